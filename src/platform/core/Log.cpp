@@ -1,0 +1,39 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+#include "platform/core/Object.h"
+
+namespace {
+LogCapture* s_Capture = nullptr;
+constexpr const char* c_LevelNames[] = {"info", "warning", "error"};
+}  // namespace
+
+void Debug::Write(LogLevel level, std::string_view message, const Object* context) {
+    std::string contextName = context ? context->name() : std::string();
+    if (s_Capture) {
+        s_Capture->m_Entries.push_back({level, std::string(message), std::move(contextName)});
+        return;
+    }
+    // stdout is reserved for the machine-readable output of commands such as `sim`.
+    std::FILE* out = stderr;
+    if (contextName.empty())
+        std::fprintf(out, "[%s] %.*s\n", c_LevelNames[int(level)], int(message.size()), message.data());
+    else
+        std::fprintf(out, "[%s] %.*s (%s)\n", c_LevelNames[int(level)], int(message.size()), message.data(),
+                     contextName.c_str());
+}
+
+void Debug::Log(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
+void Debug::LogWarning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
+void Debug::LogError(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+
+LogCapture::LogCapture() : m_Outer(s_Capture) { s_Capture = this; }
+LogCapture::~LogCapture() { s_Capture = m_Outer; }
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+    int count = 0;
+    for (const LogEntry& entry : m_Entries)
+        if (entry.level == level && entry.message.find(text) != std::string::npos) ++count;
+    return count;
+}
