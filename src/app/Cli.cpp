@@ -1,0 +1,3 @@
+#include "app/Cli.h"
+
+int RunCommandLine(int, char**) { return 0; }

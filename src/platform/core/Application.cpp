@@ -1,0 +1,52 @@
+#include "platform/core/Application.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/io/DataFolder.h"
+
+namespace {
+int s_TargetFrameRate = -1;
+bool s_HasWindow = false;
+std::string s_Language;
+
+std::string LanguageFromLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        std::string language;
+        for (const char* c = value; *c && std::isalpha(static_cast<unsigned char>(*c)); ++c)
+            language += char(std::tolower(static_cast<unsigned char>(*c)));
+        if (language.size() >= 2 && language != "c" && language != "posix") return language;
+    }
+    return "en";
+}
+}  // namespace
+
+int Application::targetFrameRate() { return s_TargetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { s_TargetFrameRate = framesPerSecond; }
+void Application::Quit() { Engine::Get().RequestQuit(); }
+std::string Application::persistentDataPath() { return DataFolder::Current().string(); }
+std::string Application::platform() { return "desktop"; }
+
+std::string Application::systemLanguage() {
+    if (s_Language.empty()) s_Language = LanguageFromLocale();
+    return s_Language;
+}
+
+void Application::SetSystemLanguage(std::string language) { s_Language = std::move(language); }
+
+int Application::systemMemorySize() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? int((static_cast<long long>(pages) * pageSize) / (1024 * 1024)) : 0;
+}
+
+bool Application::hasWindow() { return s_HasWindow; }
+void Application::SetHasWindow(bool hasWindow) { s_HasWindow = hasWindow; }
+
+void SceneManager::LoadScene(int buildIndex) { Engine::Get().LoadScene(buildIndex); }
+int SceneManager::sceneCount() { return Engine::Get().sceneCount(); }

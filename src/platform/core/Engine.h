@@ -1,0 +1,122 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/CoroutineScheduler.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+class EngineSystem;
+
+/// The running engine: owns the scenes and their objects, the clock, the sequences, and drives the
+/// frame: input, fixed steps (FixedUpdate, fixed-step sequences, physics and its callbacks), Update,
+/// sequences, tweens, LateUpdate, visibility, end-of-frame destruction, scene loads, render.
+/// Exactly one exists at a time; tests make their own.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+
+    /// Runs one frame that took this many real seconds.
+    void Frame(float unscaledDeltaTime);
+    /// Runs frames of 1/60 s, as the headless driver does.
+    void RunFrames(int count);
+
+    Clock& clock() { return m_Clock; }
+    CoroutineScheduler& coroutines() { return m_Coroutines; }
+
+    /// Systems are borrowed: each must outlive its registration.
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Scenes. Build index 0 is the launcher scene, 1 the game scene.
+    using SceneBuilder = std::function<void()>;
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder build);
+    /// Replaces every loaded scene with this one at the end of the frame.
+    void LoadScene(int buildIndex);
+    /// Loads it now, beside the scenes already loaded, and makes it the active scene.
+    Scene& LoadSceneNow(int buildIndex, bool additive = false);
+    int sceneCount() const { return int(m_Scenes.size()); }
+    Scene& activeScene();
+
+    // Objects.
+    GameObject* CreateObject(std::string name);
+    void QueueDestroy(Object* object);
+    void DestroyNow(Object* object);
+    /// Puts a detached tree under `parent` (or at the root of the active scene) and activates it when
+    /// it lands in a scene. Under a detached parent it stays detached and needs no engine.
+    static void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
+    void Reparent(GameObject& object, GameObject* newParent, bool worldPositionStays);
+    void MoveSibling(GameObject& object, int index);
+    const std::vector<std::unique_ptr<GameObject>>& SiblingsOf(const GameObject& root) const;
+    /// Every object of every loaded scene, depth first in hierarchy order.
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+    // Lifecycle, called by GameObject and Component.
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void AwakeComponent(Component& component);
+
+    // Application notifications, delivered to every active and enabled component.
+    void SendApplicationFocus(bool focused);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    void RequestQuit() { m_QuitRequested = true; }
+    bool quitRequested() const { return m_QuitRequested; }
+
+private:
+    void RunFixedSteps();
+    void RunStarts();
+    void RunHook(std::vector<Component*>& list, void (Component::*hook)());
+    void FlushDestroyed();
+    void DestroyTree(GameObject& object);
+    static void SetSceneOfTree(GameObject& object, Scene* scene);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    std::vector<std::unique_ptr<GameObject>>& OwnerList(GameObject& object);
+    template <class F> void ForEachSystem(F&& call);
+
+    Clock m_Clock;
+    CoroutineScheduler m_Coroutines;
+    std::vector<EngineSystem*> m_Systems;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder build;
+    };
+    std::vector<SceneEntry> m_SceneBuilds;
+    std::vector<std::unique_ptr<Scene>> m_Scenes;
+    Scene* m_ActiveScene = nullptr;
+    int m_PendingSceneLoad = -1;
+
+    std::vector<Component*> m_FixedUpdates, m_Updates, m_LateUpdates, m_PendingStarts;
+    std::vector<Ref<Object>> m_PendingDestroy;
+    bool m_QuitRequested = false;
+};
+
+/// The first active object's component of that type in the loaded scenes, or null.
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    Engine::Get().ForEachObject([&](GameObject& object) {
+        if (!found && (includeInactive || object.activeInHierarchy())) found = object.GetComponent<T>();
+    });
+    return found;
+}
+
+/// Every component of that type in the loaded scenes, in hierarchy order.
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> found;
+    Engine::Get().ForEachObject([&](GameObject& object) {
+        if (includeInactive || object.activeInHierarchy())
+            for (T* component : object.GetComponents<T>()) found.push_back(component);
+    });
+    return found;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/math/Types.h"
+
+/// Position, rotation and scale relative to the parent; the hierarchy itself lives in GameObject.
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(const Vector3& position);
+    Quaternion localRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(const Quaternion& rotation);
+    Vector3 localScale() const { return m_LocalScale; }
+    void SetLocalScale(const Vector3& scale);
+    /// Degrees, each in [0, 360).
+    Vector3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    /// World scale, ignoring shear from rotated non-uniform parents.
+    Vector3 lossyScale() const;
+
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    void SetForward(const Vector3& forward);
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    Vector3 TransformVector(const Vector3& vector) const;
+
+    void Translate(const Vector3& offset) { SetPosition(position() + offset); }
+    void Rotate(const Vector3& eulerDegrees);
+    void LookAt(const Vector3& worldPoint, const Vector3& up = Vector3(0, 1, 0));
+
+    Transform* parent() const;
+    /// Moves this object under another (or to the root of its scene with null). With
+    /// worldPositionStays the world pose is kept, otherwise the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    /// A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+
+    /// Changes whenever this transform's world pose may have changed (its own or an ancestor's
+    /// write), so engine systems such as physics can skip unchanged objects.
+    std::uint32_t worldVersion() const { return m_WorldVersion; }
+
+private:
+    friend class Engine;
+    void Touched();
+    Vector3 m_LocalPosition{0, 0, 0};
+    Quaternion m_LocalRotation{1, 0, 0, 0};
+    Vector3 m_LocalScale{1, 1, 1};
+    std::uint32_t m_WorldVersion = 0;
+};

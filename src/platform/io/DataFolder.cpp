@@ -1,0 +1,289 @@
+#include "platform/io/DataFolder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path s_Current;
+
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+std::optional<std::string> NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+fs::path HomeFolder() {
+    if (auto home = NonEmptyEnv("HOME")) return *home;
+    // Services and some containers start without $HOME; the password database still knows it.
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir && *entry->pw_dir ? fs::path(entry->pw_dir) : fs::path();
+}
+
+fs::path MakeTemporaryFolder() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "tumbleleg-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        Debug::LogError("cannot create a temporary data folder in " + base.string() + ": " + ErrnoText(errno));
+        return {};
+    }
+    return pattern;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(size_t(written));
+    }
+    return true;
+}
+
+/// The absolute path of relative inside the data folder, or nothing (logged) when there is no data folder or
+/// relative would lead outside it.
+std::optional<fs::path> Locate(const fs::path& relative, std::string_view action) {
+    const std::string quoted = fmt::format("\"{}\"", relative.generic_string());
+    if (s_Current.empty()) {
+        Debug::LogError("cannot " + std::string(action) + " " + quoted + ": no data folder is set");
+        return std::nullopt;
+    }
+    const bool climbs = std::any_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+    if (relative.has_root_path() || climbs) {
+        Debug::LogError("refused to " + std::string(action) + " " + quoted + ": the path leads outside the data folder " +
+                        s_Current.string());
+        return std::nullopt;
+    }
+    return relative.empty() ? s_Current : s_Current / relative;
+}
+
+std::vector<std::string> List(const fs::path& relativeFolder, bool recursive, bool folders) {
+    std::vector<std::string> names;
+    const std::optional<fs::path> folder = Locate(relativeFolder, "list");
+    if (!folder) return names;
+    std::error_code ec;
+    const fs::file_status status = fs::status(*folder, ec);
+    if (status.type() == fs::file_type::not_found) return names;
+    if (!fs::is_directory(status)) {
+        Debug::LogError("cannot list " + folder->string() + ": " + (ec ? ec.message() : "it is not a folder"));
+        return names;
+    }
+    auto keep = [&](const fs::directory_entry& entry) {
+        std::error_code typeError;
+        if (folders ? entry.is_directory(typeError) : entry.is_regular_file(typeError))
+            names.push_back(entry.path().lexically_relative(s_Current).generic_string());
+    };
+    if (recursive) {
+        for (fs::recursive_directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) keep(*it);
+    } else {
+        for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) keep(*it);
+    }
+    if (ec) Debug::LogError("cannot list " + folder->string() + ": " + ec.message());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+fs::path DataFolder::Resolve(const std::optional<std::string>& cliDataDir, bool headless) {
+    if (cliDataDir && !cliDataDir->empty()) return *cliDataDir;
+    if (auto fromEnv = NonEmptyEnv("TUMBLELEG_DATA_DIR")) return *fromEnv;
+    // A headless run (tests, simulations, benchmarks) must never read or overwrite a player's save.
+    if (headless) return MakeTemporaryFolder();
+    // The XDG rules say a relative $XDG_DATA_HOME is invalid and must be ignored.
+    if (auto xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute())
+        return fs::path(*xdg) / "tumbleleg";
+    const fs::path home = HomeFolder();
+    if (home.empty()) {
+        Debug::LogError("cannot find a data folder: $HOME is not set and the user has no home folder");
+        return {};
+    }
+    return home / ".local" / "share" / "tumbleleg";
+}
+
+bool DataFolder::Prepare(const fs::path& folder, std::string& error) {
+    if (folder.empty()) {
+        error = "no data folder: the path is empty";
+        return false;
+    }
+    std::error_code ec;
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+        error = "data folder " + folder.string() + " is not a folder";
+        return false;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "data folder " + folder.string() + " cannot be created: " + ec.message();
+        return false;
+    }
+    // Permission bits do not tell the whole story (read-only mounts, ACLs, root): try it.
+    const fs::path probe = folder / ".write-probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "data folder " + folder.string() + " is not writable: " + ErrnoText(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+void DataFolder::SetCurrent(fs::path folder) { s_Current = std::move(folder); }
+
+const fs::path& DataFolder::Current() { return s_Current; }
+
+std::vector<std::string> DataFolder::ListFiles(const fs::path& relativeFolder, bool recursive) {
+    return List(relativeFolder, recursive, false);
+}
+
+std::vector<std::string> DataFolder::ListFolders(const fs::path& relativeFolder) {
+    return List(relativeFolder, false, true);
+}
+
+bool DataFolder::Exists(const fs::path& relative) {
+    const std::optional<fs::path> path = Locate(relative, "look for");
+    if (!path) return false;
+    std::error_code ec;
+    const bool exists = fs::exists(*path, ec);
+    if (ec) Debug::LogError("cannot look for " + path->string() + ": " + ec.message());
+    return exists;
+}
+
+bool DataFolder::ReadText(const fs::path& relative, std::string& text) {
+    const std::optional<fs::path> path = Locate(relative, "read");
+    if (!path) return false;
+    std::string error;
+    if (ReadFile(*path, text, error)) return true;
+    Debug::LogError(error);
+    return false;
+}
+
+bool DataFolder::WriteTextAtomic(const fs::path& relative, std::string_view text) {
+    const std::optional<fs::path> path = Locate(relative, "write");
+    if (!path) return false;
+    std::string error;
+    if (WriteFileAtomic(*path, text, error)) return true;
+    Debug::LogError(error);
+    return false;
+}
+
+bool DataFolder::DeleteFile(const fs::path& relative) {
+    const std::optional<fs::path> path = Locate(relative, "delete");
+    if (!path) return false;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(*path, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (fs::is_directory(status)) {
+        Debug::LogError("cannot delete " + path->string() + " as a file: it is a folder");
+        return false;
+    }
+    fs::remove(*path, ec);
+    if (!ec) return true;
+    Debug::LogError("cannot delete " + path->string() + ": " + ec.message());
+    return false;
+}
+
+bool DataFolder::DeleteFolder(const fs::path& relative) {
+    const std::optional<fs::path> path = Locate(relative, "delete");
+    if (!path) return false;
+    const fs::path normal = relative.lexically_normal();
+    if (normal.empty() || normal == ".") {
+        Debug::LogError("refused to delete the data folder " + s_Current.string() + " itself");
+        return false;
+    }
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(*path, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (!fs::is_directory(status)) {
+        Debug::LogError("cannot delete " + path->string() + " as a folder: it is not a folder");
+        return false;
+    }
+    fs::remove_all(*path, ec);
+    if (!ec) return true;
+    Debug::LogError("cannot delete " + path->string() + ": " + ec.message());
+    return false;
+}
+
+bool DataFolder::WriteFileAtomic(const fs::path& absolutePath, std::string_view text, std::string& error) {
+    if (!absolutePath.has_filename()) {
+        error = "cannot write " + absolutePath.string() + ": the path names no file";
+        return false;
+    }
+    const fs::path parent = absolutePath.parent_path();
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) {
+        error = "cannot write " + absolutePath.string() + ": cannot create its folder: " + ec.message();
+        return false;
+    }
+    // One fixed temporary name per target: a temporary file left by a crash is simply overwritten next time.
+    fs::path temporary = absolutePath;
+    temporary += ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + absolutePath.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    // Without the fsync a power cut after the rename can leave an empty file under the target's name.
+    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int failure = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (written && ::rename(temporary.c_str(), absolutePath.c_str()) == 0) {
+        // Makes the rename itself durable; if this fails the new content is still in place, only less safe
+        // against a power cut, and there is nothing better to do about it.
+        const int folderFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd >= 0) {
+            ::fsync(folderFd);
+            ::close(folderFd);
+        }
+        return true;
+    }
+    if (written) failure = errno;
+    ::unlink(temporary.c_str());
+    error = "cannot write " + absolutePath.string() + ": " + ErrnoText(failure);
+    return false;
+}
+
+bool DataFolder::ReadFile(const fs::path& absolutePath, std::string& text, std::string& error) {
+    const int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + absolutePath.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            content.append(buffer, size_t(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = "cannot read " + absolutePath.string() + ": " + ErrnoText(errno);
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    text = std::move(content);
+    return true;
+}
