@@ -2,14 +2,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/CoroutineScheduler.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-
-class EngineSystem;
 
 /// The running engine: owns the scenes and their objects, the clock, the sequences, and drives the
 /// frame: input, fixed steps (FixedUpdate, fixed-step sequences, physics and its callbacks), Update,
@@ -36,6 +37,9 @@ public:
     /// Systems are borrowed: each must outlive its registration.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    /// The engine's own instance of a service (physics world, tweens, input), made and added on first
+    /// use. It outlives every scene object, so components may reach it from OnDestroy.
+    template <class T> T& System();
 
     // Scenes. Build index 0 is the launcher scene, 1 the game scene.
     using SceneBuilder = std::function<void()>;
@@ -87,6 +91,7 @@ private:
 
     Clock m_Clock;
     CoroutineScheduler m_Coroutines;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> m_OwnedSystems;
     std::vector<EngineSystem*> m_Systems;
     struct SceneEntry {
         std::string name;
@@ -101,6 +106,16 @@ private:
     std::vector<Ref<Object>> m_PendingDestroy;
     bool m_QuitRequested = false;
 };
+
+template <class T> T& Engine::System() {
+    for (auto& [type, system] : m_OwnedSystems)
+        if (type == typeid(T)) return static_cast<T&>(*system);
+    auto owned = std::make_unique<T>();
+    T& system = *owned;
+    m_OwnedSystems.emplace_back(typeid(T), std::move(owned));
+    AddSystem(&system);
+    return system;
+}
 
 /// The first active object's component of that type in the loaded scenes, or null.
 template <class T> T* FindObjectOfType(bool includeInactive = false) {
