@@ -5,7 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/math/Types.h"
 
-struct Image;
+struct Texture2D;
 
 /// One corner of a user-interface triangle. Screen-space canvases give positions in window pixels
 /// with the origin at the top left and y growing down; world-space canvases give canvas units that
@@ -16,9 +16,9 @@ struct UiVertex {
     Color color;
 };
 
-/// A run of indices drawn with one picture (null: plain white, so the vertex colour shows as is).
+/// A run of indices drawn with one texture (null: plain white, so the vertex colour shows as is).
 struct UiDrawCommand {
-    const Image* image = nullptr;
+    const Texture2D* texture = nullptr;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     /// Clip rectangle in window pixels (x, y, width, height); a negative width means no clipping.
