@@ -1,3 +1,95 @@
 #include "app/Cli.h"
 
-int RunCommandLine(int, char**) { return 0; }
+#include <chrono>
+#include <iostream>
+#include <limits>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/Scenes.h"
+#include "app/Session.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/prefs/PrefsAutosave.h"
+
+namespace {
+constexpr int c_DefaultHeadlessFrames = 600;
+
+/// Runs the launcher scene headless for a number of frames; answers the wall time it took.
+double RunHeadless(int frames) {
+    Engine engine;
+    engine.System<PrefsAutosave>();
+    RegisterGameScenes(engine);
+    const auto start = std::chrono::steady_clock::now();
+    engine.LoadSceneNow(c_LauncherScene);
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.RunFrames(1);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Play(const SessionOptions& session, int frames) {
+    if (!StartSession(session, true)) return 1;
+    std::cout << "tumbleleg: no window in this build yet; running the game scene headless for " << frames
+              << " frames\n";
+    RunHeadless(frames);
+    EndSession();
+    return 0;
+}
+
+int Sim(const SessionOptions& session, int frames) {
+    if (!StartSession(session, true)) return 1;
+    const double wallSeconds = RunHeadless(frames);
+    EndSession();
+    std::cout << nlohmann::json{{"frames", frames}, {"wall_seconds", wallSeconds}}.dump() << "\n";
+    return 0;
+}
+
+int Validate(const SessionOptions& session) {
+    if (!StartSession(session, true)) return 1;
+    const size_t assetCount = Resources::AssetPaths("").size();
+    const std::vector<std::string> errors = Resources::LoadEverything();
+    for (const std::string& error : errors) std::cerr << error << "\n";
+    EndSession();
+    if (!errors.empty()) {
+        std::cerr << errors.size() << " error(s) in " << assetCount << " assets\n";
+        return 1;
+    }
+    std::cout << assetCount << " assets, no errors\n";
+    return 0;
+}
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Tumbleleg: a racing game of small bodies on stepping legs.", "tumbleleg"};
+    app.set_version_flag("--version", TUMBLELEG_VERSION);
+    app.fallthrough();
+    app.require_subcommand(0, 1);
+
+    SessionOptions session;
+    app.add_option("--data-dir", session.dataDir, "Folder for saves, preferences and the analytics log");
+    app.add_option("--assets", session.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    app.add_option("--seed", session.seed, "Seed of the shared random generator");
+    app.add_option("--cohort", session.cohort, "A/B-test cohort of the player");
+    app.add_option("--level", session.level, "Saved level to start on")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    app.add_option("--lang", session.language, "Language code, e.g. en or fr");
+
+    int frames = c_DefaultHeadlessFrames;
+    CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
+    play->add_option("--frames", frames, "Quit after this many frames")->check(CLI::PositiveNumber);
+    CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
+    sim->add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
+    CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? 0 : 2;
+    }
+
+    if (sim->parsed()) return Sim(session, frames);
+    if (validate->parsed()) return Validate(session);
+    (void)play;
+    return Play(session, frames);
+}

@@ -59,6 +59,9 @@ std::string detail::DemangledName(const std::type_info& info) {
     char* demangled = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : info.name();
     std::free(demangled);
+    // Types local to one file register under their plain name.
+    constexpr std::string_view anonymous = "(anonymous namespace)::";
+    if (name.starts_with(anonymous)) name.erase(0, anonymous.size());
     return name;
 }
 

@@ -150,10 +150,21 @@ void CoroutineScheduler::Resume(size_t index) {
     m_Running.pop_back();
     Entry* after = FindEntry(id);
     if (handle.done() || after->stopped) {
-        if (!after->stopped) --handle.promise().owner->m_CoroutineCount;
+        const bool finished = !after->stopped;
+        if (finished) --handle.promise().owner->m_CoroutineCount;
         after->stopped = true;
         handle.destroy();
         after->handle = {};
+        // A sequence waiting for this one goes on in the same pass, as if the nested steps were its own.
+        if (finished) {
+            for (size_t i = 0; i < m_Entries.size(); ++i) {
+                const CoroutineWait& wait = m_Entries[i].handle ? m_Entries[i].handle.promise().wait : CoroutineWait{};
+                if (!m_Entries[i].stopped && wait.kind == CoroutineWait::Kind::Child && wait.child == id) {
+                    Resume(i);
+                    break;
+                }
+            }
+        }
     }
     Compact();
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+class Engine;
+
+constexpr int c_LauncherScene = 0;
+constexpr int c_GameScene = 1;
+
+/// Registers the launcher scene and the game scene with the engine by build index.
+void RegisterGameScenes(Engine& engine);

@@ -1,0 +1,56 @@
+#include "app/Session.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+#include "platform/core/Application.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/io/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* c_LevelKey = "Level";
+
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+}  // namespace
+
+fs::path FindAssetsFolder(const std::optional<std::string>& option) {
+    if (option) return *option;
+    if (const char* env = std::getenv("TUMBLELEG_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    // A build folder sits inside the checkout; an installed game keeps its assets beside the binary.
+    for (const fs::path& candidate : {ExecutableFolder().parent_path() / "assets", ExecutableFolder() / "assets"})
+        if (fs::is_directory(candidate, ec)) return candidate;
+    return fs::path(TUMBLELEG_SOURCE_DIR) / "assets";
+}
+
+bool StartSession(const SessionOptions& options, bool headless) {
+    const fs::path folder = DataFolder::Resolve(options.dataDir, headless);
+    std::string error;
+    if (folder.empty() || !DataFolder::Prepare(folder, error)) {
+        std::cerr << "tumbleleg: " << (error.empty() ? "no data folder can be found" : error) << "\n";
+        return false;
+    }
+    DataFolder::SetCurrent(folder);
+    PlayerPrefs::Load(folder / "prefs.json");
+
+    Resources::SetRoot(FindAssetsFolder(options.assetsDir));
+
+    if (options.language) Application::SetSystemLanguage(*options.language);
+    if (options.seed) Random::InitState(*options.seed);
+    if (options.level) PlayerPrefs::SetInt(c_LevelKey, *options.level);
+    return true;
+}
+
+void EndSession() {
+    PlayerPrefs::SaveIfDirty();
+    Resources::UnloadAll();
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+/// What every command shares: where data and assets live and how the run is seeded.
+struct SessionOptions {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    std::optional<int> seed;
+    std::optional<std::string> cohort;
+    /// Stored as the saved level before the scene starts.
+    std::optional<int> level;
+    std::optional<std::string> language;
+};
+
+/// Prepares the process for a run: data folder and preferences, assets folder (and its layer names),
+/// language, seed and saved level. Returns false after printing one line when the data folder
+/// cannot be used.
+bool StartSession(const SessionOptions& options, bool headless);
+
+/// Saves what is unsaved and forgets the loaded assets.
+void EndSession();
+
+/// The assets folder: the option, else $TUMBLELEG_ASSETS, else `assets` beside the executable's
+/// build folder, else the source tree's.
+std::filesystem::path FindAssetsFolder(const std::optional<std::string>& option);

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Archive.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/ScriptableObject.h"
+#include "platform/core/Transform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+enum class Mood { Calm, Angry };
+}  // namespace
+
+template <> struct EnumNames<Mood> {
+    static constexpr std::array<std::string_view, 2> names{"Calm", "Angry"};
+};
+
+namespace {
+class Tuning : public ScriptableObject {
+public:
+    float m_Speed = 1;
+    Mood m_Mood = Mood::Calm;
+    std::vector<int> m_Steps;
+    void Visit(Archive& archive) override {
+        archive.Field("m_Speed", m_Speed);
+        archive.Field("m_Mood", m_Mood);
+        archive.Field("m_Steps", m_Steps);
+    }
+};
+
+class Walker : public Component {
+public:
+    Ref<Tuning> m_Tuning;
+    Ref<Transform> m_Foot;
+    void Visit(Archive& archive) override {
+        archive.Field("m_Tuning", m_Tuning);
+        archive.Field("m_Foot", m_Foot);
+    }
+};
+
+/// A throw-away assets folder.
+class ResourcesTest : public ::testing::Test {
+protected:
+    ResourcesTest() : m_Root(fs::temp_directory_path() / ("tl-resources-" + std::to_string(::getpid()))) {
+        fs::create_directories(m_Root);
+        m_Engine.RegisterScene(0, "Test", [] {});
+        m_Engine.LoadSceneNow(0);
+    }
+    ~ResourcesTest() override {
+        Resources::UnloadAll();
+        fs::remove_all(m_Root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        fs::create_directories((m_Root / relative).parent_path());
+        std::ofstream(m_Root / relative) << text;
+    }
+    fs::path m_Root;
+    Engine m_Engine;
+};
+
+TEST_F(ResourcesTest, PrefabWithAssetAndInnerReferencesLoadsAndInstantiates) {
+    Write("Tuning/Fast.asset.json", R"({"type": "Tuning", "m_Speed": 7, "m_Mood": "Angry", "m_Steps": [1, 2]})");
+    Write("Racers/Walker.prefab.json", R"({
+        "layer": "Default", "position": [0, 1, 0],
+        "components": [{"type": "Walker", "m_Tuning": "Tuning/Fast", "m_Foot": "#Leg/Foot"}],
+        "children": [{"name": "Leg", "children": [{"name": "Foot", "position": [0, -1, 0]}]}]})");
+    Resources::SetRoot(m_Root);
+
+    auto* tuning = Resources::Load<Tuning>("Tuning/Fast");
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(tuning->m_Mood, Mood::Angry);
+    EXPECT_EQ(tuning->m_Steps, (std::vector<int>{1, 2}));
+
+    auto* prefab = Resources::Load<GameObject>("Racers/Walker");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_FALSE(prefab->activeInHierarchy());  // a template never runs hooks
+    GameObject* racer = Instantiate(prefab);
+    auto* walker = racer->GetComponent<Walker>();
+    EXPECT_EQ(walker->m_Tuning.get(), tuning);
+    EXPECT_EQ(walker->m_Foot.get(), racer->transform()->Find("Leg/Foot"));
+    EXPECT_EQ(walker->m_Foot->position(), (Vector3{0, 0, 0}));
+    EXPECT_EQ(Resources::LoadAll<Tuning>("Tuning").size(), 1u);
+}
+
+TEST_F(ResourcesTest, BadFilesFailWithOneLineNamingFileAndJsonPath) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;  // part of the error line after the file name
+    };
+    const Case cases[] = {
+        {"Bad/Malformed.asset.json", R"({"type": "Tuning", )", "malformed JSON"},
+        {"Bad/NoType.asset.json", R"({"m_Speed": 1})", "expected an object with a \"type\""},
+        {"Bad/UnknownAsset.asset.json", R"({"type": "Nope"})", "/type: unknown asset type 'Nope'"},
+        {"Bad/UnknownField.asset.json", R"({"type": "Tuning", "m_Sped": 1})", "/m_Sped: unknown field"},
+        {"Bad/WrongKind.asset.json", R"({"type": "Tuning", "m_Speed": "fast"})", "/m_Speed: expected"},
+        {"Bad/BadEnum.asset.json", R"({"type": "Tuning", "m_Mood": "Sleepy"})", "/m_Mood: unknown value 'Sleepy'"},
+        {"Bad/WrongElement.asset.json", R"({"type": "Tuning", "m_Steps": [1, "x"]})", "/m_Steps/1: expected"},
+        {"Bad/UnknownComponent.prefab.json", R"({"components": [{"type": "Nope"}]})",
+         "/components/0/type: unknown component type 'Nope'"},
+        {"Bad/MissingAsset.prefab.json", R"({"components": [{"type": "Walker", "m_Tuning": "Tuning/None"}]})",
+         "/components/0/m_Tuning: missing asset 'Tuning/None'"},
+        {"Bad/MissingInner.prefab.json", R"({"components": [{"type": "Walker", "m_Foot": "#Leg"}]})",
+         "/components/0/m_Foot: no object '#Leg' in this prefab"},
+    };
+    for (const Case& c : cases) Write(c.file, c.text);
+    Resources::SetRoot(m_Root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = c.file;
+        path = path.substr(0, path.find('.'));
+        LogCapture capture;
+        EXPECT_EQ(Resources::LoadObject(path), nullptr);
+        ASSERT_EQ(capture.Count(LogLevel::Error), 1);
+        const std::string& line = capture.entries()[0].message;
+        EXPECT_NE(line.find(c.file), std::string::npos) << line;
+        EXPECT_NE(line.find(c.expected), std::string::npos) << line;
+    }
+    Resources::SetRoot(m_Root);  // failures are remembered; start afresh to see them all again
+    LogCapture quiet;
+    EXPECT_EQ(Resources::LoadEverything().size(), std::size(cases));
+}
+
+TEST_F(ResourcesTest, PrefabThatNestsItselfIsRefusedWithoutCrashing) {
+    Write("Loop/A.prefab.json", R"({"children": [{"prefab": "Loop/A"}]})");
+    Resources::SetRoot(m_Root);
+    LogCapture capture;
+    EXPECT_EQ(Resources::LoadObject("Loop/A"), nullptr);
+    EXPECT_GE(capture.Count(LogLevel::Error, "refers to itself"), 1);
+}
+}  // namespace
+
+REGISTER_ASSET(Tuning)
+REGISTER_COMPONENT(Walker)

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Time.h"
+
+namespace {
+/// Runs one sequence and notes the frame at which each of its steps resumed.
+class Sequencer : public Component {
+public:
+    std::vector<std::int64_t> resumedAt;
+    bool flag = false;
+
+    Coroutine Scaled(float seconds) {
+        co_await WaitForSeconds(seconds);
+        resumedAt.push_back(Time::frameCount());
+    }
+    Coroutine Realtime(float seconds) {
+        co_await WaitForSecondsRealtime(seconds);
+        resumedAt.push_back(Time::frameCount());
+    }
+    Coroutine Steps() {
+        co_await NextFrame();
+        resumedAt.push_back(Time::frameCount());
+        co_await WaitUntil([this] { return flag; });
+        resumedAt.push_back(Time::frameCount());
+        co_await Inner();
+        resumedAt.push_back(Time::frameCount());
+    }
+    Coroutine Inner() {
+        co_await NextFrame();
+        resumedAt.push_back(-Time::frameCount());
+    }
+};
+
+class SequenceTest : public ::testing::Test {
+protected:
+    SequenceTest() {
+        m_Engine.RegisterScene(0, "Test", [] {});
+        m_Engine.LoadSceneNow(0);
+        m_Sequencer = GameObject::Create("s")->AddComponent<Sequencer>();
+    }
+    ~SequenceTest() override { Time::SetTimeScale(1); }
+    Engine m_Engine;
+    Sequencer* m_Sequencer;
+};
+
+TEST_F(SequenceTest, WaitForSecondsFollowsScaledTimeAndRealtimeIgnoresTheScale) {
+    struct Case {
+        float timeScale;
+        bool realtime;
+        std::int64_t frame;  // frames of 1/60 s until 0.5 s have passed
+    };
+    for (const Case& c : {Case{1, false, 30}, Case{0.5f, false, 60}, Case{0.5f, true, 30}, Case{0, true, 30}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " realtime " << c.realtime);
+        Time::SetTimeScale(c.timeScale);
+        m_Sequencer->resumedAt.clear();
+        const std::int64_t start = Time::frameCount();
+        m_Sequencer->StartCoroutine(c.realtime ? m_Sequencer->Realtime(0.5f) : m_Sequencer->Scaled(0.5f));
+        m_Engine.RunFrames(int(c.frame) + 5);
+        ASSERT_EQ(m_Sequencer->resumedAt.size(), 1u);
+        EXPECT_NEAR(double(m_Sequencer->resumedAt[0] - start), double(c.frame), 1.0);
+    }
+}
+
+TEST_F(SequenceTest, StepsNestedSequencesAndWaitUntil) {
+    m_Sequencer->StartCoroutine(m_Sequencer->Steps());
+    m_Engine.RunFrames(3);
+    EXPECT_EQ(m_Sequencer->resumedAt, (std::vector<std::int64_t>{1}));
+    m_Sequencer->flag = true;
+    m_Engine.RunFrames(3);
+    EXPECT_EQ(m_Sequencer->resumedAt, (std::vector<std::int64_t>{1, 4, -5, 5}));
+}
+
+TEST_F(SequenceTest, DeactivationStopsSequencesButDisablingDoesNot) {
+    m_Sequencer->SetEnabled(false);
+    m_Sequencer->StartCoroutine(m_Sequencer->Scaled(0.1f));
+    m_Engine.RunFrames(10);
+    EXPECT_EQ(m_Sequencer->resumedAt.size(), 1u);
+
+    m_Sequencer->SetEnabled(true);
+    m_Sequencer->StartCoroutine(m_Sequencer->Scaled(0.1f));
+    m_Sequencer->gameObject()->SetActive(false);
+    m_Sequencer->gameObject()->SetActive(true);
+    m_Engine.RunFrames(10);
+    EXPECT_EQ(m_Sequencer->resumedAt.size(), 1u);
+}
+
+TEST_F(SequenceTest, StopCoroutineStopsOnlyThatSequence) {
+    CoroutineHandle first = m_Sequencer->StartCoroutine(m_Sequencer->Scaled(0.1f));
+    m_Sequencer->StartCoroutine(m_Sequencer->Scaled(0.2f));
+    m_Sequencer->StopCoroutine(first);
+    m_Engine.RunFrames(20);
+    EXPECT_EQ(m_Sequencer->resumedAt.size(), 1u);
+}
+
+TEST(EventTest, HandlersAddedOrRemovedDuringABroadcastTakeEffectFromTheNextOne) {
+    Event<int> event;
+    std::vector<int> calls;
+    Event<int>::Token second = 0;
+    event.Add([&](int value) {
+        calls.push_back(value);
+        event.Remove(second);
+        event.Add([&](int v) { calls.push_back(100 + v); });
+    });
+    second = event.Add([&](int value) { calls.push_back(10 + value); });
+    event.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 11}));
+    calls.clear();
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{2, 102}));
+}
+}  // namespace
