@@ -131,9 +131,10 @@ void Engine::EnableComponent(Component& component) {
 void Engine::DisableComponent(Component& component) {
     if (!component.m_Registered) return;
     component.m_Registered = false;
+    // From the back: what goes away is most often what came last (a copy destroyed with its tree).
     auto forget = [&](std::vector<Component*>& list) {
-        auto it = std::find(list.begin(), list.end(), &component);
-        if (it != list.end()) *it = nullptr;
+        auto it = std::find(list.rbegin(), list.rend(), &component);
+        if (it != list.rend()) *it = nullptr;
     };
     std::uint8_t hooks = component.m_Type->hooks;
     if (hooks & c_HookFixedUpdate) forget(m_FixedUpdates);
