@@ -63,13 +63,13 @@ float EvaluateEase(Ease ease, float t) {
         case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
         case Ease::InElastic: return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c_ElasticPeriod);
         case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c_ElasticPeriod) + 1;
         case Ease::InOutElastic:
-            return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c_ElasticPeriodInOut)) / 2
-                            : std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c_ElasticPeriodInOut) / 2 + 1;
+            return t < 0.5f
+                       ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c_ElasticPeriodInOut)) / 2
+                       : std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c_ElasticPeriodInOut) / 2 + 1;
         case Ease::InBack: return (c_BackOvershoot + 1) * t * t * t - c_BackOvershoot * t * t;
         case Ease::OutBack: {
             const float u = t - 1;

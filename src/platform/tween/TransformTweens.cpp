@@ -111,7 +111,8 @@ public:
         const float progress = t * float(hops);
         const int hop = std::clamp(int(progress), 0, hops - 1);
         const Vector3 from = hop == 0 ? Vec3::zero : m_Offsets[size_t(hop - 1)];
-        const Vector3 offset = TweenBlend::Blend(from, m_Offsets[size_t(hop)], EvaluateEase(ease, progress - float(hop)));
+        const Vector3 offset =
+            TweenBlend::Blend(from, m_Offsets[size_t(hop)], EvaluateEase(ease, progress - float(hop)));
         if (m_Kind == Kind::Position) {
             const Vector3 position = m_StartPosition + offset;
             m_Transform->SetLocalPosition(m_Snapping && t < 1 ? Snapped(position) : position);
@@ -176,4 +177,6 @@ Tween DOShakeRotation(Transform* transform, float duration, float strength, int 
                  duration);
 }
 
-int DOKill(Transform* transform, bool complete) { return Engine::Get().System<TweenSystem>().Kill(transform, complete); }
+int DOKill(Transform* transform, bool complete) {
+    return Engine::Get().System<TweenSystem>().Kill(transform, complete);
+}

@@ -25,8 +25,8 @@ Tween DOScale(Transform* transform, float endValue, float duration);
 /// strength: metres of the widest swing; vibrato: swings per second; randomness: degrees (0..180) by which each
 /// swing may turn away from straight back across the start; snapping rounds every coordinate to a whole number;
 /// fadeOut narrows the swings towards the end. The swings are drawn from the shared Random when the call is made.
-Tween DOShakePosition(Transform* transform, float duration, float strength = 1, int vibrato = 10,
-                      float randomness = 90, bool snapping = false, bool fadeOut = true);
+Tween DOShakePosition(Transform* transform, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                      bool snapping = false, bool fadeOut = true);
 /// Shakes the local rotation like DOShakePosition; strength in degrees of the widest swing.
 Tween DOShakeRotation(Transform* transform, float duration, float strength = 90, int vibrato = 10,
                       float randomness = 90, bool fadeOut = true);

@@ -91,8 +91,7 @@ TweenSystem::Record* TweenSystem::Find(const Tween& tween) {
     return &record;
 }
 
-Tween TweenSystem::Start(std::string_view caller, std::unique_ptr<TweenAction> action, float duration,
-                         Object* target) {
+Tween TweenSystem::Start(std::string_view caller, std::unique_ptr<TweenAction> action, float duration, Object* target) {
     if (!(duration >= 0)) {
         Debug::LogError(fmt::format("{}: duration must be zero or more, got {}; using 0", caller, duration));
         duration = 0;
