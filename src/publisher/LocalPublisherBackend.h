@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "publisher/LocalPublisherSettings.h"
 #include "publisher/PublisherBackend.h"

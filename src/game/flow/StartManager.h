@@ -1,7 +1,7 @@
 #pragma once
 #include "framework/structure/SingletonMB.h"
-#include "platform/core/Archive.h"
 #include "game/flow/StartMode.h"
+#include "platform/core/Archive.h"
 
 /// Chooses the special race start once per scene life.
 class StartManager : public SingletonMB<StartManager> {

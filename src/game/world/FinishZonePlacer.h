@@ -1,7 +1,7 @@
 #pragma once
+#include "game/world/FinishZonePlacementData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "game/world/FinishZonePlacementData.h"
 
 /// Lays out the finish zone's effectors behind the finish line.
 class FinishZonePlacer : public Component {
