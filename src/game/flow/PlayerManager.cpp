@@ -1,0 +1,16 @@
+#include "game/flow/PlayerManager.h"
+
+#include "game/racers/HumanPlayerController.h"
+#include "platform/core/GameObject.h"
+
+void PlayerManager::Setup() {
+    GameObject* racer = GameObject::Create("HumanPlayer");
+    m_HumanPlayer = racer->AddComponent<HumanPlayerController>();
+}
+
+void PlayerManager::Clear() {
+    if (PlayerController* human = m_HumanPlayer) Object::Destroy(human->gameObject());
+    m_HumanPlayer = nullptr;
+}
+
+REGISTER_COMPONENT(PlayerManager)

@@ -1,0 +1,26 @@
+#pragma once
+#include <string_view>
+
+#include "framework/structure/SingletonMB.h"
+
+/// The player's progress between launches: level, vibration setting and elimination step, kept in the
+/// preferences store. Every read goes to the store (no cache); the values need no instance, so they are static
+/// and equally reachable through `Instance()`.
+class SaveManager : public SingletonMB<SaveManager> {
+public:
+    static constexpr std::string_view c_LevelSaveKey = "Level";
+    static constexpr std::string_view c_VibrationSaveKey = "Vibration";
+    static constexpr std::string_view c_GameStepSaveKey = "GameStep";
+
+    /// The level the player is on; 1 on a fresh install.
+    static int GetLevel();
+    /// Stores GetLevel() + 1.
+    static void LevelUp();
+    /// Whether haptic feedback plays; on for a fresh install.
+    static bool GetVibration();
+    /// Stores the setting; switching the haptics is the caller's business.
+    static void SetVibration(bool active);
+    /// Rounds already won in the running elimination race; 0 on a fresh install.
+    static int GetGameStep();
+    static void SetGameStep(int value);
+};

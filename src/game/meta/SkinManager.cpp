@@ -1,0 +1,3 @@
+#include "game/meta/SkinManager.h"
+
+REGISTER_COMPONENT(SkinManager)

@@ -1,0 +1,12 @@
+#pragma once
+#include "game/racers/PlayerController.h"
+
+/// The racer the player steers.
+class HumanPlayerController : public PlayerController {
+public:
+    /// Fever activations in this race.
+    int FeverActivated() const { return m_FeverActivated; }
+
+private:
+    int m_FeverActivated = 0;
+};

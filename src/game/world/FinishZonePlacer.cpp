@@ -1,0 +1,3 @@
+#include "game/world/FinishZonePlacer.h"
+
+REGISTER_COMPONENT(FinishZonePlacer)

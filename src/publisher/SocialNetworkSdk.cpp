@@ -1,0 +1,3 @@
+#include "publisher/SocialNetworkSdk.h"
+
+void SocialNetworkSdk::Initialize() {}

@@ -1,0 +1,80 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/flow/FSMManager.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/GeneralManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/flow/StartManager.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "publisher/LocalPublisherBackend.h"
+#include "publisher/PublisherSdk.h"
+#include "publisher/RecordingPresenter.h"
+#include "publisher/TempFolder.h"
+
+/// The game scene's flow managers, created in the game's order, over a local publisher that writes into a
+/// temporary data folder. Every phase broadcast and every ad or banner shown lands in one log, in order.
+class FlowScene : public ::testing::Test {
+protected:
+    void SetUp() override { PlayerPrefs::Reset(); }
+
+    void TearDown() override {
+        FSMManager::onGamePhaseChanged.Remove(m_RecorderToken);
+        m_Engine.reset();
+        PublisherSdk::SetBackend(nullptr);
+        PlayerPrefs::Reset();
+    }
+
+    /// Builds the scene for a player in that cohort; its first frame has not run yet.
+    void Build(std::optional<std::string> cohort = std::nullopt) {
+        LocalPublisherSettings settings;
+        settings.cohort = std::move(cohort);
+        settings.dataFolder = m_Data.path();
+        auto backend = std::make_unique<LocalPublisherBackend>(settings);
+        backend->SetPresenter(std::make_unique<RecordingPresenter>(m_Log));
+        PublisherSdk::SetBackend(std::move(backend));
+
+        m_Engine = std::make_unique<Engine>();
+        GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+        GameObject::Create("FSMManager")->AddComponent<FSMManager>();
+        GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
+        GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
+        GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+        GameObject::Create("StartManager")->AddComponent<StartManager>();
+        GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
+        m_RecorderToken = FSMManager::onGamePhaseChanged.Add([this](GamePhase oldPhase, GamePhase newPhase) {
+            m_Log.push_back(Name(oldPhase) + ">" + Name(newPhase));
+        });
+    }
+
+    /// Builds the scene and runs its first frame, in which FSMManager starts.
+    void Start(std::optional<std::string> cohort = std::nullopt) {
+        Build(std::move(cohort));
+        m_Engine->RunFrames(1);
+    }
+
+    static std::string Name(GamePhase phase) { return std::string(EnumNames<GamePhase>::names[size_t(phase)]); }
+    static FSMManager& Fsm() { return *FSMManager::Instance(); }
+
+    /// Every record of analytics.jsonl, in order.
+    std::vector<nlohmann::json> Analytics() const {
+        std::vector<nlohmann::json> records;
+        std::ifstream in(m_Data.path() / LocalPublisherBackend::c_AnalyticsFileName);
+        for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+        return records;
+    }
+
+    TempFolder m_Data;
+    std::unique_ptr<Engine> m_Engine;
+    std::vector<std::string> m_Log;
+    FSMManager::OnGamePhaseChanged::Token m_RecorderToken = 0;
+};

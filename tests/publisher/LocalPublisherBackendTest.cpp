@@ -1,0 +1,76 @@
+#include "publisher/LocalPublisherBackend.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "publisher/RecordingPresenter.h"
+#include "publisher/TempFolder.h"
+
+namespace {
+
+class LocalPublisherBackendTest : public ::testing::Test {
+protected:
+    LocalPublisherBackendTest() : m_Backend(Settings(m_Data)) {
+        m_Backend.SetPresenter(std::make_unique<RecordingPresenter>(m_Shown));
+    }
+
+    static LocalPublisherSettings Settings(const TempFolder& data) {
+        LocalPublisherSettings settings;
+        settings.dataFolder = data.path();
+        return settings;
+    }
+
+    struct Request {
+        bool adShown;
+        int completionsDuringCall;
+        int completionsAfterAFrame;
+    };
+
+    /// Asks for an interstitial under the conditions and runs one frame, in which a shown ad reports back.
+    Request AskForInterstitial() {
+        size_t shownBefore = m_Shown.size();
+        int completions = 0;
+        m_Backend.ShowInterstitial([&] { ++completions; }, false, std::nullopt);
+        int duringCall = completions;
+        m_Engine.RunFrames(1);
+        return {m_Shown.size() > shownBefore, duringCall, completions};
+    }
+
+    void FinishGames(int count) {
+        for (int i = 0; i < count; ++i) m_Backend.OnGameFinished(true, 1.f, "001", {});
+    }
+    void WaitSeconds(int seconds) { m_Engine.RunFrames(seconds * 60); }
+
+    Engine m_Engine;
+    TempFolder m_Data;
+    std::vector<std::string> m_Shown;
+    LocalPublisherBackend m_Backend;
+};
+
+TEST_F(LocalPublisherBackendTest, CooldownConditionsAllowTheFirstAdOnlyAfter300SecondsAndTwoGames) {
+    m_Backend.SetInterstitialAdsDisplayConditions(300, 300, 2, -1);
+
+    FinishGames(2);
+    Request early = AskForInterstitial();
+    EXPECT_FALSE(early.adShown);
+    EXPECT_EQ(early.completionsDuringCall, 1) << "with no ad, onComplete runs at once";
+    EXPECT_EQ(early.completionsAfterAFrame, 1);
+
+    WaitSeconds(300);
+    Request first = AskForInterstitial();
+    EXPECT_TRUE(first.adShown);
+    EXPECT_EQ(first.completionsDuringCall, 0) << "a shown ad reports back from the loop";
+    EXPECT_EQ(first.completionsAfterAFrame, 1);
+
+    // The next needs both another 300 s and two more games.
+    WaitSeconds(300);
+    FinishGames(1);
+    EXPECT_FALSE(AskForInterstitial().adShown);
+    FinishGames(1);
+    Request second = AskForInterstitial();
+    EXPECT_TRUE(second.adShown);
+    EXPECT_EQ(second.completionsAfterAFrame, 1);
+    EXPECT_EQ(m_Shown, (std::vector<std::string>{"interstitial", "interstitial"}));
+}
+
+}  // namespace

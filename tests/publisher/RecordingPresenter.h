@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "publisher/PublisherPresenter.h"
+
+/// A presenter that closes everything at once, like the headless one, and writes what it showed to a log.
+class RecordingPresenter final : public PublisherPresenter {
+public:
+    explicit RecordingPresenter(std::vector<std::string>& log) : m_Log(log) {}
+
+    void ShowInterstitial(std::function<void()> onClosed) override {
+        m_Log.push_back("interstitial");
+        onClosed();
+    }
+    void ShowRewardedVideo(std::function<void(bool)> onClosed) override {
+        m_Log.push_back("rewarded");
+        onClosed(true);
+    }
+    void ShowBanner() override { m_Log.push_back("banner"); }
+    void ShowCrossPromo() override { m_Log.push_back("cross-promo"); }
+    void HideCrossPromo() override { m_Log.push_back("hide cross-promo"); }
+    void ShowConsentSettings(std::function<void()> onClosed) override {
+        m_Log.push_back("consent");
+        onClosed();
+    }
+    void ShowCohortDebugMenu(const std::optional<std::string>&,
+                             std::function<void(std::optional<std::string>)>) override {
+        m_Log.push_back("cohort menu");
+    }
+
+private:
+    std::vector<std::string>& m_Log;
+};
