@@ -9,6 +9,7 @@
 
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "game/flow/FSMManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PrefsAutosave.h"
@@ -16,15 +17,25 @@
 namespace {
 constexpr int c_DefaultHeadlessFrames = 600;
 
-/// Runs the launcher scene headless for a number of frames; answers the wall time it took.
-double RunHeadless(int frames) {
+struct HeadlessRun {
+    double wallSeconds = 0;
+    /// The game phase at the end, or "none" when the game scene never started.
+    std::string phase = "none";
+};
+
+/// Runs the launcher scene, and the game scene it loads, headless for a number of frames.
+HeadlessRun RunHeadless(int frames) {
     Engine engine;
     engine.System<PrefsAutosave>();
     RegisterGameScenes(engine);
     const auto start = std::chrono::steady_clock::now();
     engine.LoadSceneNow(c_LauncherScene);
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.RunFrames(1);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    HeadlessRun run;
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (FSMManager* fsm = FSMManager::Instance())
+        run.phase = EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())];
+    return run;
 }
 
 int Play(const SessionOptions& session, int frames) {
@@ -38,9 +49,10 @@ int Play(const SessionOptions& session, int frames) {
 
 int Sim(const SessionOptions& session, int frames) {
     if (!StartSession(session, true)) return 1;
-    const double wallSeconds = RunHeadless(frames);
+    const HeadlessRun run = RunHeadless(frames);
     EndSession();
-    std::cout << nlohmann::json{{"frames", frames}, {"wall_seconds", wallSeconds}}.dump() << "\n";
+    std::cout << nlohmann::json{{"frames", frames}, {"wall_seconds", run.wallSeconds}, {"phase", run.phase}}.dump()
+              << "\n";
     return 0;
 }
 
@@ -73,6 +85,10 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--level", session.level, "Saved level to start on")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     app.add_option("--lang", session.language, "Language code, e.g. en or fr");
+    app.add_option("--rewarded", session.rewarded, "Whether rewarded videos can be watched")
+        ->check(CLI::IsMember({"available", "unavailable", "fail"}));
+    app.add_option("--consent", session.consent, "Whether consent settings apply to the player")
+        ->check(CLI::IsMember({"applies", "none"}));
 
     int frames = c_DefaultHeadlessFrames;
     CLI::App* play = app.add_subcommand("play", "Play the game (the default)");

@@ -9,6 +9,8 @@
 #include "platform/core/Resources.h"
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "publisher/LocalPublisherBackend.h"
+#include "publisher/PublisherSdk.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +43,12 @@ bool StartSession(const SessionOptions& options, bool headless) {
     }
     DataFolder::SetCurrent(folder);
     PlayerPrefs::Load(folder / "prefs.json");
+
+    LocalPublisherSettings publisher;
+    publisher.cohort = ResolveCohort(options.cohort);
+    publisher.rewardedVideo = ParseRewardedVideoAvailability(options.rewarded).value();
+    publisher.consentApplies = ParseConsentApplicability(options.consent).value();
+    PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(publisher));
 
     Resources::SetRoot(FindAssetsFolder(options.assetsDir));
 

@@ -12,10 +12,14 @@ struct SessionOptions {
     /// Stored as the saved level before the scene starts.
     std::optional<int> level;
     std::optional<std::string> language;
+    /// "available", "unavailable" or "fail".
+    std::string rewarded = "available";
+    /// "applies" or "none".
+    std::string consent = "none";
 };
 
-/// Prepares the process for a run: data folder and preferences, assets folder (and its layer names),
-/// language, seed and saved level. Returns false after printing one line when the data folder
+/// Prepares the process for a run: data folder and preferences, publisher services, assets folder (and
+/// its layer names), language, seed and saved level. Returns false after printing one line when the data folder
 /// cannot be used.
 bool StartSession(const SessionOptions& options, bool headless);
 

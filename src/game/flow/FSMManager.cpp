@@ -9,6 +9,7 @@
 #include "game/racers/SkinInfo.h"
 #include "game/world/FinishZonePlacer.h"
 #include "platform/core/GameObject.h"
+#include "platform/tween/DOTween.h"
 #include "publisher/Analytics.h"
 #include "publisher/PublisherSdk.h"
 
@@ -27,6 +28,7 @@ void FSMManager::Awake() {
 void FSMManager::Start() {
     if (Constants::IsABTestSet(Constants::AbTest::c_AdOnFinishWithCooldown))
         PublisherSdk::SetInterstitialAdsDisplayConditions(300, 300, 2, -1);
+    DOTween::SetTweensCapacity(500, 100);
     ChangePhase(GamePhase::MAIN_MENU);
     PublisherSdk::ShowBanner(nullptr);
 }
