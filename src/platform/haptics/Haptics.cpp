@@ -20,6 +20,14 @@ State& TheState() {
     return state;
 }
 
+// Patterns often come from data as plain numbers; one that names no pattern is refused.
+bool Known(HapticType type, const char* caller) {
+    int value = int(type);
+    if (value >= 0 && value < int(EnumNames<HapticType>::names.size())) return true;
+    Debug::LogError(fmt::format("{}: no haptic pattern has the number {}", caller, value));
+    return false;
+}
+
 HapticsBackend* Backend() {
     State& state = TheState();
     if (!state.chosen) {
@@ -31,6 +39,7 @@ HapticsBackend* Backend() {
 }  // namespace
 
 void Haptics::Play(HapticType type, bool vibrateWithoutHaptics) {
+    if (!Known(type, "Haptics::Play")) return;
     HapticsBackend* device = TheState().active ? Backend() : nullptr;
     if (!device) return;
     if (device->supportsHaptics()) device->Play(type);
@@ -43,6 +52,7 @@ void Haptics::PlayContinuous(float intensity, float sharpness, float duration, H
                                     duration));
         return;
     }
+    if (!Known(fallback, "Haptics::PlayContinuous")) return;
     HapticsBackend* device = TheState().active ? Backend() : nullptr;
     if (!device) return;
     if (device->supportsContinuous())

@@ -10,6 +10,7 @@ public:
     virtual bool supportsHaptics() const = 0;
     /// Can play continuous haptics; without them a fallback pattern plays instead.
     virtual bool supportsContinuous() const = 0;
+    /// type is always one of the named patterns.
     virtual void Play(HapticType type) = 0;
     /// intensity and sharpness in 0…1, duration in seconds (≥ 0).
     virtual void PlayContinuous(float intensity, float sharpness, float duration) = 0;

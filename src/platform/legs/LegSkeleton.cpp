@@ -35,11 +35,11 @@ void LegSkeleton::SetBones(const std::vector<Transform*>& bones) {
 
 bool LegSkeleton::RecordRestPose() {
     m_RestRotations.clear();
-    bool complete = m_Bones.size() == c_BoneCount &&
-                    std::all_of(m_Bones.begin(), m_Bones.end(), [](const Ref<Transform>& bone) { return bone; });
-    if (!complete) {
+    auto isSet = [](const Ref<Transform>& bone) { return bone.get() != nullptr; };
+    size_t present = size_t(std::count_if(m_Bones.begin(), m_Bones.end(), isSet));
+    if (m_Bones.size() != c_BoneCount || present != c_BoneCount) {
         Debug::LogError(fmt::format("LegSkeleton '{}': m_Bones needs {} bones (hip, knee, foot), has {}", name(),
-                                    c_BoneCount, m_Bones.size()),
+                                    c_BoneCount, present),
                         this);
         return false;
     }

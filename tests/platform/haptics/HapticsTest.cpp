@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -69,12 +70,27 @@ TEST_F(HapticsTest, ContinuousHapticsClampAndFallBackToAPattern) {
     EXPECT_EQ(older.played()[0].type, HapticType::SoftImpact);
 }
 
-TEST_F(HapticsTest, BadDurationIsReportedAndNothingPlays) {
+TEST_F(HapticsTest, BadArgumentsAreReportedAndNothingPlays) {
     RecordingHaptics& device = Install();
-    for (float duration : {-1.0f, std::nanf("")}) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"negative duration", [] { Haptics::PlayContinuous(0.5f, 0.5f, -1); },
+         "Haptics::PlayContinuous: duration must be a number of seconds ≥ 0, got -1"},
+        {"duration not a number", [] { Haptics::PlayContinuous(0.5f, 0.5f, std::nanf("")); },
+         "Haptics::PlayContinuous: duration must be a number of seconds ≥ 0, got nan"},
+        {"pattern number from data out of range", [] { Haptics::Play(HapticType(12)); },
+         "Haptics::Play: no haptic pattern has the number 12"},
+        {"negative fallback pattern", [] { Haptics::PlayContinuous(0.5f, 0.5f, 1, HapticType(-1)); },
+         "Haptics::PlayContinuous: no haptic pattern has the number -1"},
+    };
+    for (const Case& c : cases) {
         LogCapture log;
-        Haptics::PlayContinuous(0.5f, 0.5f, duration);
-        EXPECT_EQ(log.Count(LogLevel::Error, "Haptics::PlayContinuous: duration must be a number of seconds"), 1);
+        c.call();
+        EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1) << c.what;
     }
     EXPECT_TRUE(device.played().empty());
 }

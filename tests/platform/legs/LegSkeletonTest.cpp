@@ -106,8 +106,12 @@ TEST_F(LegSkeletonTest, BadBoneListsAreReportedAndLeftAlone) {
     };
     const Case cases[] = {
         {"two bones", {m_Hip, m_Knee}, "LegSkeleton 'Leg': m_Bones needs 3 bones (hip, knee, foot), has 2"},
-        {"a missing bone", {m_Hip, nullptr, m_Foot}, "LegSkeleton 'Leg': m_Bones needs 3 bones (hip, knee, foot), has 3"},
-        {"not a chain", {m_Hip, m_Foot, m_Knee}, "LegSkeleton 'Leg': m_Bones[1] 'Foot' is not a child of the bone before it"},
+        {"a missing bone", {m_Hip, nullptr, m_Foot},
+         "LegSkeleton 'Leg': m_Bones needs 3 bones (hip, knee, foot), has 2"},
+        {"four bones", {m_Hip, m_Knee, m_Foot, m_Foot},
+         "LegSkeleton 'Leg': m_Bones needs 3 bones (hip, knee, foot), has 4"},
+        {"not a chain", {m_Hip, m_Foot, m_Knee},
+         "LegSkeleton 'Leg': m_Bones[1] 'Foot' is not a child of the bone before it"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -288,7 +288,8 @@ TEST_F(LegStepperTest, LoadsFromAPrefabWithItsLegsAndBones) {
                                                {"type": "LegSkeleton", "m_Bones": ["#Body/Hip", "#Body/Hip/Knee",
                                                                                    "#Body/Hip/Knee/Foot"]}]},
                 {"name": "Hip", "position": [0.2, 0, 0], "children": [
-                    {"name": "Knee", "position": [0.6, 0, 0], "children": [{"name": "Foot", "position": [0.6, 0, 0]}]}]}]},
+                    {"name": "Knee", "position": [0.6, 0, 0],
+                     "children": [{"name": "Foot", "position": [0.6, 0, 0]}]}]}]},
             {"name": "Target", "position": [0, 1, 10]}]
     })";
     Resources::SetRoot(root);
