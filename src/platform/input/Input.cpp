@@ -1,0 +1,72 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+namespace {
+constexpr std::uint32_t c_PressKeys =
+    (1u << unsigned(KeyCode::Space)) | (1u << unsigned(KeyCode::Return)) | (1u << unsigned(KeyCode::KeypadEnter));
+}  // namespace
+
+Vector2 Input::pointerFraction() const {
+    return {m_Position.x / float(std::max(1, m_ScreenSize.x)), m_Position.y / float(std::max(1, m_ScreenSize.y))};
+}
+
+void Input::SetScreenSize(int width, int height) { m_ScreenSize = {std::max(1, width), std::max(1, height)}; }
+
+void Input::FeedPointer(bool down, float x, float y) { m_Pending.push_back({Kind::Mouse, down, x, y, 0, {}}); }
+void Input::FeedPointerMove(float x, float y) { m_Pending.push_back({Kind::MouseMove, false, x, y, 0, {}}); }
+void Input::FeedTouch(std::int64_t fingerId, bool down, float x, float y) {
+    m_Pending.push_back({Kind::Touch, down, x, y, fingerId, {}});
+}
+void Input::FeedKey(KeyCode key, bool down) { m_Pending.push_back({Kind::Key, down, 0, 0, 0, key}); }
+void Input::ReleaseAll() { m_Pending.push_back({Kind::ReleaseAll, false, 0, 0, 0, {}}); }
+
+bool Input::PrimaryHeld() const { return m_MouseHeld || m_PrimaryFinger || (m_KeysHeld & c_PressKeys); }
+
+void Input::MoveTo(float x, float y) { m_Position = {x, float(m_ScreenSize.y) - y}; }
+
+void Input::Apply(const Pending& event) {
+    switch (event.kind) {
+    case Kind::Mouse:
+        m_MouseHeld = event.down;
+        MoveTo(event.x, event.y);
+        break;
+    case Kind::MouseMove:
+        MoveTo(event.x, event.y);
+        break;
+    case Kind::Touch:
+        if (!m_PrimaryFinger && event.down) m_PrimaryFinger = event.finger;
+        if (m_PrimaryFinger != event.finger) break;
+        MoveTo(event.x, event.y);
+        if (!event.down) m_PrimaryFinger.reset();
+        break;
+    case Kind::Key: {
+        std::uint32_t bit = Bit(event.key);
+        bool wasHeld = m_KeysHeld & bit;
+        if (event.down == wasHeld) break;
+        m_KeysHeld ^= bit;
+        (event.down ? m_KeysDown : m_KeysUp) |= bit;
+        break;
+    }
+    case Kind::ReleaseAll:
+        m_MouseHeld = false;
+        m_PrimaryFinger.reset();
+        m_KeysUp |= m_KeysHeld;
+        m_KeysHeld = 0;
+        break;
+    }
+}
+
+void Input::BeginFrame() {
+    m_PointerDown = m_PointerUp = false;
+    m_KeysDown = m_KeysUp = 0;
+    for (const Pending& event : m_Pending) {
+        bool before = PrimaryHeld();
+        Apply(event);
+        bool after = PrimaryHeld();
+        if (!before && after) m_PointerDown = true;
+        if (before && !after) m_PointerUp = true;
+    }
+    m_Pending.clear();
+    m_PointerHeld = PrimaryHeld();
+}
