@@ -1,5 +1,6 @@
 #include "game/flow/SaveManager.h"
 
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 int SaveManager::GetLevel() { return PlayerPrefs::GetInt(c_LevelSaveKey, 1); }
@@ -13,5 +14,7 @@ void SaveManager::SetVibration(bool active) { PlayerPrefs::SetInt(c_VibrationSav
 int SaveManager::GetGameStep() { return PlayerPrefs::GetInt(c_GameStepSaveKey, 0); }
 
 void SaveManager::SetGameStep(int value) { PlayerPrefs::SetInt(c_GameStepSaveKey, value); }
+
+void SaveManager::Awake() { Haptics::SetActive(GetVibration()); }
 
 REGISTER_COMPONENT(SaveManager)

@@ -23,4 +23,7 @@ public:
     /// Rounds already won in the running elimination race; 0 on a fresh install.
     static int GetGameStep();
     static void SetGameStep(int value);
+
+    /// Switches the haptic feedback on or off from the saved setting.
+    void Awake() override;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -22,6 +24,19 @@ TEST_F(SaveManagerTest, LevelUpOnAFreshInstallStoresTwo) {
     SaveManager::LevelUp();
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
     EXPECT_EQ(SaveManager::GetLevel(), 2);
+}
+
+TEST_F(SaveManagerTest, CreationSwitchesHapticsFromTheSavedSetting) {
+    Engine engine;
+    engine.RegisterScene(0, "Test", [] {});
+    engine.LoadSceneNow(0);
+    for (bool vibration : {false, true}) {
+        SaveManager::SetVibration(vibration);
+        GameObject* object = GameObject::Create("SaveManager");
+        object->AddComponent<SaveManager>();
+        EXPECT_EQ(Haptics::active(), vibration);
+        Object::DestroyImmediate(object);
+    }
 }
 
 }  // namespace
