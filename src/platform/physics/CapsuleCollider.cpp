@@ -49,6 +49,10 @@ Bounds CapsuleCollider::bounds() const {
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& scale) {
+    if (m_Direction < 0 || m_Direction > 2)
+        Debug::LogError("CapsuleCollider on '" + name() + "': m_Direction must be 0, 1 or 2, got " +
+                            std::to_string(m_Direction) + "; using the nearest",
+                        this);
     float radius = 0, halfSegment = 0;
     ScaledDimensions(scale, radius, halfSegment);
     switch (std::clamp(m_Direction, 0, 2)) {

@@ -26,7 +26,9 @@ int Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents, std::
                                           queryTriggerInteraction);
 }
 
-void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) { PhysicsWorld::Get().IgnoreCollision(a, b, ignore); }
+void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    PhysicsWorld::Get().IgnoreCollision(a, b, ignore);
+}
 
 bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) {
     return PhysicsWorld::Get().GetIgnoreCollision(a, b);

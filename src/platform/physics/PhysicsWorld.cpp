@@ -75,8 +75,8 @@ struct PhysicsWorld::Report {
 
 struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-            return false;
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask)) return false;
+        if (!(b->m_collisionFilterGroup & a->m_collisionFilterMask)) return false;
         return PairCollides(*static_cast<const btCollisionObject*>(a->m_clientObject),
                             *static_cast<const btCollisionObject*>(b->m_clientObject));
     }
@@ -145,9 +145,8 @@ struct PhysicsWorld::SweepCollector final : btCollisionWorld::ConvexResultCallba
         if (!collider) return m_closestHitFraction;
         RaycastHit hit{Vector3(0), -direction, 0, collider};
         if (result.m_hitFraction > 0) {
-            btVector3 normal =
-                normalInWorldSpace ? result.m_hitNormalLocal
-                                   : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            const btMatrix3x3& basis = result.m_hitCollisionObject->getWorldTransform().getBasis();
+            btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal : basis * result.m_hitNormalLocal;
             hit = {FromBullet(result.m_hitPointLocal), FromBullet(normal.normalized()),
                    start + result.m_hitFraction * length, collider};
         }
@@ -421,7 +420,8 @@ void PhysicsWorld::MakeBody(Rigidbody& body) {
 
 void PhysicsWorld::ConfigureBody(Rigidbody& body) {
     btRigidBody& bullet = *body.m_Body;
-    int flags = bullet.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = bullet.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (body.m_IsKinematic) {
         bullet.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         bullet.setMassProps(0, btVector3(0, 0, 0));
@@ -524,7 +524,9 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& body) {
     const std::vector<Collider*>& colliders = body.m_Colliders;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = nullptr;
-    if (colliders.size() == 1 && colliders[0]->gameObject() == body.gameObject() && colliders[0]->m_Center == Vec3::zero) {
+    bool alone = colliders.size() == 1 && colliders[0]->gameObject() == body.gameObject() &&
+                 colliders[0]->m_Center == Vec3::zero;
+    if (alone) {
         shape = colliders[0]->m_Shape.get();
         colliders[0]->m_ChildIndex = 0;
     } else {
@@ -538,7 +540,8 @@ void PhysicsWorld::RebuildBodyShape(Rigidbody& body) {
         }
         shape = compound.get();
     }
-    m_Broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.m_Body->getBroadphaseHandle(), m_Dispatcher.get());
+    btOverlappingPairCache& pairs = *m_Broadphase->getOverlappingPairCache();
+    pairs.cleanProxyFromPairs(body.m_Body->getBroadphaseHandle(), m_Dispatcher.get());
     body.m_Body->setCollisionShape(shape);
     std::swap(body.m_Compound, compound);  // the old compound goes now that no pair refers to it
     ConfigureBody(body);
@@ -708,16 +711,18 @@ void PhysicsWorld::SyncTransforms() {
         }
         m_World->updateSingleAabb(body->m_Body.get());
     }
+    // Every collider is looked at each step, so this loop stays on inline accessors.
     for (Collider* collider : m_Colliders) {
         if (!collider->m_Shape) continue;
-        if (int layer = collider->gameObject()->layer(); layer != collider->m_SyncedLayer) {
+        GameObject& object = *collider->gameObject();
+        if (int layer = object.layer(); layer != collider->m_SyncedLayer) {
             collider->m_SyncedLayer = layer;
             if (collider->m_Object) {
                 RemoveObject(*collider->m_Object);
                 AddObject(*collider->m_Object, layer);
             }
         }
-        Transform& transform = *collider->transform();
+        Transform& transform = *object.transform();
         if (transform.worldVersion() == collider->m_SyncedVersion) continue;
         collider->m_SyncedVersion = transform.worldVersion();
         if (collider->FindBody() != collider->m_Body || collider->AbsoluteScale() != collider->m_ShapeScale) {
@@ -879,7 +884,8 @@ void PhysicsWorld::Deliver() {
             Collider* other = side == 0 ? report.second.get() : report.first.get();
             const Collision& collision = side == 0 ? report.forFirst : report.forSecond;
             GameObject* own = self->gameObject();
-            Ref<GameObject> bodyObject(self->m_Body && self->m_Body->gameObject() != own ? self->m_Body->gameObject() : nullptr);
+            GameObject* carrier = self->m_Body ? self->m_Body->gameObject() : nullptr;
+            Ref<GameObject> bodyObject(carrier != own ? carrier : nullptr);
             auto hook = [&](Component& component) {
                 switch (report.kind) {
                     case Report::TriggerEnter: component.OnTriggerEnter(other); break;
@@ -935,7 +941,8 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
         return;
     }
     if (first == second) return;
-    std::pair<const btCollisionObject*, const btCollisionObject*> key = std::minmax<const btCollisionObject*>(first, second);
+    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+    Pair key = std::minmax<const btCollisionObject*>(first, second);
     auto known = std::find(m_IgnoredPairs.begin(), m_IgnoredPairs.end(), key);
     if (ignore == (known != m_IgnoredPairs.end())) return;
     first->setIgnoreCollisionCheck(second, ignore);
@@ -990,30 +997,26 @@ bool PhysicsWorld::ClipToWorld(const Vector3& origin, const Vector3& direction, 
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction triggers) {
-    RaycastHit found;
+    Flush();
+    if (m_AutoSyncTransforms) SyncTransforms();
+    Vector3 unit = Vec3::Normalized(direction);
+    float start = 0, end = 0;
+    if (unit == Vec3::zero || !(maxDistance > 0) || !ClipToWorld(origin, unit, maxDistance, c_WorldMargin, start, end))
+        return false;
+    RaycastHit nearest;
     RayCollector collector;
     collector.nearestOnly = true;
-    int count = 0;
-    {
-        Flush();
-        if (m_AutoSyncTransforms) SyncTransforms();
-        Vector3 unit = Vec3::Normalized(direction);
-        float start = 0, end = 0;
-        if (unit != Vec3::zero && maxDistance > 0 && ClipToWorld(origin, unit, maxDistance, c_WorldMargin, start, end)) {
-            collector.results = std::span<RaycastHit>(&found, 1);
-            collector.layerMask = layerMask;
-            collector.hitTriggers = HitsTriggers(triggers);
-            collector.from = ToBullet(origin + unit * start);
-            collector.to = ToBullet(origin + unit * end);
-            collector.start = start;
-            collector.length = end - start;
-            collector.m_flags = c_RayFlags;
-            m_World->rayTest(collector.from, collector.to, collector);
-            count = collector.count;
-        }
-    }
-    if (count) hit = found;
-    return count > 0;
+    collector.results = std::span<RaycastHit>(&nearest, 1);
+    collector.layerMask = layerMask;
+    collector.hitTriggers = HitsTriggers(triggers);
+    collector.from = ToBullet(origin + unit * start);
+    collector.to = ToBullet(origin + unit * end);
+    collector.start = start;
+    collector.length = end - start;
+    collector.m_flags = c_RayFlags;
+    m_World->rayTest(collector.from, collector.to, collector);
+    if (collector.count) hit = nearest;
+    return collector.count > 0;
 }
 
 int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,

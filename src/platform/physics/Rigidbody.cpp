@@ -80,7 +80,9 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     if (m_Slot >= 0) PhysicsWorld::Get().BodyShapeChanged(*this);
 }
 
-void Rigidbody::SetMaxAngularVelocity(float maxAngularVelocity) { m_MaxAngularVelocity = std::max(0.f, maxAngularVelocity); }
+void Rigidbody::SetMaxAngularVelocity(float maxAngularVelocity) {
+    m_MaxAngularVelocity = std::max(0.f, maxAngularVelocity);
+}
 
 Vector3 Rigidbody::velocity() const { return InWorld() ? FromBullet(m_Body->getLinearVelocity()) : m_Velocity; }
 

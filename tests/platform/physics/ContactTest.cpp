@@ -115,10 +115,11 @@ TEST(PhysicsIgnore, IgnoredPairsPassThroughEachOther) {
         ball->AddComponent<SphereCollider>();
         ball->AddComponent<Rigidbody>();
         ball->SetLayer(9);
-        if (c.ignorePair) Physics::IgnoreCollision(ball->GetComponent<SphereCollider>(), floor->GetComponent<BoxCollider>());
+        auto* sphere = ball->GetComponent<SphereCollider>();
+        auto* box = floor->GetComponent<BoxCollider>();
+        if (c.ignorePair) Physics::IgnoreCollision(sphere, box);
         if (c.ignoreLayers) Physics::IgnoreLayerCollision(8, 9);
-        EXPECT_EQ(Physics::GetIgnoreCollision(ball->GetComponent<SphereCollider>(), floor->GetComponent<BoxCollider>()),
-                  c.ignorePair);
+        EXPECT_EQ(Physics::GetIgnoreCollision(sphere, box), c.ignorePair);
         EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), c.ignoreLayers);
         engine.RunFrames(90);
         EXPECT_EQ(ball->transform()->position().y < -1, c.fallsThrough) << c.name;
@@ -144,7 +145,8 @@ TEST_F(ContactTest, SettingsAssetAppliesGravityAndTheMatrixAndNamesUnknownLayers
     EXPECT_EQ(Physics::gravity(), Vector3(0, -2, 0));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 5));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(4, 0));
-    EXPECT_EQ(log.Count(LogLevel::Error, "Settings/Physics: m_IgnoredLayerPairs[1]: no layer is named \"No Such Layer\""),
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "Settings/Physics: m_IgnoredLayerPairs[1]: no layer is named \"No Such Layer\""),
               1);
     auto* body = AddBall("Ball", Vector3(0, 10, 0))->GetComponent<Rigidbody>();
     Step(50);
