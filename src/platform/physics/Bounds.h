@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/math/Types.h"
+
+/// An axis-aligned box in world space: the bounds of colliders and the volume of box queries.
+struct Bounds {
+    Vector3 center{0, 0, 0};
+    /// Half the size along each axis; never negative.
+    Vector3 extents{0, 0, 0};
+
+    Bounds() = default;
+    Bounds(const Vector3& center, const Vector3& size) : center(center), extents(size * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    void SetMinMax(const Vector3& min, const Vector3& max);
+    /// Grows the box to take in the point.
+    void Encapsulate(const Vector3& point);
+    /// Grows the box to take in the other box.
+    void Encapsulate(const Bounds& other);
+    /// Points on the surface count as inside.
+    bool Contains(const Vector3& point) const;
+    /// Boxes that only touch count as intersecting.
+    bool Intersects(const Bounds& other) const;
+};
