@@ -10,6 +10,8 @@
 #include "platform/legs/LegStep.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Vec.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 REGISTER_COMPONENT(LegStepper)
 
@@ -18,19 +20,27 @@ namespace {
 // itself when it moves the transform without a rigid body.
 constexpr float c_Gravity = 9.81f;
 
-FloorProbe& DefaultProbe() {
-    static FloorProbe probe;
-    return probe;
+// Feet stand on solid colliders only: a trigger volume is no floor.
+std::optional<FloorHit> RaycastFloor(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                     int layerMask) {
+    RaycastHit hit;
+    if (!Physics::Raycast(origin, direction, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore))
+        return std::nullopt;
+    return FloorHit{hit.point, hit.normal, hit.distance};
 }
 
-LegStepper::BodyDriveFactory& DefaultDrive() {
-    static LegStepper::BodyDriveFactory factory;
-    return factory;
+// A body with a rigid body is driven through its velocity, so the physics keeps it out of walls.
+std::optional<BodyDrive> RigidbodyDrive(Transform& body) {
+    Rigidbody* rigidbody = body.gameObject()->GetComponent<Rigidbody>();
+    if (!rigidbody) return std::nullopt;
+    Ref<Rigidbody> weak = rigidbody;
+    return BodyDrive{[weak] { return weak ? weak->velocity() : Vector3(0); },
+                     [weak](const Vector3& velocity) {
+                         if (weak) weak->SetVelocity(velocity);
+                     }};
 }
+
 }  // namespace
-
-void LegStepper::SetDefaultFloorProbe(FloorProbe probe) { DefaultProbe() = std::move(probe); }
-void LegStepper::SetDefaultBodyDrive(BodyDriveFactory factory) { DefaultDrive() = std::move(factory); }
 
 void LegStepper::Visit(Archive& archive) {
     archive.Field("m_Body", m_Body);
@@ -64,8 +74,8 @@ std::vector<LegStep*> LegStepper::legs() const {
 void LegStepper::OnEnable() { MarkForUpdate(); }
 
 void LegStepper::Start() {
-    if (!m_Drive.setVelocity && DefaultDrive())
-        if (std::optional<BodyDrive> drive = DefaultDrive()(*body())) m_Drive = std::move(*drive);
+    if (!m_Drive.setVelocity)
+        if (std::optional<BodyDrive> drive = RigidbodyDrive(*body())) m_Drive = std::move(*drive);
 }
 
 void LegStepper::CollectLegs() {
@@ -76,9 +86,8 @@ void LegStepper::CollectLegs() {
 }
 
 std::optional<FloorHit> LegStepper::Probe(const Vector3& origin, const Vector3& direction, float distance) const {
-    const FloorProbe& probe = m_Probe ? m_Probe : DefaultProbe();
-    if (!probe) return std::nullopt;
-    return probe(origin, direction, distance, m_GroundMask);
+    return m_Probe ? m_Probe(origin, direction, distance, m_GroundMask)
+                   : RaycastFloor(origin, direction, distance, m_GroundMask);
 }
 
 // The floor a foot aiming at this point would stand on: searched from above, so that a foot finds the

@@ -52,18 +52,11 @@ public:
     /// The active legs, in hierarchy order, as of the last step.
     std::vector<LegStep*> legs() const;
 
-    /// Probe used by this stepper (empty: the default probe).
+    /// Probe used by this stepper (empty: a physics ray cast that ignores triggers).
     void SetFloorProbe(FloorProbe probe) { m_Probe = std::move(probe); }
-    /// How the body is moved; set before the first step or the default drive is asked at Start.
+    /// How the body is moved; set before the first step, or at Start the body's rigid body is used
+    /// when it has one.
     void SetBodyDrive(BodyDrive drive) { m_Drive = std::move(drive); }
-
-    /// The probe of every stepper without its own; the physics world installs a ray cast here.
-    /// Until then no floor is ever found.
-    static void SetDefaultFloorProbe(FloorProbe probe);
-    /// Makes the drive of a body that has none set (e.g. its rigid body); nullopt leaves the
-    /// stepper moving the transform itself.
-    using BodyDriveFactory = std::function<std::optional<BodyDrive>(Transform& body)>;
-    static void SetDefaultBodyDrive(BodyDriveFactory factory);
 
     void OnEnable() override;
     void Start() override;

@@ -15,6 +15,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -260,13 +261,16 @@ TEST_F(LegStepperTest, DrivesARigidBodyThroughItsVelocityAndLetsItJump) {
     EXPECT_GT(body.position().z, 6 * 3.0f);
 }
 
-TEST_F(LegStepperTest, UsesTheDefaultProbeAndFallsWithoutFloor) {
+TEST_F(LegStepperTest, StandsOnPhysicsCollidersByDefaultAndFallsWithoutFloor) {
     LegStepper* stepper = MakeWalker(c_Plane, 2, 6);
     stepper->SetFloorProbe({});
-    LegStepper::SetDefaultFloorProbe(ProbeOf([](float, float) { return -0.5f; }));
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, -1, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
     stepper->Reset();
-    for (LegStep* leg : stepper->legs()) EXPECT_EQ(leg->footPosition().y, -0.5f);
-    LegStepper::SetDefaultFloorProbe({});
+    for (LegStep* leg : stepper->legs()) EXPECT_NEAR(leg->footPosition().y, -0.5f, 1e-4f);
+
+    Object::DestroyImmediate(floor);
     stepper->Reset();
     for (int i = 0; i < 25; ++i) Step();
     for (LegStep* leg : stepper->legs()) EXPECT_FALSE(leg->isGrounded());
