@@ -123,7 +123,7 @@ private:
     void LineBreak() { m_Elements.push_back(Styled(RichTextElement::Kind::LineBreak)); }
 
     bool Tag(std::string_view content) {
-        if (content.empty()) return false;
+        if (content.empty() || content.front() == ' ') return false;
         if (content.front() == '/') {
             std::string_view name = content.substr(1);
             if (EqualsIgnoreCase(name, "size")) {
