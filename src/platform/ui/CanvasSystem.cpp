@@ -11,6 +11,9 @@
 #include "platform/ui/UiMeshBuilder.h"
 
 namespace {
+// A world-space canvas is seen at any distance; its text is rasterised at least this big and scaled.
+constexpr int c_MinimumWorldTextPixels = 48;
+
 Matrix4x4 LocalMatrix(const Transform& transform) {
     return glm::translate(Matrix4x4(1.0f), transform.localPosition()) * glm::mat4_cast(transform.localRotation()) *
            glm::scale(Matrix4x4(1.0f), transform.localScale());
@@ -114,10 +117,11 @@ const UiDrawData& CanvasSystem::BuildDrawData(Vector2Int screenSize) {
             data.worldSpace = !IsScreenSpace(*canvas);
             if (data.worldSpace) data.canvasToWorld = canvas->transform()->localToWorldMatrix();
             float pixelsPerUnit = canvas->scaleFactor();
+            int minimumTextPixels = data.worldSpace ? c_MinimumWorldTextPixels : 1;
             for (const CanvasElement& element : Walk(*canvas)) {
                 float alpha = element.group.alpha * element.graphic->crossFadeAlpha();
                 if (alpha <= 0 || element.graphic->color().a <= 0) continue;
-                UiMeshBuilder builder(data, element.localToOutput, alpha, pixelsPerUnit);
+                UiMeshBuilder builder(data, element.localToOutput, alpha, pixelsPerUnit, minimumTextPixels);
                 element.graphic->PopulateMesh(builder, element.rect);
             }
             m_DrawData.canvases.push_back(std::move(data));

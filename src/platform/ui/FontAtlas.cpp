@@ -11,8 +11,17 @@
 #include <stb/stb_truetype.h>
 
 namespace {
-constexpr int c_AtlasSize = 1024;
+constexpr int c_AtlasWidth = 1024;
+constexpr int c_AtlasStartHeight = 1024;
+constexpr int c_AtlasMaxHeight = 4096;
 constexpr int c_Padding = 1;
+
+void WhiteClear(std::vector<std::uint8_t>& pixels, size_t from) {
+    for (size_t i = from; i < pixels.size(); i += 4) {
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+        pixels[i + 3] = 0;
+    }
+}
 }  // namespace
 
 struct FontAtlas::Face {
@@ -22,8 +31,7 @@ struct FontAtlas::Face {
 };
 
 FontAtlas::FontAtlas() {
-    m_Texture.width = c_AtlasSize;
-    m_Texture.height = c_AtlasSize;
+    m_Texture.width = c_AtlasWidth;
     Clear();
 }
 
@@ -69,22 +77,41 @@ FontMetrics FontAtlas::metrics(FontStyle style) const {
 
 void FontAtlas::Clear() {
     m_Glyphs.clear();
-    m_Texture.pixels.assign(size_t(m_Texture.width) * size_t(m_Texture.height) * 4, 0);
-    for (size_t i = 0; i < m_Texture.pixels.size(); i += 4)
-        m_Texture.pixels[i] = m_Texture.pixels[i + 1] = m_Texture.pixels[i + 2] = 255;
+    m_Texture.height = c_AtlasStartHeight;
+    m_Texture.pixels.resize(size_t(m_Texture.width) * size_t(m_Texture.height) * 4);
+    WhiteClear(m_Texture.pixels, 0);
     m_ShelfX = m_ShelfY = m_ShelfHeight = 0;
     ++m_Texture.version;
     ++m_Generation;
 }
 
+void FontAtlas::Grow() {
+    // Rows run from the top, so new rows at the end leave every glyph where it was.
+    size_t used = m_Texture.pixels.size();
+    m_Texture.height *= 2;
+    m_Texture.pixels.resize(size_t(m_Texture.width) * size_t(m_Texture.height) * 4);
+    WhiteClear(m_Texture.pixels, used);
+    ++m_Texture.version;
+    ++m_Generation;
+}
+
+Vector4 FontAtlas::uv(const GlyphInfo& glyph) const {
+    float width = float(m_Texture.width), height = float(m_Texture.height);
+    return {float(glyph.atlasX) / width, float(glyph.atlasY) / height, float(glyph.atlasX + glyph.x1 - glyph.x0) / width,
+            float(glyph.atlasY + glyph.y1 - glyph.y0) / height};
+}
+
 bool FontAtlas::Pack(int width, int height, int& x, int& y) {
-    if (width + 2 * c_Padding > m_Texture.width || height + 2 * c_Padding > m_Texture.height) return false;
+    if (width + 2 * c_Padding > m_Texture.width || height + 2 * c_Padding > c_AtlasMaxHeight) return false;
     if (m_ShelfX + width + 2 * c_Padding > m_Texture.width) {
         m_ShelfY += m_ShelfHeight;
         m_ShelfX = 0;
         m_ShelfHeight = 0;
     }
-    if (m_ShelfY + height + 2 * c_Padding > m_Texture.height) return false;
+    while (m_ShelfY + height + 2 * c_Padding > m_Texture.height) {
+        if (m_Texture.height >= c_AtlasMaxHeight) return false;
+        Grow();
+    }
     x = m_ShelfX + c_Padding;
     y = m_ShelfY + c_Padding;
     m_ShelfX += width + 2 * c_Padding;
@@ -112,7 +139,8 @@ const GlyphInfo* FontAtlas::Glyph(FontStyle style, char32_t codePoint, int pixel
     if (width > 0 && height > 0) {
         int x = 0, y = 0;
         if (!Pack(width, height, x, y)) {
-            // Full: start over. Text laid out against the old generation is laid out again by its owner.
+            // Full at the largest size: start over. Text laid out against the old generation is laid out
+            // again by its owner.
             Clear();
             if (!Pack(width, height, x, y)) return nullptr;
         }
@@ -123,9 +151,8 @@ const GlyphInfo* FontAtlas::Glyph(FontStyle style, char32_t codePoint, int pixel
                 m_Texture.pixels[(size_t(y + row) * size_t(m_Texture.width) + size_t(x + column)) * 4 + 3] =
                     coverage[size_t(row) * size_t(width) + size_t(column)];
         ++m_Texture.version;
-        float atlasWidth = float(m_Texture.width), atlasHeight = float(m_Texture.height);
-        glyph.uv = {float(x) / atlasWidth, float(y) / atlasHeight, float(x + width) / atlasWidth,
-                    float(y + height) / atlasHeight};
+        glyph.atlasX = x;
+        glyph.atlasY = y;
     } else {
         glyph.x0 = glyph.y0 = glyph.x1 = glyph.y1 = 0;
     }

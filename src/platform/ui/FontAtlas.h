@@ -16,8 +16,8 @@ struct GlyphInfo {
     float advance = 0;
     /// The bitmap's box relative to the pen on the baseline; empty for blanks such as the space.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    /// Texture coordinates of the bitmap in the atlas: u0, v0 (top left), u1, v1 (bottom right).
-    Vector4 uv{0, 0, 0, 0};
+    /// The bitmap's top left corner in the atlas, in pixels.
+    int atlasX = 0, atlasY = 0;
 };
 
 /// Vertical metrics as fractions of the font size (the em).
@@ -29,9 +29,9 @@ struct FontMetrics {
 };
 
 /// DejaVu Sans (regular and bold) rasterised on demand with stb_truetype into one shared atlas: white RGB,
-/// coverage in alpha. Glyphs are cached by style, code point and pixel size. When the atlas is full it is
-/// cleared and `generation` moves on, so whoever holds texture coordinates from an earlier generation
-/// lays its text out again.
+/// coverage in alpha. Glyphs are cached by style, code point and pixel size. A full atlas first grows
+/// taller (keeping its glyphs where they are), and at its largest is cleared; either way `generation`
+/// moves on, so whoever holds texture coordinates from an earlier generation lays its text out again.
 class FontAtlas {
 public:
     static constexpr const char* c_RegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -53,6 +53,8 @@ public:
     /// null when no font is loaded. The pointer stays valid until the atlas is cleared.
     const GlyphInfo* Glyph(FontStyle style, char32_t codePoint, int pixelSize);
     FontMetrics metrics(FontStyle style) const;
+    /// The glyph's texture coordinates in the atlas as it is now: u0, v0 (top left), u1, v1 (bottom right).
+    Vector4 uv(const GlyphInfo& glyph) const;
 
     const Texture2D& texture() const { return m_Texture; }
     std::uint64_t generation() const { return m_Generation; }
@@ -60,6 +62,7 @@ public:
 private:
     struct Face;
     bool Pack(int width, int height, int& x, int& y);
+    void Grow();
     void Clear();
 
     std::vector<std::unique_ptr<Face>> m_Faces;  // regular first, then bold when it loaded

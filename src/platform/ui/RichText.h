@@ -28,10 +28,11 @@ struct RichTextElement {
 };
 
 /// The label markup: `<size=N%>` (of the label's size), `<size=N>` (absolute), `<color=#RRGGBB>`,
-/// `<color=#RRGGBBAA>` or a colour name (quotes optional), `<b>`, each closed by its `</…>` tag (each kind
-/// nests on a stack of its own); `<sprite="ASSET" index=N>`, `<sprite="ASSET" name="NAME">`, `<sprite name="NAME">`; `<br>`, a
-/// newline character or the two characters `\n` break the line. Anything else that looks like a tag,
-/// and a malformed known tag, stays in the text as written; a closing tag with nothing open is dropped.
+/// `<color=#RRGGBBAA>` or a colour name (quotes optional), `<b>`, each closed by its `</…>` tag (each
+/// kind nests on a stack of its own); `<sprite="ASSET" index=N>`, `<sprite="ASSET" name="NAME">`,
+/// `<sprite name="NAME">`; `<br>`, a newline character or the two characters `\n` break the line.
+/// Anything else that looks like a tag, and a malformed known tag, stays in the text as written; a
+/// closing tag with nothing open is dropped.
 namespace RichText {
 /// Splits `text` into elements; adjacent characters of one style form one element. With `richText`
 /// false only line breaks are recognised.

@@ -91,8 +91,8 @@ std::vector<Item> MakeItems(const std::vector<RichTextElement>& elements, const 
                 break;
             }
             case RichTextElement::Kind::Text: {
-                int pixelSize = std::clamp(int(std::lround(element.fontSize * settings.pixelsPerUnit)), 1,
-                                           FontAtlas::c_MaxPixelSize);
+                int pixelSize = std::clamp(int(std::lround(element.fontSize * settings.pixelsPerUnit)),
+                                           std::max(1, settings.minimumPixelSize), FontAtlas::c_MaxPixelSize);
                 FontStyle style = bold ? FontStyle::Bold : FontStyle::Normal;
                 for (size_t i = 0; i < element.text.size();) {
                     char32_t code = NextCodePoint(element.text, i);
@@ -188,9 +188,9 @@ TextLayout LayoutText(const std::vector<RichTextElement>& elements, const TextLa
     if (!atlas.loaded()) return layout;
     std::uint64_t generation = atlas.generation();
     std::vector<Item> items = MakeItems(elements, settings, atlas);
-    // The atlas filled up and was cleared part way: the earlier glyphs' places are gone, so start again.
+    // The atlas was cleared part way: the earlier glyphs' places are gone, so start again. (When it only
+    // grew, the places hold; the coordinates are worked out below from its final size.)
     if (atlas.generation() != generation) items = MakeItems(elements, settings, atlas);
-    layout.atlasGeneration = atlas.generation();
 
     float baseSize = elements.empty() ? 0 : elements.front().fontSize;
     std::vector<Line> lines = BreakLines(items, settings);
@@ -226,13 +226,15 @@ TextLayout LayoutText(const std::vector<RichTextElement>& elements, const TextLa
                 float scale = item.unitsPerPixel;
                 layout.quads.push_back({&atlas.texture(),
                                         {x + float(g.x0) * scale, baseline - float(g.y1) * scale},
-                                        {x + float(g.x1) * scale, baseline - float(g.y0) * scale}, g.uv, item.color, false});
+                                        {x + float(g.x1) * scale, baseline - float(g.y0) * scale}, atlas.uv(g), item.color,
+                                        false});
             }
             x += item.advance;
         }
         y = baseline - line.descent - line.gap;
     }
     layout.lineCount = int(lines.size());
+    layout.atlasGeneration = atlas.generation();
     layout.bounds = {lineStart(widest), top - height, widest, height};
     return layout;
 }

@@ -30,6 +30,8 @@ struct TextLayoutSettings {
     bool wordWrapping = true;
     /// Window pixels per unit: glyphs are rasterised at font size × this.
     float pixelsPerUnit = 1;
+    /// Glyphs are never rasterised smaller than this.
+    int minimumPixelSize = 1;
     /// The whole text in bold, as well as inside `<b>` tags.
     bool bold = false;
 };

@@ -10,11 +10,18 @@
 /// lifetime. Texture coordinates: u0, v0 is the top left of the region, as in Texture2D.
 class UiMeshBuilder {
 public:
-    UiMeshBuilder(UiCanvasDrawData& output, const Matrix4x4& localToOutput, float alpha, float pixelsPerUnit)
-        : m_Output(output), m_LocalToOutput(localToOutput), m_Alpha(alpha), m_PixelsPerUnit(pixelsPerUnit) {}
+    UiMeshBuilder(UiCanvasDrawData& output, const Matrix4x4& localToOutput, float alpha, float pixelsPerUnit,
+                  int minimumTextPixels)
+        : m_Output(output),
+          m_LocalToOutput(localToOutput),
+          m_Alpha(alpha),
+          m_PixelsPerUnit(pixelsPerUnit),
+          m_MinimumTextPixels(minimumTextPixels) {}
 
     /// Window pixels per local unit before the objects' own scales: the size text is rasterised at.
     float pixelsPerUnit() const { return m_PixelsPerUnit; }
+    /// The smallest pixel size text is rasterised at (world-space text has no fixed pixel size).
+    int minimumTextPixels() const { return m_MinimumTextPixels; }
 
     /// An axis-aligned rectangle; `uv` gives u0, v0 at its top left and u1, v1 at its bottom right.
     void AddQuad(const Texture2D* texture, Vector2 min, Vector2 max, Vector4 uv, const Color& color);
@@ -31,4 +38,5 @@ private:
     Matrix4x4 m_LocalToOutput;
     float m_Alpha;
     float m_PixelsPerUnit;
+    int m_MinimumTextPixels;
 };

@@ -122,6 +122,32 @@ TEST_F(CanvasDrawTest, LabelsDrawInlineSpritesUntintedAndWrapLongText) {
     EXPECT_GT(label->textBounds().width, 600);
 }
 
+TEST_F(CanvasDrawTest, TextStaysWholeWhenTheGlyphAtlasOverflows) {
+    auto* small = AddRect("small", {0, 600}, {1000, 200})->gameObject()->AddComponent<Label>();
+    small->SetText("abc");
+    // Sixty distinct letters this big do not fit the atlas as it starts, so it grows part way.
+    auto* big = AddRect("big", {0, 0}, {1000, 1000})->gameObject()->AddComponent<Label>();
+    big->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    big->SetFontSize(250);
+    const std::uint64_t before = canvases().fonts().generation();
+    const UiCanvasDrawData& data = Draw();
+    const FontAtlas& atlas = canvases().fonts();
+    EXPECT_GT(atlas.generation(), before);
+    // Every glyph quad of this frame points at inked pixels of the atlas as it is now.
+    const Texture2D& texture = atlas.texture();
+    int quads = 0;
+    for (size_t v = 0; v + 3 < data.vertices.size(); v += 4) {
+        Vector2 topLeft = data.vertices[v + 1].uv, bottomRight = data.vertices[v + 3].uv;
+        int inked = 0;
+        for (int y = int(topLeft.y * float(texture.height)); y < int(bottomRight.y * float(texture.height)); ++y)
+            for (int x = int(topLeft.x * float(texture.width)); x < int(bottomRight.x * float(texture.width)); ++x)
+                inked = std::max<int>(inked, texture.pixels[(size_t(y) * size_t(texture.width) + size_t(x)) * 4 + 3]);
+        EXPECT_GT(inked, 128) << "glyph quad " << v / 4;
+        ++quads;
+    }
+    EXPECT_EQ(quads, 3 + 62);
+}
+
 TEST_F(CanvasDrawTest, AMissingFontDrawsNoTextAndSaysWhy) {
     canvases().SetFontPaths("/nonexistent/DejaVuSans.ttf", "/nonexistent/DejaVuSans-Bold.ttf");
     LogCapture log;
@@ -235,6 +261,48 @@ TEST_F(CanvasDrawTest, CanvasesDrawWorldSpaceFirstThenBySortingOrder) {
     EXPECT_NEAR(placed.z, 3, 1e-5f);
     EXPECT_FALSE(data.canvases[1].worldSpace);
     EXPECT_EQ(canvases().RootCanvases()[2], over) << "the higher sorting order draws last";
+}
+
+TEST_F(CanvasDrawTest, WorldSpaceTextKeepsItsSizeInCanvasUnits) {
+    auto* world = GameObject::Create("Hud")->AddComponent<Canvas>();
+    world->SetRenderMode(RenderMode::WorldSpace);
+    auto* label = AddRect(world->gameObject(), "rank", {0, 0}, {2, 1})->gameObject()->AddComponent<Label>();
+    label->SetFontSize(0.5f);
+    label->SetText("7");
+    const UiDrawData& data = canvases().BuildDrawData({1080, 1920});
+    ASSERT_EQ(data.canvases.size(), 2u);
+    ASSERT_EQ(data.canvases[0].vertices.size(), 4u);
+    // A digit is about three quarters of an em tall, whatever pixel size it was rasterised at.
+    Rect drawn = Bounds(data.canvases[0]);
+    EXPECT_NEAR(drawn.height, 0.5f * 0.73f, 0.05f);
+}
+
+TEST(FontAtlas, AFullAtlasGrowsThenStartsOver) {
+    FontAtlas atlas;
+    ASSERT_TRUE(atlas.Load());
+    const int startHeight = atlas.texture().height;
+    int tallest = startHeight;
+    std::uint64_t generation = atlas.generation();
+    int changes = 0;
+    const GlyphInfo* glyph = nullptr;
+    for (char32_t code = 0x21; code < 0x21 + 200; ++code) {
+        glyph = atlas.Glyph(FontStyle::Normal, code, FontAtlas::c_MaxPixelSize);
+        ASSERT_NE(glyph, nullptr);
+        tallest = std::max(tallest, atlas.texture().height);
+        if (atlas.generation() != generation) ++changes;
+        generation = atlas.generation();
+    }
+    EXPECT_GT(tallest, startHeight);
+    EXPECT_EQ(atlas.texture().height * atlas.texture().width * 4, int(atlas.texture().pixels.size()));
+    EXPECT_GE(changes, 3) << "grown twice, then cleared at least once";
+    // The last glyph is in the atlas as it is now.
+    Vector4 uv = atlas.uv(*glyph);
+    const Texture2D& texture = atlas.texture();
+    int inked = 0;
+    for (int y = int(uv.y * float(texture.height)); y < int(uv.w * float(texture.height)); ++y)
+        for (int x = int(uv.x * float(texture.width)); x < int(uv.z * float(texture.width)); ++x)
+            inked = std::max<int>(inked, texture.pixels[(size_t(y) * size_t(texture.width) + size_t(x)) * 4 + 3]);
+    EXPECT_GT(inked, 128);
 }
 
 TEST(Sprites, ProgramDrawnIconsAreRegisteredByName) {
