@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Object.h"
+#include "platform/ui/PointerEvents.h"
+
+class GameObject;
+
+/// Turns the primary pointer into user-interface events. Each frame the input side hands it the pointer
+/// with Process: the topmost raycast target under the pointer (see CanvasSystem::Raycast) decides what the
+/// pointer is over; enter / exit, down, up and click (up over the object the press went down on) go to the
+/// pointer handlers of the nearest object at or above the hit graphic that has enabled ones.
+/// Reached with `EventSystem::current()`.
+class EventSystem final : public EngineSystem {
+public:
+    /// The engine's event system.
+    static EventSystem& current();
+
+    /// Hit-tests the pointer and delivers this frame's events; a press and a release in one frame give
+    /// down, up and click in that order.
+    void Process(const PointerState& pointer);
+
+    /// The pointer was over a graphic that blocks it at the last Process.
+    bool IsPointerOverGameObject() const { return m_OverGraphic; }
+    /// The object that received events under the pointer at the last Process, or null.
+    GameObject* currentPointerObject() const { return m_Hovered; }
+    /// The object the current press went down on, or null.
+    GameObject* pressedObject() const { return m_Pressed; }
+
+private:
+    Ref<GameObject> m_Hovered;
+    Ref<GameObject> m_Pressed;
+    Vector2 m_PressPosition{0, 0};
+    bool m_OverGraphic = false;
+};
