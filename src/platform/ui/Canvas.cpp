@@ -5,13 +5,17 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
 template <> struct EnumNames<RenderMode> {
     static constexpr std::array<std::string_view, 2> names{"ScreenSpaceOverlay", "WorldSpace"};
 };
 
-void Canvas::Awake() { RequireRectTransform(*gameObject()); }
+void Canvas::Awake() {
+    RequireRectTransform(*gameObject());
+    EventSystem::current();
+}
 
 void Canvas::OnEnable() { Engine::Get().System<CanvasSystem>().Register(this); }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Graphic.h"
 
@@ -34,6 +35,19 @@ template <class Call> void Send(GameObject* target, Call&& call) {
 }  // namespace
 
 EventSystem& EventSystem::current() { return Engine::Get().System<EventSystem>(); }
+
+// Made before this system, the input has latched the frame's pointer by the time BeginFrame looks at it.
+EventSystem::EventSystem() {
+    Engine::Get().System<Input>().SetPointerOverUiQuery([this] { return IsPointerOverGameObject(); });
+}
+
+void EventSystem::BeginFrame() {
+    const Input& input = Engine::Get().System<Input>();
+    // The input measures from the bottom left of the window, the interface from the top left.
+    Vector2 position = input.pointerPosition();
+    position.y = float(input.screenSize().y) - position.y;
+    Process({position, input.pointerDown(), input.pointerHeld(), input.pointerUp()});
+}
 
 void EventSystem::Process(const PointerState& pointer) {
     Graphic* hit = Engine::Get().System<CanvasSystem>().Raycast(pointer.position);

@@ -5,15 +5,18 @@
 
 class GameObject;
 
-/// Turns the primary pointer into user-interface events. Each frame the input side hands it the pointer
-/// with Process: the topmost raycast target under the pointer (see CanvasSystem::Raycast) decides what the
+/// Turns the primary pointer into user-interface events. Each frame it hands the pointer of the engine's
+/// Input to Process (tests may call Process themselves) and answers the input's "over the UI" query: the topmost raycast target under the pointer (see CanvasSystem::Raycast) decides what the
 /// pointer is over; enter / exit, down, up and click (up over the object the press went down on) go to the
 /// pointer handlers of the nearest object at or above the hit graphic that has enabled ones.
 /// Reached with `EventSystem::current()`.
 class EventSystem final : public EngineSystem {
 public:
-    /// The engine's event system.
+    /// The engine's event system; every canvas brings it into being.
     static EventSystem& current();
+
+    EventSystem();
+    void BeginFrame() override;
 
     /// Hit-tests the pointer and delivers this frame's events; a press and a release in one frame give
     /// down, up and click in that order.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
@@ -57,6 +58,24 @@ TEST_F(EventSystemTest, AClickGoesToTheTopmostButton) {
     Tap(m_Centre);
     EXPECT_EQ(m_BottomClicks, 1);
     EXPECT_EQ(m_TopClicks, 1);
+}
+
+TEST_F(EventSystemTest, TheEnginesPointerClicksButtonsAndIsSeenOverTheInterface) {
+    // Off the centre, so that a pointer read upside down would miss it.
+    m_Top->GetComponent<RectTransform>()->SetAnchoredPosition({0, 400});
+    const Vector2 above{m_Centre.x, m_Centre.y - 400};  // window pixels from the top left
+    Input& input = m_Engine.System<Input>();
+    input.SetScreenSize(1080, 1920);
+    input.FeedPointer(true, above.x, above.y);
+    m_Engine.RunFrames(1);
+    EXPECT_TRUE(input.IsPointerOverUi());
+    input.FeedPointer(false, above.x, above.y);
+    m_Engine.RunFrames(1);
+    EXPECT_EQ(m_TopClicks, 1);
+
+    input.FeedPointer(true, m_Outside.x, m_Outside.y);
+    m_Engine.RunFrames(1);
+    EXPECT_FALSE(input.IsPointerOverUi());
 }
 
 TEST_F(EventSystemTest, CanvasGroupsDecideWhatThePointerHitsAndWhatReacts) {
