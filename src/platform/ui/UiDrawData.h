@@ -12,6 +12,7 @@ struct Texture2D;
 /// `UiCanvasDrawData::canvasToWorld` places in the world.
 struct UiVertex {
     Vector2 position;
+    /// (0, 0) is the first pixel of Texture2D::pixels (its top left), (1, 1) the far corner of the last.
     Vector2 uv;
     Color color;
 };

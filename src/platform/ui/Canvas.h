@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/math/Types.h"
+
+/// How a root canvas is placed.
+enum class RenderMode {
+    /// Over the whole window, scaled from the reference resolution.
+    ScreenSpaceOverlay,
+    /// In the scene, placed by its Transform; drawn with the scene by the camera.
+    WorldSpace,
+};
+
+/// The root of a user-interface tree: everything below it is laid out, drawn and hit-tested as one. A
+/// canvas below another canvas is part of that one. Needs a RectTransform (added when missing).
+class Canvas final : public Component {
+public:
+    RenderMode renderMode() const { return m_RenderMode; }
+    void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
+    /// Screen-space canvases draw in ascending order (ties: the order in which they were enabled).
+    int sortingOrder() const { return m_SortingOrder; }
+    void SetSortingOrder(int order) { m_SortingOrder = order; }
+    /// The screen size the layout was made for, in canvas units (1080×1920 by default).
+    Vector2 referenceResolution() const { return m_ReferenceResolution; }
+    void SetReferenceResolution(Vector2 resolution) { m_ReferenceResolution = resolution; }
+    /// 0 scales with the width, 1 with the height, between blends the two (logarithmically).
+    float matchWidthOrHeight() const { return m_MatchWidthOrHeight; }
+    void SetMatchWidthOrHeight(float match) { m_MatchWidthOrHeight = match; }
+    /// The camera that renders a world-space canvas (a Camera component), or null.
+    Component* worldCamera() const { return m_WorldCamera; }
+    void SetWorldCamera(Component* camera) { m_WorldCamera = camera; }
+
+    /// No enabled canvas above it.
+    bool isRootCanvas() const;
+    /// The topmost enabled canvas this one belongs to (itself at the root).
+    Canvas* rootCanvas() const;
+    /// Window pixels per canvas unit on a screen-space root canvas; 1 otherwise.
+    float scaleFactor() const;
+    /// The window size in canvas units on a screen-space root canvas.
+    Vector2 canvasSize() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Visit(Archive& archive) override;
+
+private:
+    RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
+    int m_SortingOrder = 0;
+    Vector2 m_ReferenceResolution{1080, 1920};
+    float m_MatchWidthOrHeight = 0.5f;
+    Ref<Component> m_WorldCamera;
+};

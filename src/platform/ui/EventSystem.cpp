@@ -1,0 +1,84 @@
+#include "platform/ui/EventSystem.h"
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Graphic.h"
+
+namespace {
+std::vector<PointerHandler*> HandlersOf(GameObject* object) {
+    std::vector<PointerHandler*> handlers;
+    if (!object) return handlers;
+    for (const auto& component : object->components())
+        if (auto* handler = dynamic_cast<PointerHandler*>(component.get()); handler && component->isActiveAndEnabled())
+            handlers.push_back(handler);
+    return handlers;
+}
+
+GameObject* HandlerObjectAbove(GameObject* object) {
+    for (GameObject* at = object; at; at = at->parent())
+        if (!HandlersOf(at).empty()) return at;
+    return nullptr;
+}
+
+// Handlers may destroy or deactivate objects; each call goes through a fresh look-up of the target.
+template <class Call> void Send(GameObject* target, Call&& call) {
+    if (!target) return;
+    Ref<GameObject> alive(target);
+    for (PointerHandler* handler : HandlersOf(target)) {
+        if (!alive) return;
+        call(*handler);
+    }
+}
+}  // namespace
+
+EventSystem& EventSystem::current() { return Engine::Get().System<EventSystem>(); }
+
+// Made before this system, the input has latched the frame's pointer by the time BeginFrame looks at it.
+EventSystem::EventSystem() {
+    Engine::Get().System<Input>().SetPointerOverUiQuery([this] { return IsPointerOverGameObject(); });
+}
+
+void EventSystem::BeginFrame() {
+    const Input& input = Engine::Get().System<Input>();
+    // The input measures from the bottom left of the window, the interface from the top left.
+    Vector2 position = input.pointerPosition();
+    position.y = float(input.screenSize().y) - position.y;
+    Process({position, input.pointerDown(), input.pointerHeld(), input.pointerUp()});
+}
+
+void EventSystem::Process(const PointerState& pointer) {
+    Graphic* hit = Engine::Get().System<CanvasSystem>().Raycast(pointer.position);
+    m_OverGraphic = hit != nullptr;
+    GameObject* over = hit ? HandlerObjectAbove(hit->gameObject()) : nullptr;
+
+    PointerEventData data;
+    data.position = pointer.position;
+    data.pressPosition = m_PressPosition;
+    data.pointerPress = m_Pressed;
+    if (over != m_Hovered.get()) {
+        GameObject* left = m_Hovered;
+        m_Hovered = over;
+        data.pointerEnter = over;
+        Send(left, [&](PointerHandler& handler) { handler.OnPointerExit(data); });
+        Send(over, [&](PointerHandler& handler) { handler.OnPointerEnter(data); });
+    }
+    data.pointerEnter = over;
+
+    if (pointer.pressed) {
+        m_Pressed = over;
+        m_PressPosition = pointer.position;
+        data.pressPosition = pointer.position;
+        data.pointerPress = over;
+        Send(over, [&](PointerHandler& handler) { handler.OnPointerDown(data); });
+    }
+    if (pointer.released) {
+        GameObject* pressed = m_Pressed;
+        m_Pressed = nullptr;
+        data.pointerPress = pressed;
+        Send(pressed, [&](PointerHandler& handler) { handler.OnPointerUp(data); });
+        if (pressed && pressed == over) Send(pressed, [&](PointerHandler& handler) { handler.OnPointerClick(data); });
+    }
+}
