@@ -25,7 +25,7 @@ void FinishZoneMultiplier::Awake() {
 }
 
 void FinishZoneMultiplier::OnPlayerEnter(PlayerController* racer) {
-    if (m_Multiplier > racer->Multiplier) racer->Multiplier = m_Multiplier;
+    (void)racer;
 }
 
 void FinishZoneMultiplier::Visit(Archive& archive) {

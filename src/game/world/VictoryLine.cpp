@@ -47,3 +47,5 @@ void VictoryLine::Visit(Archive& archive) {
 }
 
 REGISTER_COMPONENT(VictoryLine)
+void VictoryLine::OnTriggerEnter(Collider*) {}
+void VictoryLine::OnPlayerHitCurrencyZone(PlayerController*) {}

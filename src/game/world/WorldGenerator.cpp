@@ -56,6 +56,8 @@ void WorldGenerator::Generate(int additionalLaneCount) {
     GenerateWorld(additionalLaneCount);
 }
 
+VictoryLine* WorldGenerator::CurrentVictoryLine() const { return m_VictoryLine; }
+
 bool WorldGenerator::IsSoloMode() const {
     GameModeManager* modes = GameModeManager::Instance();
     return modes && modes->IsSoloMode();
@@ -321,7 +323,7 @@ void WorldGenerator::SpawnSkyChunks(Transform* lane, const std::vector<WorldChun
     }
 
     const Vector3 size = box.size();
-    const Vector3 localCenter = container->transform()->InverseTransformPoint(box.center());
+    const Vector3 localCenter = container->transform()->InverseTransformPoint(box.center);
     container->SetActive(false);
 
     const int courseCount = int(m_SpawnedChunks.size());

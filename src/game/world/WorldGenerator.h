@@ -96,7 +96,7 @@ public:
     /// Lane 0 is the human racer's, then the computer lanes in order.
     const std::vector<Ref<GameObject>>& Lanes() const { return m_Lanes; }
     /// The one finish line, made by the first generation; null before it or without a template.
-    VictoryLine* CurrentVictoryLine() const { return m_VictoryLine; }
+    VictoryLine* CurrentVictoryLine() const;
     /// What the last generation composed.
     const WorldGenerationReport& LastGeneration() const { return m_Report; }
     /// Raised once per generation with SpawnedChunks itself.

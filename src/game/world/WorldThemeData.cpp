@@ -1,8 +1,12 @@
 #include "game/world/WorldThemeData.h"
 
 #include "platform/core/Transform.h"
+#include "platform/ui/Sprite.h"
+
+const Sprite* WorldThemeData::Icon() const { return Sprites::Find(m_Icon); }
 
 void WorldThemeData::Visit(Archive& archive) {
+    archive.Field("m_Icon", m_Icon);
     archive.Field("m_UseLanesBorders", m_UseLanesBorders);
     archive.Field("m_BorderWidth", m_BorderWidth);
     archive.Field("m_BorderHeightOffset", m_BorderHeightOffset);

@@ -4,11 +4,14 @@
 #include "platform/core/Archive.h"
 #include "platform/core/ScriptableObject.h"
 
+class Sprite;
 class Transform;
 
 /// One visual theme: the materials the level's shared materials take, and the scenery laid around the course.
 class WorldThemeData : public ScriptableObject {
 public:
+    /// Name of the theme's icon in the sprite registry; painted from the theme's colours when no sprite has it.
+    std::string m_Icon;
     /// Build border strips along the outer edges of the outer lanes.
     bool m_UseLanesBorders = false;
     float m_BorderWidth = 0;
@@ -30,6 +33,8 @@ public:
     float m_BackgroundElementStepSize = 400;
     int m_BackgroundElementNumber = 4;
 
+    /// The icon in the zoning progression.
+    const Sprite* Icon() const;
     /// The asset's name.
     const std::string& m_ID() const { return name(); }
 
