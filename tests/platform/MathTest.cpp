@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
@@ -328,3 +331,17 @@ TEST(Quat, FromToRotationTurnsTheShortestWay) {
 }
 
 }  // namespace
+
+TEST(BoundsTest, TransformedHoldsTheTurnedAndMovedBox) {
+    Bounds box({1, 0, 0}, {2, 4, 6});
+    const Matrix4x4 turn = glm::translate(Matrix4x4(1.f), Vector3(0, 10, 0)) * glm::mat4_cast(Quat::Euler(0, 90, 0));
+    const Bounds moved = box.Transformed(turn);
+    EXPECT_NEAR(moved.center.x, 0, 1e-5f);
+    EXPECT_NEAR(moved.center.y, 10, 1e-5f);
+    EXPECT_NEAR(moved.center.z, -1, 1e-5f);
+    EXPECT_NEAR(moved.extents.x, 3, 1e-5f);
+    EXPECT_NEAR(moved.extents.y, 2, 1e-5f);
+    EXPECT_NEAR(moved.extents.z, 1, 1e-5f);
+    EXPECT_TRUE(moved.Contains({2.9f, 11.9f, 0}));
+    EXPECT_TRUE(moved.Intersects(Bounds({4, 10, 0}, {2.2f, 1, 1})));
+}

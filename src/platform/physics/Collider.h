@@ -4,7 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Types.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 class btCollisionObject;
 class btCollisionShape;

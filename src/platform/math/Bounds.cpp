@@ -1,4 +1,4 @@
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 #include <glm/common.hpp>
 
@@ -19,4 +19,14 @@ bool Bounds::Contains(const Vector3& point) const {
 
 bool Bounds::Intersects(const Bounds& other) const {
     return glm::all(glm::lessThanEqual(glm::abs(other.center - center), extents + other.extents));
+}
+
+Bounds Bounds::Transformed(const Matrix4x4& matrix) const {
+    // The transformed half sizes are the absolute matrix applied to the half sizes.
+    Bounds result;
+    result.center = Vector3(matrix * Vector4(center, 1.f));
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            result.extents[row] += glm::abs(matrix[column][row]) * extents[column];
+    return result;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/math/Types.h"
 
-/// An axis-aligned box in world space: the bounds of colliders and the volume of box queries.
+/// An axis-aligned box: the bounds of colliders, renderers and meshes, and the volume of box queries.
 struct Bounds {
     Vector3 center{0, 0, 0};
     /// Half the size along each axis; never negative.
@@ -22,4 +22,6 @@ struct Bounds {
     bool Contains(const Vector3& point) const;
     /// Boxes that only touch count as intersecting.
     bool Intersects(const Bounds& other) const;
+    /// The box that holds this one after the affine transform (the box of its eight corners).
+    Bounds Transformed(const Matrix4x4& matrix) const;
 };
