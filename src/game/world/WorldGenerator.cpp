@@ -24,7 +24,7 @@
 #include "platform/core/Resources.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Layers.h"
 
