@@ -2,10 +2,9 @@
 #include "framework/structure/SingletonMB.h"
 #include "game/flow/GamePhase.h"
 #include "game/presentation/ColorValues.h"
+#include "game/world/WorldThemeData.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Event.h"
-
-class WorldThemeData;
 
 /// Applies a colour theme by overwriting the one shared set of materials the level's renderers use.
 class ThemeManager : public SingletonMB<ThemeManager> {
