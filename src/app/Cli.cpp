@@ -10,12 +10,16 @@
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
+#include "game/world/ComposerNeeds.h"
+#include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PrefsAutosave.h"
 
 namespace {
 constexpr int c_DefaultHeadlessFrames = 600;
+// Far beyond what a player reaches in a long while; the composer holds its last tuning beyond the curve.
+constexpr int c_ValidatedLevels = 200;
 
 struct HeadlessRun {
     double wallSeconds = 0;
@@ -59,14 +63,21 @@ int Sim(const SessionOptions& session, int frames) {
 int Validate(const SessionOptions& session) {
     if (!StartSession(session, true)) return 1;
     const size_t assetCount = Resources::AssetPaths("").size();
-    const std::vector<std::string> errors = Resources::LoadEverything();
+    std::vector<std::string> errors = Resources::LoadEverything();
+    if (auto* prefab = Resources::Load<GameObject>(c_WorldGeneratorPrefab)) {
+        if (auto* generator = prefab->GetComponent<WorldGenerator>())
+            for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))
+                errors.push_back(std::string(c_WorldGeneratorPrefab) + ": " + shortfall);
+    } else {
+        errors.push_back(std::string(c_WorldGeneratorPrefab) + ": missing");
+    }
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {
         std::cerr << errors.size() << " error(s) in " << assetCount << " assets\n";
         return 1;
     }
-    std::cout << assetCount << " assets, no errors\n";
+    std::cout << assetCount << " assets, no errors; the level data serves levels 1 to " << c_ValidatedLevels << "\n";
     return 0;
 }
 }  // namespace

@@ -8,8 +8,13 @@
 #include "game/flow/SaveManager.h"
 #include "game/flow/StartManager.h"
 #include "game/meta/SkinManager.h"
+#include "game/presentation/ThemeManager.h"
+#include "game/presentation/ZoningManager.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
@@ -21,7 +26,13 @@ void BuildGameScene() {
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
     GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
     GameObject::Create("StartManager")->AddComponent<StartManager>();
-    GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
+    GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
+    GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+    // The composer's tuning and pools live in its prefab.
+    if (auto* generator = Resources::Load<GameObject>(c_WorldGeneratorPrefab))
+        Instantiate(generator)->SetName("WorldGenerator");
+    else
+        Debug::LogError(std::string("the level composer's prefab is missing: ") + c_WorldGeneratorPrefab);
     GameObject::Create("SkinManager")->AddComponent<SkinManager>();
 }
 }  // namespace

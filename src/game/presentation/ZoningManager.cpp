@@ -1,0 +1,90 @@
+#include "game/presentation/ZoningManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "game/flow/Constants.h"
+#include "game/presentation/ThemeManager.h"
+#include "game/world/WorldThemeData.h"
+#include "platform/core/Resources.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+int ZoningManager::Wins() const { return PlayerPrefs::GetInt(c_WinAmountKey, 0); }
+int ZoningManager::NextUnlockAmount() const {
+    return PlayerPrefs::GetInt(c_NextUnlockAmountKey, m_BaseNextUnlockAmount);
+}
+int ZoningManager::CurrentZoningIndex() const { return PlayerPrefs::GetInt(c_CurrentZoningKey, 0); }
+std::string ZoningManager::SavedZoningName() const { return PlayerPrefs::GetString(c_CurrentZoningNameKey, ""); }
+
+void ZoningManager::Awake() {
+    const std::string_view path = Constants::IsABTestSet(Constants::AbTest::c_EnhancedZoning)
+                                      ? Constants::Data::c_EnhancedWorldThemePath
+                                      : Constants::Data::c_WorldThemePath;
+    m_ZoningData = Resources::LoadAll<WorldThemeData>(path);
+
+    const int nextUnlock = NextUnlockAmount();
+    const int wins = Wins();
+
+    const std::string saved = SavedZoningName();
+    if (!saved.empty()) {
+        int index = 0;
+        const auto [end, error] = std::from_chars(saved.data(), saved.data() + saved.size(), index);
+        if (error == std::errc() && end == saved.data() + saved.size()) PlayerPrefs::SetInt(c_CurrentZoningKey, index);
+        PlayerPrefs::DeleteKey(c_CurrentZoningNameKey);
+    }
+
+    const Sprite* icon = IconAt(CurrentZoningIndex() + 1);
+    m_ZoningDisplayData = {icon, icon, wins, wins, nextUnlock, nextUnlock};
+}
+
+void ZoningManager::IncrementZoningWins() {
+    PlayerPrefs::SetInt(c_WinAmountKey, Wins() + 1);
+    m_WinFlag = true;
+}
+
+void ZoningManager::CheckZoningUnlock() {
+    const int required = NextUnlockAmount();
+    const Sprite* icon = IconAt(CurrentZoningIndex() + 1);
+    int to = Wins();
+    int from = m_WinFlag ? std::max(0, to - 1) : to;
+    m_WinFlag = false;
+    const Sprite* nextIcon = icon;
+    int nextRequired = required;
+
+    if (Wins() >= required) {
+        // Wins beyond the threshold are dropped: the count starts again from 0.
+        nextRequired = std::min(m_MaxUnlockAmount, required + m_NextUnlockIncrement);
+        PlayerPrefs::SetInt(c_NextUnlockAmountKey, nextRequired);
+        PlayerPrefs::SetInt(c_WinAmountKey, 0);
+        PlayerPrefs::SetInt(c_CurrentZoningKey, CurrentZoningIndex() + 1);
+        nextIcon = IconAt(CurrentZoningIndex() + 1);
+        to = required;
+        from = required - 1;
+    }
+    m_ZoningDisplayData = {icon, nextIcon, from, to, required, nextRequired};
+}
+
+WorldThemeData* ZoningManager::GetZoningThemeData(int index) const {
+    if (m_ZoningData.empty()) return nullptr;
+    const int count = int(m_ZoningData.size());
+    return m_ZoningData[size_t(((index % count) + count) % count)];
+}
+
+const Sprite* ZoningManager::IconAt(int index) const {
+    const WorldThemeData* theme = GetZoningThemeData(index);
+    return theme ? theme->Icon() : nullptr;
+}
+
+void ZoningManager::LoadCurrentZoningTheme() {
+    if (ThemeManager* themes = ThemeManager::Instance())
+        themes->LoadData(s_ForceTheme ? GetZoningThemeData(s_ThemeIndex) : GetCurrentZoningThemeData());
+    onCurrentZoningThemeLoaded.Invoke();
+}
+
+void ZoningManager::Visit(Archive& archive) {
+    archive.Field("m_BaseNextUnlockAmount", m_BaseNextUnlockAmount);
+    archive.Field("m_NextUnlockIncrement", m_NextUnlockIncrement);
+    archive.Field("m_MaxUnlockAmount", m_MaxUnlockAmount);
+}
+
+REGISTER_COMPONENT(ZoningManager)

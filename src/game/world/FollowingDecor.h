@@ -1,0 +1,62 @@
+#pragma once
+#include "framework/structure/SingletonMB.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/presentation/ThemeManager.h"
+#include "platform/core/Transform.h"
+
+class WorldThemeData;
+
+/// Base of the scenery that follows the human racer with a parallax: remembers its base pose, the theme last
+/// loaded and the human racer, and clears what it spawned on RESET.
+template <class T>
+class FollowingDecor : public SingletonMB<T> {
+public:
+    void Awake() override {
+        m_Init = false;
+        m_Transform = this->transform();
+        m_BaseLocalPosition = m_Transform->localPosition();
+        if (ThemeManager* themes = ThemeManager::Instance())
+            m_ThemeToken = themes->OnThemeDataLoaded.Add([this](WorldThemeData* data) {
+                m_Data = data;
+                Refresh();
+            });
+        m_PhaseToken = FSMManager::onGamePhaseChanged.Add(
+            [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
+    }
+
+    void OnDestroySpecific() override {
+        SingletonMB<T>::OnDestroySpecific();
+        if (ThemeManager* themes = ThemeManager::Instance()) themes->OnThemeDataLoaded.Remove(m_ThemeToken);
+        FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
+    }
+
+    virtual void OnGamePhaseChanged(GamePhase, GamePhase newPhase) {
+        if (newPhase == GamePhase::RESET) Clear();
+    }
+    /// Removes what the decor spawned.
+    virtual void Clear() {}
+
+protected:
+    /// The human racer of the current race; the roster has no spawn announcement, so it is asked each step.
+    PlayerController* Human() {
+        if (!m_Human)
+            if (PlayerManager* players = PlayerManager::Instance()) m_Human = players->HumanPlayer();
+        Refresh();
+        return m_Human;
+    }
+    void Refresh() {
+        if (m_Human && m_Data) m_Init = true;
+    }
+
+    Transform* m_Transform = nullptr;
+    Vector3 m_BaseLocalPosition{0, 0, 0};
+    Ref<PlayerController> m_Human;
+    Ref<WorldThemeData> m_Data;
+    /// Both the human racer and a theme are known; never cleared.
+    bool m_Init = false;
+
+private:
+    std::uint64_t m_ThemeToken = 0;
+    std::uint64_t m_PhaseToken = 0;
+};

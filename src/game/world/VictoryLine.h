@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "framework/structure/SingletonMB.h"
+#include "game/flow/GamePhase.h"
+#include "platform/core/Archive.h"
+
+class BoxCollider;
+class PlayerController;
+
+/// The finish line: stands on the course's end point, registers every racer that crosses it and plays the win
+/// effects for the human racer (over the racer at its first coin zone, for the parachute variant).
+class VictoryLine : public SingletonMB<VictoryLine> {
+public:
+    /// Length of the finish stretch in metres, counted from the line.
+    static constexpr float c_Length = 750;
+    static constexpr float c_Height = 100;
+
+    /// The parachute variant plays its effects when the human racer reaches a coin zone, not at the line.
+    bool m_IsParachute = false;
+    /// Marker put on the course's end point; may be empty (the root is put there).
+    Ref<Transform> m_Start;
+
+    /// Moves the line so that its start marker lands on the position, and shows it.
+    void PlaceAt(const Vector3& position);
+    /// World z of the centre of the line's trigger: where the race is won.
+    float GetZ() const;
+
+    void Awake() override;
+    void OnDestroySpecific() override;
+    void OnTriggerEnter(Collider* other) override;
+    void Visit(Archive& archive) override;
+
+private:
+    void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
+    void OnPlayerHitCurrencyZone(PlayerController* racer);
+
+    Ref<BoxCollider> m_BoxCollider;
+    Ref<Transform> m_Transform;
+    std::uint64_t m_PhaseToken = 0;
+    std::uint64_t m_CurrencyToken = 0;
+};

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/flow/GameModeManager.h"
+#include "game/flow/StartManager.h"
+#include "game/world/ComposerNeeds.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "publisher/LocalPublisherBackend.h"
+#include "publisher/PublisherSdk.h"
+#include "publisher/TempFolder.h"
+
+namespace {
+/// The shipped level data and generator tuning, composed for real.
+class ShippedLevelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::Reset();
+        Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
+        LocalPublisherSettings settings;
+        settings.dataFolder = m_Data.path();
+        PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+        m_Engine = std::make_unique<Engine>();
+        m_Engine->RegisterScene(0, "Test", [] {});
+        m_Engine->LoadSceneNow(0);
+        GameObject::Create("GameModeManager")->AddComponent<GameModeManager>()->Init();
+        GameObject::Create("StartManager")->AddComponent<StartManager>()->Setup();
+        const auto* prefab = Resources::Load<WorldGenerator>("World/WorldGenerator");
+        ASSERT_NE(prefab, nullptr);
+        m_Generator = Instantiate(prefab);
+    }
+    void TearDown() override {
+        m_Engine.reset();
+        PublisherSdk::SetBackend(nullptr);
+        Resources::UnloadAll();
+        PlayerPrefs::Reset();
+    }
+
+    TempFolder m_Data;
+    std::unique_ptr<Engine> m_Engine;
+    WorldGenerator* m_Generator = nullptr;
+};
+
+TEST_F(ShippedLevelsTest, LevelDataMeetsTheComposersNeedsForEveryCohort) {
+    for (const std::string& shortfall : CheckComposerNeeds(*m_Generator, 1, 200)) ADD_FAILURE() << shortfall;
+}
+
+TEST_F(ShippedLevelsTest, LevelsOneToFiftyComposeWithoutWarnings) {
+    LogCapture log;
+    for (int level = 1; level <= 50; ++level) {
+        PlayerPrefs::SetInt("Level", level);
+        m_Generator->Generate(3);
+        const WorldGenerationReport& report = m_Generator->LastGeneration();
+        EXPECT_EQ(int(report.laid.size()), report.count) << "level " << level;
+        EXPECT_EQ(m_Generator->Lanes().size(), 4u) << "level " << level;
+        m_Generator->Clear();
+    }
+    for (const LogEntry& entry : log.entries())
+        EXPECT_EQ(entry.level, LogLevel::Info) << entry.message;
+}
+}  // namespace
