@@ -13,6 +13,7 @@
 #include "game/racers/PlayerColorData.h"
 #include "game/racers/PlayerVisual.h"
 #include "game/ui/PlayerHUD.h"
+#include "game/world/FinishZoneCurrency.h"
 #include "game/world/Road.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Layers.h"
@@ -88,10 +89,10 @@ void PlayerController::Awake() {
     m_LegsOnlyLayerMask = LayerMask::GetMask({"Gameplay/LegsOnly"});
     if (Transform* body = m_Body)
         if (auto* collider = body->GetComponent<Collider>()) m_BodyRadius = collider->bounds().extents.y;
-    m_CurrencyZoneToken = s_OnPlayerHitCurrencyZone.Add([this](PlayerController* player) { OnHitCurrencyZone(player); });
+    m_CurrencyZoneToken = FinishZoneCurrency::onPlayerHitCurrencyZone.Add([this](PlayerController* player) { OnHitCurrencyZone(player); });
 }
 
-void PlayerController::OnDestroy() { s_OnPlayerHitCurrencyZone.Remove(m_CurrencyZoneToken); }
+void PlayerController::OnDestroy() { FinishZoneCurrency::onPlayerHitCurrencyZone.Remove(m_CurrencyZoneToken); }
 
 void PlayerController::Start() {
     ForceUpdateTarget();

@@ -39,8 +39,6 @@ public:
 
     /// How every racer glides; the roster switches it to GLIDE_LIGHT at its first set-up.
     static inline EMovementType s_MovementType = EMovementType::GLIDE_HEAVY;
-    /// Raised by the finish zone with the racer that reached its first coin zone.
-    static inline Event<PlayerController*> s_OnPlayerHitCurrencyZone;
 
     // Parts of the racer, set in its template.
     Ref<LegStepper> m_Stepper;
@@ -151,6 +149,10 @@ public:
     /// Factor on jumps and on the vertical clamps.
     void SetJumpModifier(float modifier) { m_JumpModifier = modifier; }
     float jumpModifier() const { return m_JumpModifier; }
+    /// Samples the floor with three casts: under the body, ahead of it, and straight down ahead when the
+    /// forward cast misses; updates bodyHeight(). height is the floor ahead; normal the mean of the
+    /// normals under and ahead.
+    void GetFloorValues(float& height, Vector3& normal);
     /// Body height above the floor under it, as of the last floor sample.
     float bodyHeight() const { return m_BodyHeight; }
 
@@ -200,9 +202,6 @@ protected:
     float m_BaseForwardSpeed = 0;
 
 private:
-    /// Three casts: under the body, ahead of it, and straight down ahead when the forward cast misses.
-    /// height is the floor ahead; normal the mean of the normals under and ahead.
-    void GetFloorValues(float& height, Vector3& normal);
     /// One ray against m_WorldLayerMask: the highest hit farther than minDistance. Without one: the walk
     /// target's height, up, and false.
     bool GetFloorValues(const Vector3& position, float& height, Vector3& normal, const Vector3& direction,

@@ -3,6 +3,7 @@
 #include "game/meta/IncrementalManager.h"
 #include "game/racers/KeepWorldRotation.h"
 #include "game/ui/PlayerHUD.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -19,6 +20,7 @@ void PlayerVisual::Visit(Archive& archive) {
     archive.Field("m_GlideElements", m_GlideElements);
     archive.Field("m_MoveUpWhenRollingObject", m_MoveUpWhenRollingObject);
     archive.Field("m_MoveUpWhenRollingOffset", m_MoveUpWhenRollingOffset);
+    archive.Field("m_Animator", m_Animator);
 }
 
 void PlayerVisual::Awake() {
@@ -67,6 +69,7 @@ void PlayerVisual::RetractElements(const Vector3& scale, float time, bool active
         Vector3 goal = active ? m_RollingPartBasePosition : m_RollingPartBasePosition + m_MoveUpWhenRollingOffset;
         m_RollingPartTween = DOLocalMove(part, goal, 0.2f);
     }
+    if (Animator* animator = m_Animator) animator->SetBool("Walking", active);
 }
 
 void PlayerVisual::OnGlide(bool active) {

@@ -7,6 +7,7 @@
 #include "platform/math/Types.h"
 #include "platform/tween/Tween.h"
 
+class Animator;
 class GameObject;
 
 /// How a racer looks walking, rolling and gliding: legs shrink and switch off for a roll, the parachute
@@ -23,10 +24,12 @@ public:
     Ref<Transform> m_MoveUpWhenRollingObject;
     /// Local offset of that part while rolling.
     Vector3 m_MoveUpWhenRollingOffset{0, 0, 0};
+    /// Receives the boolean "Walking"; optional.
+    Ref<Animator> m_Animator;
 
     /// Tweens the retractable elements to scale over time seconds, then (after time when
     /// activateAfterRetract, else at the next tween update) switches the legs and the leg stepper to
-    /// active; and moves the rolling part.
+    /// active; moves the rolling part and sets "Walking" to active.
     void RetractElements(const Vector3& scale, float time, bool active, PlayerController::EPlayerMoveMode mode,
                          bool activateAfterRetract);
     /// Opens (or closes) the parachute at the size of the racer's parachute level (1 without upgrade
