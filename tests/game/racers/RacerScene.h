@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@ protected:
 
     void SetUp() override {
         PlayerPrefs::Reset();
+        std::filesystem::remove(m_Data.path() / LocalPublisherBackend::c_AnalyticsFileName);
         LocalPublisherSettings settings;
         settings.dataFolder = m_Data.path();
         PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
