@@ -211,7 +211,7 @@ bool FeverController::CheckFeverEnd() {
     const float now = Time::time();
     if (FeverDuration >= now) return true;
     if (!m_DurationTween.IsActive())
-        m_DurationTween = DOTween::DelayedCall(FeverDuration - now, [this] {
+        m_DurationTween = DOTween::DelayedCall(std::max(0.0f, FeverDuration - now), [this] {
                               m_DurationTween = Tween();
                               EndFever();
                           }).SetTarget(this);
