@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/meta/IncrementalManager.h"
+#include "game/racers/CollisionIgnorer.h"
 #include "game/racers/FollowPlayer.h"
 #include "game/racers/KeepWorldRotation.h"
 #include "game/racers/PlayerBody.h"
@@ -8,6 +9,7 @@
 #include "game/racers/PlayerLeg.h"
 #include "game/racers/PlayerLegVisual.h"
 #include "game/racers/PlayerVisual.h"
+#include "game/racers/RotateBasedOnVelocity.h"
 #include "game/racers/RacerScene.h"
 #include "game/ui/PlayerHUD.h"
 #include "platform/legs/LegSkeleton.h"
@@ -170,6 +172,54 @@ TEST_F(PlayerBodyTest, FollowerKeepsTheOffsetItHadFromTheFirstHumanRacer) {
     Place(second, {4, 1, 30});
     m_Engine->Frame(0.02f);
     EXPECT_NEAR(Vec3::Distance(follower->transform()->position(), Body(second).position() + offset), 0, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+using RacerPartsTest = RacerScene;
+
+TEST_F(RacerPartsTest, PartLeansWithForwardSpeedUpToItsFullLeanAndNotBackward) {
+    struct Case {
+        float forward;
+        float expectedX;  // degrees, from 0 at rest to 30 at 10 m/s
+    };
+    const Case cases[] = {{0, 0}, {5, 15}, {10, 30}, {25, 30}, {-5, 0}};
+    GameObject* body = AddBox("Body", {0, 50, 0}, {1, 1, 1});
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    GameObject* part = GameObject::Create("Flag");
+    auto* lean = part->AddComponent<RotateBasedOnVelocity>();
+    lean->m_LinkedRB = rb;
+    lean->m_RotationCurve = AnimationCurve::Linear(0, 0, 1, 1);
+    lean->m_MaxVelocityRotation = {30, 0, 0};
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forward);
+        rb->SetVelocity({0, 0, c.forward});
+        m_Engine->Frame(0.001f);
+        EXPECT_NEAR(part->transform()->localEulerAngles().x, c.expectedX, 0.01f);
+    }
+}
+
+TEST_F(RacerPartsTest, IgnorerLetsItsCollidersPassThroughEachOther) {
+    for (bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore);
+        GameObject* shelf = AddBox("Shelf", {0, 0, 0}, {4, 1, 4}, "Default");
+        GameObject* crate = AddBox("Crate", {0, 2, 0}, {1, 1, 1}, "Default");
+        crate->AddComponent<Rigidbody>();
+        if (ignore) {
+            auto* ignorer = GameObject::Create("Ignorer")->AddComponent<CollisionIgnorer>();
+            ignorer->m_Colliders.emplace_back(crate->GetComponent<Collider>());
+            ignorer->m_CollidersToIgnore.emplace_back(shelf->GetComponent<Collider>());
+        }
+        Step(60);
+        if (ignore) EXPECT_LT(crate->transform()->position().y, -3);
+        else EXPECT_NEAR(crate->transform()->position().y, 1, 0.05f);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/flow/PlayerManager.h"
+#include "game/meta/IncrementalManager.h"
 #include "game/racers/GlideProfileData.h"
 #include "game/racers/RacerScene.h"
 #include "platform/physics/Physics.h"
@@ -226,6 +227,42 @@ TEST_F(PlayerControllerTest, FloorSamplerPrefersTheForwardCastAndFallsBackToACas
         TearDown();
         SetUp();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class UpgradedRacerTest : public RacerScene {};
+
+TEST_F(UpgradedRacerTest, UpgradeCohortTurnsLevelsIntoWalkingSpeedAndGlide) {
+    LocalPublisherSettings settings;
+    settings.dataFolder = m_Data.path();
+    settings.cohort = "Incremental1";
+    PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+    auto effects = ScriptableObject::CreateInstance<IncrementalEffectData>();
+    effects->m_LegsWalkSpeedStats = {10, {1, 1.5f}, {}};
+    effects->m_ParachuteStrenghtStats = {10, {1, 2}, {}};
+    effects->m_ParachuteMinVelocityStats = {10, {1, 0.5f}, {}};
+    GameObject::Create("IncrementalManager")->AddComponent<IncrementalManager>()->m_EffectData = effects.get();
+    AddFloor();
+    PlayerController* racer = Spawn();
+    EXPECT_FLOAT_EQ(racer->m_ForwardSpeed, 8);  // level 0
+    racer->m_LegsLevel = 4;
+    racer->RefreshIncrementalStats();
+    EXPECT_FLOAT_EQ(racer->m_ForwardSpeed, 8 * 1.2f);
+    EXPECT_FLOAT_EQ(racer->m_Stepper->speed(), 8 * 1.2f);
+
+    // The glide floor of the heavy profile (−7), halved at the top parachute level.
+    racer->m_ParachuteLevel = 10;
+    racer->RefreshIncrementalStats();
+    Race();
+    racer->m_Stepper->SetEnabled(false);
+    racer->m_MinMaxVerticalVelocity = {-100, 100};
+    Place(racer, {0, 100, 0}, {0, -40, 0});
+    Rb(racer).SetUseGravity(false);
+    Step();
+    EXPECT_GT(Rb(racer).velocity().y, -3.5f);
 }
 
 }  // namespace
