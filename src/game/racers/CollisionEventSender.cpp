@@ -61,7 +61,7 @@ void ACollisionEventSender::Awake() {
         if (!binding.m_Target)
             Debug::LogError(fmt::format("{}: m_CollisionEvent/m_Calls/{}: no target object", name(), i), this);
         else if (!IsRegistered(binding.m_Method))
-            Debug::LogError(fmt::format("{}: m_CollisionEvent/m_Calls/{}: unknown method '{}'", name(), i, binding.m_Method),
-                            this);
+            Debug::LogError(
+                fmt::format("{}: m_CollisionEvent/m_Calls/{}: unknown method '{}'", name(), i, binding.m_Method), this);
     }
 }

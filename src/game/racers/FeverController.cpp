@@ -146,7 +146,8 @@ void FeverController::PlayerCollisionEnter(const Collision& other) {
     if (!m_FeverActivated) {
         const float now = Time::time();
         if (FeverCooldown < 0 && !CanFever) FeverCooldown = now + m_Cooldown;
-        if (FeverCooldown >= 0 && !CanFever && FeverCooldown < now && m_ProcMode != EFeverProcMode::NONE) CanFever = true;
+        if (FeverCooldown >= 0 && !CanFever && FeverCooldown < now && m_ProcMode != EFeverProcMode::NONE)
+            CanFever = true;
         return;
     }
     const Rigidbody* rb = m_RB;
@@ -278,8 +279,9 @@ Coroutine FeverController::ReboundRoutine() {
     if (ParticleSystem* burst = m_ActivatedParticleSystem) burst->Play(true);
     co_await NextFrame{};
     if (Rigidbody* body = m_RB) {
-        body->SetVelocity({v.x, Mathf::Clamp(std::abs(v.y * m_YVelocityMultiplier), m_MinMaxYVelocity.x, m_MinMaxYVelocity.y),
-                           Mathf::Clamp(std::abs(v.z * m_ZVelocityMultiplier), m_MinMaxZVelocity.x, m_MinMaxZVelocity.y)});
+        float up = Mathf::Clamp(std::abs(v.y * m_YVelocityMultiplier), m_MinMaxYVelocity.x, m_MinMaxYVelocity.y);
+        float forward = Mathf::Clamp(std::abs(v.z * m_ZVelocityMultiplier), m_MinMaxZVelocity.x, m_MinMaxZVelocity.y);
+        body->SetVelocity({v.x, up, forward});
     }
     if (PlayerController* player = m_Player) player->AppliedExternalForce(2);
     m_PowerRoutine = 0;
@@ -310,6 +312,7 @@ void FeverController::EndVisuals() {
         m_PropellerTween = DOScale(propeller, Vec3::zero, 0.2f).OnComplete([propeller] {
             propeller->gameObject()->SetActive(false);
         });
-        if (ParticleSystem* puff = m_PropellerParticleSystem) puff->Stop(true, ParticleSystemStopBehavior::StopEmitting);
+        if (ParticleSystem* puff = m_PropellerParticleSystem)
+            puff->Stop(true, ParticleSystemStopBehavior::StopEmitting);
     }
 }

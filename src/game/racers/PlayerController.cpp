@@ -89,7 +89,8 @@ void PlayerController::Awake() {
     m_LegsOnlyLayerMask = LayerMask::GetMask({"Gameplay/LegsOnly"});
     if (Transform* body = m_Body)
         if (auto* collider = body->GetComponent<Collider>()) m_BodyRadius = collider->bounds().extents.y;
-    m_CurrencyZoneToken = FinishZoneCurrency::onPlayerHitCurrencyZone.Add([this](PlayerController* player) { OnHitCurrencyZone(player); });
+    m_CurrencyZoneToken = FinishZoneCurrency::onPlayerHitCurrencyZone.Add(
+        [this](PlayerController* player) { OnHitCurrencyZone(player); });
 }
 
 void PlayerController::OnDestroy() { FinishZoneCurrency::onPlayerHitCurrencyZone.Remove(m_CurrencyZoneToken); }
@@ -186,8 +187,8 @@ void PlayerController::FixedUpdateUnscriptedMovement() {
 
     // 4–7. Vertical limits, the walking correction (a walker hardly backs off and picks up a slow start),
     // and no sideways speed ever.
-    Vector2 limits = (m_MoveMode == EPlayerMoveMode::ROLL ? m_MinMaxVerticalRollingVelocity : m_MinMaxVerticalVelocity) *
-                     m_JumpModifier;
+    const bool rolling = m_MoveMode == EPlayerMoveMode::ROLL;
+    Vector2 limits = (rolling ? m_MinMaxVerticalRollingVelocity : m_MinMaxVerticalVelocity) * m_JumpModifier;
     if (m_MoveMode == EPlayerMoveMode::WALK) {
         if (v.z < 0) v.z *= m_VelocityMultiplierOnWalkBackward;
         else if (v.z < m_ForwardSpeed * 0.5f && m_BodyHeight < 3) v.z *= 1.5f;
@@ -200,7 +201,6 @@ void PlayerController::FixedUpdateUnscriptedMovement() {
         s_MovementType == EMovementType::GLIDE_HEAVY ? m_HeavyGlideProfile.get() : m_LightGlideProfile.get();
     if (m_IsNewEndABTest && HasCrossedFinishLine) profile = m_ParachuteEndGlideProfile.get();
     const bool glideType = s_MovementType == EMovementType::GLIDE_LIGHT || s_MovementType == EMovementType::GLIDE_HEAVY;
-    const bool rolling = m_MoveMode == EPlayerMoveMode::ROLL;
     if (glideType && profile && v.y < 0) {
         rb->AddForce({0, profile->m_GravityAddition, 0}, ForceMode::Acceleration);
         if (!rolling) {

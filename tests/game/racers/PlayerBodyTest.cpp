@@ -103,7 +103,8 @@ TEST_F(PlayerBodyTest, ParachuteOpensAtTheUpgradeSizeAndLiftsTheLabelByTwiceIt) 
         auto effects = ScriptableObject::CreateInstance<IncrementalEffectData>();
         effects->m_ParachuteSizeStats.m_MaxLevel = 10;
         effects->m_ParachuteSizeStats.m_MinMaxValues = {1, 2};
-        if (c.upgrades) GameObject::Create("IncrementalManager")->AddComponent<IncrementalManager>()->m_EffectData = effects.get();
+        if (c.upgrades)
+            GameObject::Create("IncrementalManager")->AddComponent<IncrementalManager>()->m_EffectData = effects.get();
         AddFloor();
         PlayerController* racer = Spawn();
         racer->m_ParachuteLevel = c.level;
