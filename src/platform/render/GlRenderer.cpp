@@ -710,6 +710,8 @@ void GlRenderer::State::DrawEffects(Camera&) {
         float soft = material ? material->GetFloat("_SoftDistance", 0.f) : 0.f;
         effect.Set("u_Soft", depthTextureReady && soft > 0.f ? 1 : 0);
         effect.Set("u_SoftDistance", std::max(soft, 1e-3f));
+        // The array buffer binding is not part of the vertex array's state.
+        glBindBuffer(GL_ARRAY_BUFFER, effectVertices);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(EffectVertex)), vertices.data(),
                      GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
