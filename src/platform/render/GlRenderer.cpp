@@ -338,6 +338,8 @@ GlRenderer::~GlRenderer() {
 
 int GlRenderer::drawCalls() const { return m_State->drawCalls; }
 
+void GlRenderer::Finish() const { glFinish(); }
+
 Texture2D GlRenderer::ReadPixels() const {
     Vector2Int size = Screen::size();
     Texture2D picture;

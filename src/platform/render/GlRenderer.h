@@ -21,6 +21,8 @@ public:
 
     /// Draw calls of the last frame, for the benchmark and the batching test.
     int drawCalls() const;
+    /// Waits until everything issued so far is drawn, so timings include the drawing itself.
+    void Finish() const;
     /// The picture now in the back buffer, rows from the top.
     Texture2D ReadPixels() const;
 

@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/debugui/DebugUi.h"
 #include "platform/math/Quat.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/Camera.h"
@@ -26,9 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Two quads in window pixels: a plain green one and one showing a picture.
+/// Two quads in window pixels, a plain green one and one showing a picture, and a yellow metre-wide
+/// quad on a world-space canvas at `m_WorldQuad`.
 class QuadSource : public UiDrawSource {
 public:
+    Vector3 m_WorldQuad{1.3f, 0.f, 0.f};
+
     static constexpr Vector4 c_Plain{40, 60, 120, 80};     // x, y, width, height
     static constexpr Vector4 c_Pictured{300, 60, 120, 80};
 
@@ -51,6 +56,11 @@ public:
         UiCanvasDrawData& canvas = m_Data.canvases[0];
         Quad(canvas, c_Plain, Color::green, nullptr);
         Quad(canvas, c_Pictured, Color::white, &m_Picture);
+        UiCanvasDrawData world;
+        world.worldSpace = true;
+        world.canvasToWorld = glm::translate(Matrix4x4(1.f), m_WorldQuad);
+        Quad(world, {-0.5f, -0.5f, 1.f, 1.f}, Color::yellow, nullptr);
+        m_Data.canvases.insert(m_Data.canvases.begin(), std::move(world));
         return m_Data;
     }
 
@@ -157,6 +167,12 @@ TEST_F(OffscreenTest, LitCubeOnGradientWithCanvasQuads) {
     EXPECT_GT(pictured.r, 200);
     EXPECT_GT(pictured.b, 200);
 
+    Vector3 world = Camera::main()->WorldToScreenPoint(quads.m_WorldQuad);
+    Color32 onCanvas = Pixel(read, int(world.x), 959 - int(world.y));
+    EXPECT_GT(onCanvas.r, 200) << "the world-space canvas is drawn where the camera sees it";
+    EXPECT_GT(onCanvas.g, 200);
+    EXPECT_LT(onCanvas.b, 100);
+
     quads.Fill({0, 255, 255, 255});
     Color32 changed = Pixel(Frame(), 360, 100);
     EXPECT_LT(changed.r, 50) << "a picture whose version changed is uploaded again";
@@ -189,6 +205,21 @@ TEST_F(OffscreenTest, ParticlesAndTrailsDraw) {
     particles->Emit(1);
     Color32 centre = Pixel(Frame(), 270, 480);
     EXPECT_GT(centre.g, centre.r + 60) << "an additive green dot in front of the sky";
+}
+
+TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
+    Stage();
+    int drawn = 0;
+    auto token = DebugUi::onDraw().Add([&] { ++drawn; });
+    Frame();
+    EXPECT_EQ(drawn, 0);
+    DebugUi::SetVisible(true);
+    Frame();
+    Frame();
+    DebugUi::SetVisible(false);
+    Frame();
+    DebugUi::onDraw().Remove(token);
+    EXPECT_EQ(drawn, 2);
 }
 
 TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
