@@ -15,6 +15,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PrefsAutosave.h"
+#include "platform/window/View.h"
+#include "platform/window/Window.h"
 
 namespace {
 constexpr int c_DefaultHeadlessFrames = 600;
@@ -42,13 +44,29 @@ HeadlessRun RunHeadless(int frames) {
     return run;
 }
 
-int Play(const SessionOptions& session, int frames) {
-    if (!StartSession(session, true)) return 1;
-    std::cout << "tumbleleg: no window in this build yet; running the game scene headless for " << frames
-              << " frames\n";
-    RunHeadless(frames);
+int Play(const SessionOptions& session, const WindowOptions& window) {
+    if (!StartSession(session, window.offscreen)) return 1;
+    int code = 0;
+    {
+        Engine engine;
+        engine.System<PrefsAutosave>();
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(c_LauncherScene);
+        code = RunWindow(window);
+    }
     EndSession();
-    return 0;
+    return code;
+}
+
+int View(const SessionOptions& session, const std::string& prefab, const WindowOptions& window) {
+    if (!StartSession(session, true)) return 1;
+    int code = 0;
+    {
+        Engine engine;
+        code = RunView(prefab, window);
+    }
+    EndSession();
+    return code;
 }
 
 int Sim(const SessionOptions& session, int frames) {
@@ -101,9 +119,14 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--consent", session.consent, "Whether consent settings apply to the player")
         ->check(CLI::IsMember({"applies", "none"}));
 
-    int frames = c_DefaultHeadlessFrames;
+    WindowOptions window;
     CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
-    play->add_option("--frames", frames, "Quit after this many frames")->check(CLI::PositiveNumber);
+    AddWindowOptions(*play, window);
+    std::string prefab;
+    CLI::App* view = app.add_subcommand("view", "Look at a prefab or a chunk with an orbit camera");
+    view->add_option("PREFAB", prefab, "Resource path of the prefab, e.g. Chunks/Slope01")->required();
+    AddWindowOptions(*view, window);
+    int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
@@ -117,6 +140,6 @@ int RunCommandLine(int argc, char** argv) {
 
     if (sim->parsed()) return Sim(session, frames);
     if (validate->parsed()) return Validate(session);
-    (void)play;
-    return Play(session, frames);
+    if (view->parsed()) return View(session, prefab, window);
+    return Play(session, window);
 }

@@ -19,7 +19,16 @@
 namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
 /// them exist before the phase machine's Start enters the main menu.
+/// A copy of the prefab at the resource path, or null after one error line.
+GameObject* Spawn(const char* prefab) {
+    if (auto* original = Resources::Load<GameObject>(prefab)) return Instantiate(original);
+    Debug::LogError(std::string("the game scene's prefab is missing: ") + prefab);
+    return nullptr;
+}
+
 void BuildGameScene() {
+    Spawn("Scene/Sun");
+    Spawn("Scene/RaceCamera");
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
@@ -29,10 +38,7 @@ void BuildGameScene() {
     GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
     GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
     // The composer's tuning and pools live in its prefab.
-    if (auto* generator = Resources::Load<GameObject>(c_WorldGeneratorPrefab))
-        Instantiate(generator)->SetName("WorldGenerator");
-    else
-        Debug::LogError(std::string("the level composer's prefab is missing: ") + c_WorldGeneratorPrefab);
+    if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
     GameObject::Create("SkinManager")->AddComponent<SkinManager>();
 }
 }  // namespace

@@ -27,6 +27,13 @@ Engine::~Engine() {
         while (!scene.m_Roots.empty()) DestroyNow(scene.m_Roots.back().get());
         m_Scenes.pop_back();
     }
+    // Then the engine's own systems, newest first: one made while making another (the canvas system's
+    // render world) outlives it, so destructors may still reach what they were made with.
+    while (!m_OwnedSystems.empty()) {
+        std::unique_ptr<EngineSystem> system = std::move(m_OwnedSystems.back().second);
+        m_OwnedSystems.pop_back();
+        RemoveSystem(system.get());
+    }
     s_Current = nullptr;
 }
 

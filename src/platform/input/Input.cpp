@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+
 namespace {
 constexpr std::uint32_t c_PressKeys =
     (1u << unsigned(KeyCode::Space)) | (1u << unsigned(KeyCode::Return)) | (1u << unsigned(KeyCode::KeypadEnter));
 }  // namespace
 
 Vector2 Input::pointerFraction() const {
-    return {m_Position.x / float(std::max(1, m_ScreenSize.x)), m_Position.y / float(std::max(1, m_ScreenSize.y))};
+    const Vector2Int size = Screen::size();
+    return {m_Position.x / float(std::max(1, size.x)), m_Position.y / float(std::max(1, size.y))};
 }
-
-void Input::SetScreenSize(int width, int height) { m_ScreenSize = {std::max(1, width), std::max(1, height)}; }
 
 void Input::FeedPointer(bool down, float x, float y) { m_Pending.push_back({Kind::Mouse, down, x, y, 0, {}}); }
 void Input::FeedPointerMove(float x, float y) { m_Pending.push_back({Kind::MouseMove, false, x, y, 0, {}}); }
@@ -23,7 +23,7 @@ void Input::ReleaseAll() { m_Pending.push_back({Kind::ReleaseAll, false, 0, 0, 0
 
 bool Input::PrimaryHeld() const { return m_MouseHeld || m_PrimaryFinger || (m_KeysHeld & c_PressKeys); }
 
-void Input::MoveTo(float x, float y) { m_Position = {x, float(m_ScreenSize.y) - y}; }
+void Input::MoveTo(float x, float y) { m_Position = {x, float(Screen::height()) - y}; }
 
 void Input::Apply(const Pending& event) {
     switch (event.kind) {

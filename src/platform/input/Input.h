@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Screen.h"
 #include "platform/math/Types.h"
 
 /// The keys the game reads.
@@ -32,7 +33,7 @@ public:
     /// The pointer position as a fraction of the screen size (0…1 on screen).
     Vector2 pointerFraction() const;
     /// The screen in pixels; 540 × 960 until the window tells otherwise.
-    Vector2Int screenSize() const { return m_ScreenSize; }
+    Vector2Int screenSize() const { return Screen::size(); }
 
     bool GetKey(KeyCode key) const { return m_KeysHeld & Bit(key); }
     bool GetKeyDown(KeyCode key) const { return m_KeysDown & Bit(key); }
@@ -47,8 +48,6 @@ public:
     // Feeding: window coordinates in pixels from the top-left corner, as windowing systems report
     // them. Every call takes effect at the start of the next frame, in call order.
 
-    /// Size of the screen (the window's drawable area) in pixels.
-    void SetScreenSize(int width, int height);
     /// The mouse's primary button went down or up at this point.
     void FeedPointer(bool down, float x, float y);
     /// The mouse moved.
@@ -78,7 +77,6 @@ private:
     void MoveTo(float x, float y);
 
     std::vector<Pending> m_Pending;
-    Vector2Int m_ScreenSize{540, 960};
 
     // Sources of the primary press.
     bool m_MouseHeld = false;

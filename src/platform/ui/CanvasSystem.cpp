@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -89,7 +91,7 @@ Matrix4x4 CanvasSystem::RootToOutput(const Canvas& canvas, const Rect& rootRect)
     toPixels[0][0] = scale;
     toPixels[1][1] = -scale;
     toPixels[3][0] = -rootRect.x * scale;
-    toPixels[3][1] = float(m_ScreenSize.y) + rootRect.y * scale;
+    toPixels[3][1] = float(Screen::height()) + rootRect.y * scale;
     return toPixels;
 }
 
@@ -106,8 +108,14 @@ void CanvasSystem::ForceUpdateCanvases() {
     for (Canvas* canvas : RootCanvases()) Walk(*canvas);
 }
 
-const UiDrawData& CanvasSystem::BuildDrawData(Vector2Int screenSize) {
-    m_ScreenSize = screenSize;
+CanvasSystem::CanvasSystem() { Engine::Get().System<RenderWorld>().SetUiDrawSource(this); }
+
+CanvasSystem::~CanvasSystem() {
+    RenderWorld& world = Engine::Get().System<RenderWorld>();
+    if (world.uiDrawSource() == this) world.SetUiDrawSource(nullptr);
+}
+
+const UiDrawData& CanvasSystem::BuildDrawData() {
     // A label that fills the glyph atlas clears it, which spoils the glyphs drawn before it: draw again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::uint64_t generation = m_Fonts.generation();

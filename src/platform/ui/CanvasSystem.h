@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Screen.h"
 #include "platform/math/Types.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontAtlas.h"
@@ -30,12 +31,15 @@ struct CanvasElement {
 /// by sorting order; inside a canvas, depth first in hierarchy order, parents before children.
 class CanvasSystem final : public EngineSystem, public UiDrawSource {
 public:
-    /// The window size the screen-space canvases fit; the renderer's size when it draws, 540×960 until then.
-    Vector2Int screenSize() const { return m_ScreenSize; }
-    void SetScreenSize(Vector2Int size) { m_ScreenSize = size; }
+    /// Hands itself to the engine's render world, which draws the canvases over the scene.
+    CanvasSystem();
+    ~CanvasSystem() override;
 
-    /// Also sets the screen size. The data holds until the next call.
-    const UiDrawData& BuildDrawData(Vector2Int screenSize) override;
+    /// The window size the screen-space canvases fit: the Screen's.
+    Vector2Int screenSize() const { return Screen::size(); }
+
+    /// The data holds until the next call.
+    const UiDrawData& BuildDrawData() override;
 
     /// The topmost graphic under a window point (pixels from the top left) on a screen-space canvas that
     /// is a raycast target below groups that block raycasts; null when there is none.
@@ -63,7 +67,6 @@ public:
 private:
     Matrix4x4 RootToOutput(const Canvas& canvas, const Rect& rootRect) const;
 
-    Vector2Int m_ScreenSize{540, 960};
     std::vector<Canvas*> m_Canvases;
     UiDrawData m_DrawData;
     FontAtlas m_Fonts;

@@ -41,10 +41,10 @@ struct UiDrawData {
     std::vector<UiCanvasDrawData> canvases;
 };
 
-/// Implemented by the canvas system; the renderer asks it once per drawn frame. The result stays
-/// valid until the next call.
+/// Implemented by the canvas system; the renderer asks it once per drawn frame, for the size of the
+/// Screen. The result stays valid until the next call.
 class UiDrawSource {
 public:
     virtual ~UiDrawSource() = default;
-    virtual const UiDrawData& BuildDrawData(Vector2Int screenSize) = 0;
+    virtual const UiDrawData& BuildDrawData() = 0;
 };

@@ -17,7 +17,8 @@ std::ostream& operator<<(std::ostream& out, const Latched& l) {
 
 class InputTest : public ::testing::Test {
 protected:
-    InputTest() : m_Input(m_Engine.System<Input>()) { m_Input.SetScreenSize(400, 800); }
+    InputTest() : m_Input(m_Engine.System<Input>()) { Screen::SetSize({400, 800}); }
+    ~InputTest() override { Screen::SetSize({540, 960}); }
 
     Latched Frame() {
         m_Engine.Frame(1.f / 60.f);
@@ -95,7 +96,7 @@ TEST_F(InputTest, PositionInPixelsFromTheBottomLeftAndAsAFraction) {
     Frame();
     EXPECT_EQ(m_Input.pointerPosition(), Vector2(100, 600));
     EXPECT_EQ(m_Input.pointerFraction(), Vector2(0.25f, 0.75f));
-    m_Input.SetScreenSize(200, 1600);
+    Screen::SetSize({200, 1600});
     m_Input.FeedPointer(true, 50, 400);
     Frame();
     EXPECT_EQ(m_Input.pointerPosition(), Vector2(50, 1200));

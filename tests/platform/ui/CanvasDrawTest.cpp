@@ -15,7 +15,7 @@ namespace {
 class CanvasDrawTest : public UiTestScene {
 protected:
     const UiCanvasDrawData& Draw() {
-        const UiDrawData& data = canvases().BuildDrawData({1080, 1920});
+        const UiDrawData& data = canvases().BuildDrawData();
         EXPECT_EQ(data.canvases.size(), 1u);
         return data.canvases.front();
     }
@@ -251,7 +251,7 @@ TEST_F(CanvasDrawTest, CanvasesDrawWorldSpaceFirstThenBySortingOrder) {
     world->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
     AddRect(world->gameObject(), "hud", {0, 0}, {100, 50})->gameObject()->AddComponent<Image>();
 
-    const UiDrawData& data = canvases().BuildDrawData({1080, 1920});
+    const UiDrawData& data = canvases().BuildDrawData();
     ASSERT_EQ(data.canvases.size(), 3u);
     EXPECT_TRUE(data.canvases[0].worldSpace);
     // World-space vertices are in canvas units; the matrix places them.
@@ -269,7 +269,7 @@ TEST_F(CanvasDrawTest, WorldSpaceTextKeepsItsSizeInCanvasUnits) {
     auto* label = AddRect(world->gameObject(), "rank", {0, 0}, {2, 1})->gameObject()->AddComponent<Label>();
     label->SetFontSize(0.5f);
     label->SetText("7");
-    const UiDrawData& data = canvases().BuildDrawData({1080, 1920});
+    const UiDrawData& data = canvases().BuildDrawData();
     ASSERT_EQ(data.canvases.size(), 2u);
     ASSERT_EQ(data.canvases[0].vertices.size(), 4u);
     // A digit is about three quarters of an em tall, whatever pixel size it was rasterised at.

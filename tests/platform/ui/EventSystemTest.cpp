@@ -65,8 +65,7 @@ TEST_F(EventSystemTest, TheEnginesPointerClicksButtonsAndIsSeenOverTheInterface)
     m_Top->GetComponent<RectTransform>()->SetAnchoredPosition({0, 400});
     const Vector2 above{m_Centre.x, m_Centre.y - 400};  // window pixels from the top left
     Input& input = m_Engine.System<Input>();
-    input.SetScreenSize(1080, 1920);
-    input.FeedPointer(true, above.x, above.y);
+        input.FeedPointer(true, above.x, above.y);
     m_Engine.RunFrames(1);
     EXPECT_TRUE(input.IsPointerOverUi());
     input.FeedPointer(false, above.x, above.y);
@@ -158,7 +157,7 @@ TEST_F(EventSystemTest, ButtonsTintTheirGraphicByState) {
     auto* group = canvas()->gameObject()->AddComponent<CanvasGroup>();
     group->SetInteractable(false);
     EXPECT_EQ(tint(), m_Top->colors().disabledColor);
-    const UiCanvasDrawData& data = canvases().BuildDrawData({1080, 1920}).canvases.front();
+    const UiCanvasDrawData& data = canvases().BuildDrawData().canvases.front();
     EXPECT_EQ(data.vertices.back().color, m_Top->colors().disabledColor);
 }
 

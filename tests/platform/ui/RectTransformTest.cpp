@@ -27,7 +27,7 @@ TEST_F(RectTransformTest, ScalesFromTheReferenceResolution) {
         {{1080, 2400}, 1.0f, 1.25f},
     };
     for (const Case& c : cases) {
-        canvases().SetScreenSize(c.screen);
+        Screen::SetSize(c.screen);
         canvas()->SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(canvas()->scaleFactor(), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
         Vector2 size = canvas()->canvasSize();
@@ -38,7 +38,7 @@ TEST_F(RectTransformTest, ScalesFromTheReferenceResolution) {
 
 TEST_F(RectTransformTest, LaysOutAnchorsAndOffsetsInWindowPixels) {
     // A 540×960 window: half the reference resolution, so every canvas unit is half a pixel.
-    canvases().SetScreenSize({540, 960});
+    Screen::SetSize({540, 960});
     struct Case {
         const char* what;
         Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
@@ -68,7 +68,7 @@ TEST_F(RectTransformTest, LaysOutAnchorsAndOffsetsInWindowPixels) {
 }
 
 TEST_F(RectTransformTest, OffsetsEditTheEdgesOfAStretchedRectangle) {
-    canvases().SetScreenSize({540, 960});
+    Screen::SetSize({540, 960});
     RectTransform* rect = AddRect("inset");
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({1, 1});
@@ -89,7 +89,7 @@ TEST_F(RectTransformTest, OffsetsEditTheEdgesOfAStretchedRectangle) {
 }
 
 TEST_F(RectTransformTest, ChildrenFollowTheirParentsRectangle) {
-    canvases().SetScreenSize({1080, 1920});
+    Screen::SetSize({1080, 1920});
     RectTransform* panel = AddRect("panel", {0, 0}, {600, 400});
     RectTransform* badge = AddRect(panel->gameObject(), "badge", {-10, -10}, {50, 50});
     badge->SetAnchorMin({1, 1});
@@ -128,7 +128,7 @@ TEST_F(RectTransformTest, AWindowResizeKeepsEdgeAnchoredRectanglesOnTheirEdge) {
     RectTransform* top = AddRect("top", {0, -50}, {100, 100});
     top->SetAnchorMin({0.5f, 1});
     top->SetAnchorMax({0.5f, 1});
-    canvases().SetScreenSize({1080, 2400});
+    Screen::SetSize({1080, 2400});
     canvases().ForceUpdateCanvases();
     float scale = canvas()->scaleFactor();
     Rect onScreen = ScreenRect(*top);

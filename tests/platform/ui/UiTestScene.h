@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
@@ -16,9 +17,10 @@
 class UiTestScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        canvases().SetScreenSize({1080, 1920});
+        Screen::SetSize({1080, 1920});
         m_Canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     }
+    void TearDown() override { Screen::SetSize({540, 960}); }
 
     CanvasSystem& canvases() { return m_Engine.System<CanvasSystem>(); }
     Canvas* canvas() const { return m_Canvas; }

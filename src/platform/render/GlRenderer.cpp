@@ -1,0 +1,760 @@
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/Screen.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/UiDrawData.h"
+
+namespace {
+
+constexpr const char* c_MeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in mat4 a_Model;
+uniform mat4 u_ViewProjection;
+out vec3 v_Normal;
+out vec2 v_Uv;
+void main() {
+    v_Normal = transpose(inverse(mat3(a_Model))) * a_Normal;
+    // Mesh texture coordinates start at the bottom, pictures at their top row.
+    v_Uv = vec2(a_Uv.x, 1.0 - a_Uv.y);
+    gl_Position = u_ViewProjection * (a_Model * vec4(a_Position, 1.0));
+}
+)";
+
+constexpr const char* c_MeshFragment = R"(#version 330 core
+in vec3 v_Normal;
+in vec2 v_Uv;
+uniform int u_Shader;
+uniform vec4 u_Color;
+uniform vec4 u_Emission;
+uniform vec4 u_TopColor;
+uniform vec4 u_BottomColor;
+uniform vec3 u_LightDirection;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform float u_Steps;
+uniform float u_ScreenHeight;
+uniform sampler2D u_MainTex;
+out vec4 o_Color;
+void main() {
+    if (u_Shader == 2) {
+        o_Color = mix(u_BottomColor, u_TopColor, clamp(gl_FragCoord.y / u_ScreenHeight, 0.0, 1.0));
+        return;
+    }
+    vec4 albedo = u_Color * texture(u_MainTex, v_Uv);
+    if (u_Shader == 1) {
+        o_Color = albedo;
+        return;
+    }
+    float light = max(dot(normalize(v_Normal), u_LightDirection), 0.0);
+    if (u_Steps > 0.0) light = min(floor(light * u_Steps + 0.5) / u_Steps, 1.0);
+    o_Color = vec4(albedo.rgb * (u_Ambient + u_LightColor * light) + u_Emission.rgb, albedo.a);
+}
+)";
+
+constexpr const char* c_EffectVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_ViewProjection;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
+}
+)";
+
+constexpr const char* c_EffectFragment = R"(#version 330 core
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform int u_Mode;
+uniform vec4 u_Color;
+uniform sampler2D u_MainTex;
+uniform int u_Soft;
+uniform float u_SoftDistance;
+uniform vec2 u_NearFar;
+uniform vec2 u_ScreenSize;
+uniform sampler2D u_Depth;
+out vec4 o_Color;
+float EyeDepth(float depth) {
+    float z = depth * 2.0 - 1.0;
+    return 2.0 * u_NearFar.x * u_NearFar.y / (u_NearFar.y + u_NearFar.x - z * (u_NearFar.y - u_NearFar.x));
+}
+void main() {
+    vec4 color = u_Color * v_Color;
+    if (u_Mode == 0) color *= texture(u_MainTex, v_Uv);
+    else if (u_Mode == 1) color.a *= 1.0 - smoothstep(0.5, 1.0, length(v_Uv * 2.0 - 1.0));
+    if (u_Soft == 1) {
+        float scene = EyeDepth(texture(u_Depth, gl_FragCoord.xy / u_ScreenSize).r);
+        color.a *= clamp((scene - EyeDepth(gl_FragCoord.z)) / u_SoftDistance, 0.0, 1.0);
+    }
+    o_Color = color;
+}
+)";
+
+constexpr const char* c_UiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_Transform;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    gl_Position = u_Transform * vec4(a_Position, 0.0, 1.0);
+}
+)";
+
+constexpr const char* c_UiFragment = R"(#version 330 core
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform sampler2D u_Texture;
+out vec4 o_Color;
+void main() { o_Color = v_Color * texture(u_Texture, v_Uv); }
+)";
+
+GLuint Compile(GLenum stage, const char* source, const char* name) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Debug::LogError(fmt::format("The {} shader does not compile: {}", name, log));
+    }
+    return shader;
+}
+
+/// A linked program and the places of its uniforms, looked up once.
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+
+    void Build(const char* vertex, const char* fragment, const char* name) {
+        id = glCreateProgram();
+        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name), fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            Debug::LogError(fmt::format("The {} shader does not link: {}", name, log));
+        }
+    }
+    GLint operator[](const char* name) {
+        auto it = uniforms.find(name);
+        if (it == uniforms.end()) it = uniforms.emplace(name, glGetUniformLocation(id, name)).first;
+        return it->second;
+    }
+    void Set(const char* name, const Matrix4x4& m) { glUniformMatrix4fv((*this)[name], 1, GL_FALSE, glm::value_ptr(m)); }
+    void Set(const char* name, const Color& c) { glUniform4f((*this)[name], c.r, c.g, c.b, c.a); }
+    void Set(const char* name, const Vector3& v) { glUniform3f((*this)[name], v.x, v.y, v.z); }
+    void Set(const char* name, const Vector2& v) { glUniform2f((*this)[name], v.x, v.y); }
+    void Set(const char* name, float f) { glUniform1f((*this)[name], f); }
+    void Set(const char* name, int i) { glUniform1i((*this)[name], i); }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    std::uint64_t version = 0;
+    std::int64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    std::int64_t lastUsed = 0;
+};
+
+/// Vertices of particles, trails and canvases, rebuilt every frame.
+struct EffectVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color color;
+};
+
+/// Objects unused for this many frames give their GPU memory back.
+constexpr std::int64_t c_UnusedFrames = 120;
+
+}  // namespace
+
+struct GlRenderer::State {
+    Program mesh, effect, ui;
+    GLuint instanceBuffer = 0;
+    GLuint effectVao = 0, effectVertices = 0, effectIndices = 0;
+    GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
+    GLuint white = 0, repeatSampler = 0, clampSampler = 0;
+    GLuint depthFramebuffer = 0, depthTexture = 0;
+    Vector2Int depthSize{0, 0};
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture2D*, GpuTexture> textures;
+    std::int64_t frame = 0;
+    int drawCalls = 0;
+
+    // Per camera.
+    Matrix4x4 viewProjection{1.f};
+    Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+    bool depthTextureReady = false;
+    Vector2 nearFar{0.3f, 1000.f};
+
+    struct Batch {
+        const Mesh* mesh;
+        std::uint32_t subMesh;
+        Material* material;
+        std::vector<Matrix4x4> models;
+    };
+    std::vector<Batch> opaque;
+    using BatchKey = std::tuple<const Mesh*, std::uint32_t, const Material*>;
+    std::map<BatchKey, size_t> batchIndex;
+    struct Single {
+        const MeshRenderer* renderer;
+        std::uint32_t subMesh;
+        Material* material;
+        float distance;
+    };
+    std::vector<Single> transparent;
+    std::vector<const Renderer*> effects;
+
+    GpuMesh& Upload(const Mesh& source);
+    GLuint Texture(const Texture2D* texture);
+    void DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera);
+    void Collect(RenderWorld& world, Camera& camera);
+    void Background(Camera& camera);
+    void BindMaterial(Material* material);
+    void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, const Matrix4x4* models, size_t count);
+    void DepthPass(Camera& camera);
+    void DrawEffects(Camera& camera);
+    void DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4x4& transform);
+    void Sweep();
+};
+
+GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
+    State& s = *m_State;
+    s.mesh.Build(c_MeshVertex, c_MeshFragment, "mesh");
+    s.effect.Build(c_EffectVertex, c_EffectFragment, "effect");
+    s.ui.Build(c_UiVertex, c_UiFragment, "canvas");
+    glGenBuffers(1, &s.instanceBuffer);
+
+    glGenVertexArrays(1, &s.effectVao);
+    glGenBuffers(1, &s.effectVertices);
+    glGenBuffers(1, &s.effectIndices);
+    glBindVertexArray(s.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.effectVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.effectIndices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, color));
+
+    glGenVertexArrays(1, &s.uiVao);
+    glGenBuffers(1, &s.uiVertices);
+    glGenBuffers(1, &s.uiIndices);
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIndices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.white);
+    glBindTexture(GL_TEXTURE_2D, s.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    glGenSamplers(1, &s.repeatSampler);
+    glSamplerParameteri(s.repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(s.repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(s.repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(s.repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(1, &s.clampSampler);
+    glSamplerParameteri(s.clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s.clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s.clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(s.clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+GlRenderer::~GlRenderer() {
+    State& s = *m_State;
+    for (auto& [mesh, gpu] : s.meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vertices);
+        glDeleteBuffers(1, &gpu.indices);
+    }
+    for (auto& [texture, gpu] : s.textures) glDeleteTextures(1, &gpu.id);
+    GLuint buffers[] = {s.instanceBuffer, s.effectVertices, s.effectIndices, s.uiVertices, s.uiIndices};
+    glDeleteBuffers(5, buffers);
+    GLuint arrays[] = {s.effectVao, s.uiVao};
+    glDeleteVertexArrays(2, arrays);
+    GLuint samplers[] = {s.repeatSampler, s.clampSampler};
+    glDeleteSamplers(2, samplers);
+    glDeleteTextures(1, &s.white);
+    if (s.depthFramebuffer) {
+        glDeleteFramebuffers(1, &s.depthFramebuffer);
+        glDeleteTextures(1, &s.depthTexture);
+    }
+    for (GLuint program : {s.mesh.id, s.effect.id, s.ui.id}) glDeleteProgram(program);
+}
+
+int GlRenderer::drawCalls() const { return m_State->drawCalls; }
+
+void GlRenderer::Finish() const { glFinish(); }
+
+Texture2D GlRenderer::ReadPixels() const {
+    Vector2Int size = Screen::size();
+    Texture2D picture;
+    picture.width = size.x;
+    picture.height = size.y;
+    picture.pixels.resize(size_t(size.x) * size_t(size.y) * 4);
+    std::vector<std::uint8_t> rows(picture.pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    size_t stride = size_t(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(rows.data() + size_t(size.y - 1 - y) * stride, stride, picture.pixels.data() + size_t(y) * stride);
+    picture.version = 1;
+    return picture;
+}
+
+GpuMesh& GlRenderer::State::Upload(const Mesh& source) {
+    GpuMesh& gpu = meshes[&source];
+    gpu.lastUsed = frame;
+    if (gpu.vao && gpu.version == source.version()) return gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glGenBuffers(1, &gpu.indices);
+    }
+    gpu.version = source.version();
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(source.vertices().size() * sizeof(MeshVertex)), source.vertices().data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(source.indices().size() * sizeof(std::uint32_t)),
+                 source.indices().data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribDivisor(3 + column, 1);
+    }
+    glBindVertexArray(0);
+    return gpu;
+}
+
+GLuint GlRenderer::State::Texture(const Texture2D* texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < size_t(texture->width) * size_t(texture->height) * 4)
+        return white;
+    GpuTexture& gpu = textures[texture];
+    gpu.lastUsed = frame;
+    if (gpu.id && gpu.version == texture->version) return gpu.id;
+    if (!gpu.id) glGenTextures(1, &gpu.id);
+    gpu.version = texture->version;
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return gpu.id;
+}
+
+void GlRenderer::State::Sweep() {
+    std::erase_if(meshes, [&](auto& entry) {
+        if (frame - entry.second.lastUsed < c_UnusedFrames) return false;
+        glDeleteVertexArrays(1, &entry.second.vao);
+        glDeleteBuffers(1, &entry.second.vertices);
+        glDeleteBuffers(1, &entry.second.indices);
+        return true;
+    });
+    std::erase_if(textures, [&](auto& entry) {
+        if (frame - entry.second.lastUsed < c_UnusedFrames) return false;
+        glDeleteTextures(1, &entry.second.id);
+        return true;
+    });
+}
+
+void GlRenderer::Draw(RenderWorld& world) {
+    State& s = *m_State;
+    ++s.frame;
+    s.drawCalls = 0;
+    Vector2Int size = Screen::size();
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+
+    const UiDrawData* ui = world.uiDrawSource() ? &world.uiDrawSource()->BuildDrawData() : nullptr;
+    std::vector<Camera*> cameras = world.camerasInDrawOrder();
+    if (cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    Camera* main = Camera::main();
+    for (Camera* camera : cameras) s.DrawCamera(world, *camera, ui, camera == main);
+
+    if (ui) {
+        // Window pixels, origin at the top left, y down.
+        Matrix4x4 screen = glm::ortho(0.f, float(size.x), float(size.y), 0.f, -1.f, 1.f);
+        glDisable(GL_DEPTH_TEST);
+        for (const UiCanvasDrawData& canvas : ui->canvases)
+            if (!canvas.worldSpace) s.DrawCanvas(canvas, screen);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    s.Sweep();
+}
+
+void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera) {
+    viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    cameraPosition = camera.transform()->position();
+    cameraRight = camera.transform()->right();
+    cameraUp = camera.transform()->up();
+    nearFar = {camera.nearClipPlane(), camera.farClipPlane()};
+
+    Background(camera);
+    Collect(world, camera);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    depthTextureReady = false;
+    if (camera.depthTextureMode() & c_DepthTextureDepth) DepthPass(camera);
+
+    glUseProgram(mesh.id);
+    mesh.Set("u_ViewProjection", viewProjection);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const Batch& batch : opaque) {
+        BindMaterial(batch.material);
+        DrawInstances(*batch.mesh, batch.subMesh, batch.models.data(), batch.models.size());
+    }
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Single& single : transparent) {
+        if (single.material->m_Blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        BindMaterial(single.material);
+        DrawInstances(single.renderer->mesh(), single.subMesh, &single.renderer->localToWorld(), 1);
+    }
+    DrawEffects(camera);
+
+    if (ui && mainCamera) {
+        glDisable(GL_CULL_FACE);
+        for (const UiCanvasDrawData& canvas : ui->canvases)
+            if (canvas.worldSpace) DrawCanvas(canvas, viewProjection * canvas.canvasToWorld);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::State::Background(Camera& camera) {
+    Color back = camera.m_BackgroundColor;
+    switch (camera.m_ClearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            glClearColor(back.r, back.g, back.b, 1.f);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing: break;
+    }
+    Material* sky = RenderSettings::skybox();
+    if (camera.m_ClearFlags != CameraClearFlags::Skybox || !sky) return;
+    // The built-in quad stretched over the whole of clip space.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(mesh.id);
+    mesh.Set("u_ViewProjection", Matrix4x4(1.f));
+    BindMaterial(sky);
+    Matrix4x4 cover = glm::scale(Matrix4x4(1.f), Vector3(2.f, 2.f, 1.f));
+    DrawInstances(*Mesh::Primitive(PrimitiveType::Quad), 0, &cover, 1);
+}
+
+void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
+    opaque.clear();
+    batchIndex.clear();
+    transparent.clear();
+    effects.clear();
+    Frustum frustum = camera.frustum();
+    for (Renderer* renderer : world.renderers()) {
+        if (!(camera.m_CullingMask & (1 << renderer->gameObject()->layer()))) continue;
+        if (!frustum.Intersects(renderer->bounds())) continue;
+        if (renderer->kind() != RendererKind::Mesh) {
+            effects.push_back(renderer);
+            continue;
+        }
+        auto* meshRenderer = static_cast<MeshRenderer*>(renderer);
+        const Mesh& shape = meshRenderer->mesh();
+        const auto& slots = meshRenderer->m_Materials;
+        for (std::uint32_t sub = 0; sub < shape.subMeshes().size() && sub < slots.size(); ++sub) {
+            Material* material = slots[sub].get();
+            if (!material) continue;
+            if (material->m_Blend != BlendMode::Opaque) {
+                float distance = glm::length(meshRenderer->bounds().center - cameraPosition);
+                transparent.push_back({meshRenderer, sub, material, distance});
+                continue;
+            }
+            // One batch per mesh, sub-mesh and material, in the order they first appear.
+            auto [it, fresh] = batchIndex.try_emplace(BatchKey{&shape, sub, material}, opaque.size());
+            if (fresh) opaque.push_back({&shape, sub, material, {}});
+            opaque[it->second].models.push_back(meshRenderer->localToWorld());
+        }
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Single& a, const Single& b) { return a.distance > b.distance; });
+}
+
+void GlRenderer::State::BindMaterial(Material* material) {
+    Light* sun = Engine::Exists() ? Engine::Get().System<RenderWorld>().sun() : nullptr;
+    Vector3 toLight(0, 1, 0);
+    Color lightColor = Color::black;
+    if (sun) {
+        toLight = -sun->transform()->forward();
+        lightColor = sun->m_Color * sun->m_Intensity;
+    }
+    int shader = material->shader() == MaterialShader::Unlit      ? 1
+                 : material->shader() == MaterialShader::Gradient ? 2
+                                                                   : 0;
+    mesh.Set("u_Shader", shader);
+    mesh.Set("u_Color", material->GetColor("_Color"));
+    mesh.Set("u_Emission", material->GetColor("_EmissionColor"));
+    mesh.Set("u_TopColor", material->GetColor("_TopColor"));
+    mesh.Set("u_BottomColor", material->GetColor("_BottomColor"));
+    mesh.Set("u_Steps", material->GetFloat("_Steps", 3.f));
+    mesh.Set("u_LightDirection", toLight);
+    mesh.Set("u_LightColor", Vector3(lightColor.r, lightColor.g, lightColor.b));
+    Color ambient = RenderSettings::ambientLight();
+    mesh.Set("u_Ambient", Vector3(ambient.r, ambient.g, ambient.b));
+    mesh.Set("u_ScreenHeight", float(Screen::height()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, Texture(material->GetTexture("_MainTex")));
+    glBindSampler(0, repeatSampler);
+    mesh.Set("u_MainTex", 0);
+}
+
+void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh, const Matrix4x4* models,
+                                      size_t count) {
+    if (count == 0 || subMesh >= source.subMeshes().size()) return;
+    GpuMesh& gpu = Upload(source);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Matrix4x4)), models, GL_STREAM_DRAW);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                              (void*)(sizeof(Vector4) * column));
+    const SubMesh& range = source.subMeshes()[subMesh];
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
+                            (void*)(size_t(range.firstIndex) * sizeof(std::uint32_t)), GLsizei(count));
+    ++drawCalls;
+}
+
+void GlRenderer::State::DepthPass(Camera&) {
+    Vector2Int size = Screen::size();
+    if (!depthFramebuffer || depthSize != size) {
+        if (!depthFramebuffer) {
+            glGenFramebuffers(1, &depthFramebuffer);
+            glGenTextures(1, &depthTexture);
+        }
+        depthSize = size;
+        glBindTexture(GL_TEXTURE_2D, depthTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(mesh.id);
+    mesh.Set("u_ViewProjection", viewProjection);
+    for (const Batch& batch : opaque) {
+        BindMaterial(batch.material);
+        DrawInstances(*batch.mesh, batch.subMesh, batch.models.data(), batch.models.size());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    depthTextureReady = true;
+}
+
+void GlRenderer::State::DrawEffects(Camera&) {
+    if (effects.empty()) return;
+    glUseProgram(effect.id);
+    effect.Set("u_ViewProjection", viewProjection);
+    effect.Set("u_NearFar", nearFar);
+    effect.Set("u_ScreenSize", Vector2(Screen::size()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depthTextureReady ? depthTexture : white);
+    glBindSampler(1, clampSampler);
+    effect.Set("u_Depth", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler);
+    effect.Set("u_MainTex", 0);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(effectVao);
+
+    std::vector<EffectVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    auto quad = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,
+                    const Color& cb, float va, float vb) {
+        auto base = std::uint32_t(vertices.size());
+        vertices.push_back({a, {0, va}, ca});
+        vertices.push_back({b, {1, va}, ca});
+        vertices.push_back({c, {1, vb}, cb});
+        vertices.push_back({d, {0, vb}, cb});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    float now = Time::time();
+    for (const Renderer* renderer : effects) {
+        vertices.clear();
+        indices.clear();
+        int mode = 2;
+        if (renderer->kind() == RendererKind::Particles) {
+            const auto& system = static_cast<const ParticleSystem&>(*renderer);
+            bool local = system.main().simulationSpace == ParticleSystemSimulationSpace::Local;
+            for (const Particle& particle : system.particles()) {
+                float life = particle.age / particle.lifetime;
+                float scale = system.main().sizeOverLifetime.length() ? system.main().sizeOverLifetime.Evaluate(life) : 1.f;
+                float half = particle.size * scale * 0.5f;
+                Color color = particle.color * system.main().colorOverLifetime.Evaluate(life);
+                Vector3 centre = local ? system.transform()->TransformPoint(particle.position) : particle.position;
+                Vector3 r = cameraRight * half, u = cameraUp * half;
+                quad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, color, color, 0.f, 1.f);
+            }
+            mode = 1;
+        } else {
+            const auto& trail = static_cast<const TrailRenderer&>(*renderer);
+            const auto& points = trail.points();
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                auto side = [&](size_t at, float& t) {
+                    t = Mathf::Clamp01((now - points[at].time) / std::max(trail.m_Time, 1e-3f));
+                    Vector3 along = points[std::min(at + 1, points.size() - 1)].position -
+                                    points[at > 0 ? at - 1 : 0].position;
+                    Vector3 across = glm::cross(along, cameraPosition - points[at].position);
+                    float length = glm::length(across);
+                    float width = Mathf::Lerp(trail.m_StartWidth, trail.m_EndWidth, t);
+                    return length > 1e-6f ? across / length * (width * 0.5f) : Vector3(0);
+                };
+                float ta = 0, tb = 0;
+                Vector3 sa = side(i, ta), sb = side(i + 1, tb);
+                Color ca = Color::Lerp(trail.m_StartColor, trail.m_EndColor, ta);
+                Color cb = Color::Lerp(trail.m_StartColor, trail.m_EndColor, tb);
+                const Vector3 &pa = points[i].position, &pb = points[i + 1].position;
+                quad(pa - sa, pa + sa, pb + sb, pb - sb, ca, cb, ta, tb);
+            }
+        }
+        if (indices.empty()) continue;
+        Material* material = renderer->sharedMaterial();
+        BlendMode blend = material ? material->m_Blend : BlendMode::Additive;
+        if (blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const Texture2D* picture = material ? material->GetTexture("_MainTex") : nullptr;
+        if (picture) mode = 0;
+        glBindTexture(GL_TEXTURE_2D, Texture(picture));
+        effect.Set("u_Mode", mode);
+        effect.Set("u_Color", material ? material->GetColor("_Color") : Color::white);
+        float soft = material ? material->GetFloat("_SoftDistance", 0.f) : 0.f;
+        effect.Set("u_Soft", depthTextureReady && soft > 0.f ? 1 : 0);
+        effect.Set("u_SoftDistance", std::max(soft, 1e-3f));
+        // The array buffer binding is not part of the vertex array's state.
+        glBindBuffer(GL_ARRAY_BUFFER, effectVertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(EffectVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::State::DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4x4& transform) {
+    if (canvas.indices.empty() || canvas.vertices.empty()) return;
+    glUseProgram(ui.id);
+    ui.Set("u_Transform", transform);
+    ui.Set("u_Texture", 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(canvas.vertices.size() * sizeof(UiVertex)), canvas.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(canvas.indices.size() * sizeof(std::uint32_t)),
+                 canvas.indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler);
+    int screenHeight = Screen::height();
+    for (const UiDrawCommand& command : canvas.commands) {
+        if (command.indexCount == 0 || command.firstIndex + command.indexCount > canvas.indices.size()) continue;
+        if (command.clip.z >= 0.f) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(GLint(command.clip.x), GLint(float(screenHeight) - command.clip.y - command.clip.w),
+                      GLsizei(command.clip.z), GLsizei(command.clip.w));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, Texture(command.texture));
+        glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
+                       (void*)(size_t(command.firstIndex) * sizeof(std::uint32_t)));
+        ++drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+class Camera;
+class Light;
+class ParticleSystem;
+class Renderer;
+class RenderWorld;
+class TrailRenderer;
+class UiDrawSource;
+
+/// Draws a render world; only a window has one.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void Draw(RenderWorld& world) = 0;
+};
+
+/// The engine's render world (`Engine::Get().System<RenderWorld>()`): the enabled cameras, lights
+/// and renderers in the order they were enabled. After LateUpdate it advances particles and trails
+/// and works out visibility, with or without a window; it draws only when a backend is attached.
+class RenderWorld final : public EngineSystem {
+public:
+    void AfterLateUpdate() override;
+    void Render() override;
+
+    /// Borrowed until detached (null); the window attaches its renderer while it is open.
+    void SetBackend(RenderBackend* backend) { m_Backend = backend; }
+    RenderBackend* backend() const { return m_Backend; }
+    /// The canvases drawn with the scene (world space) and over it (screen space); borrowed until
+    /// replaced or cleared with null.
+    void SetUiDrawSource(UiDrawSource* source) { m_UiSource = source; }
+    UiDrawSource* uiDrawSource() const { return m_UiSource; }
+
+    const std::vector<Camera*>& cameras() const { return m_Cameras; }
+    /// Cameras by ascending depth, then by enabling order.
+    std::vector<Camera*> camerasInDrawOrder() const;
+    const std::vector<Renderer*>& renderers() const { return m_Renderers; }
+    /// The first enabled light, or null.
+    Light* sun() const { return m_Lights.empty() ? nullptr : m_Lights.front(); }
+
+    void Add(Camera* camera);
+    void Remove(Camera* camera);
+    void Add(Light* light);
+    void Remove(Light* light);
+    /// A renderer that leaves while visible raises OnBecameInvisible on its object at once.
+    void Add(Renderer* renderer);
+    void Remove(Renderer* renderer);
+
+    /// Runs the visibility pass now (also part of every frame).
+    void UpdateVisibility();
+
+private:
+    static void Notify(Renderer& renderer, bool visible);
+
+    std::vector<Camera*> m_Cameras;
+    std::vector<Light*> m_Lights;
+    std::vector<Renderer*> m_Renderers;
+    RenderBackend* m_Backend = nullptr;
+    UiDrawSource* m_UiSource = nullptr;
+};

@@ -1,0 +1,255 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <fmt/format.h>
+#include <map>
+#include <thread>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/debugui/DebugUi.h"
+#include "platform/debugui/DebugUiHost.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/core/Screen.h"
+#include "platform/render/TextureFiles.h"
+
+void AddWindowOptions(CLI::App& command, WindowOptions& options) {
+    command
+        .add_option_function<std::string>(
+            "--size",
+            [&options](const std::string& text) {
+                int width = 0, height = 0;
+                char separator = 0, rest = 0;
+                if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
+                    (separator != 'x' && separator != 'X') || width < 1 || height < 1)
+                    throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got '" + text + "'");
+                options.size = {width, height};
+            },
+            "window size in pixels, WIDTHxHEIGHT (default 540x960)")
+        ->type_name("WxH");
+    command.add_flag_function("--no-vsync", [&options](std::int64_t) { options.vsync = false; },
+                              "do not wait for the display between frames");
+    command.add_flag("--offscreen", options.offscreen, "draw without a display (SDL's offscreen driver)");
+    command.add_option("--frames", options.frames, "quit after this many frames")->check(CLI::PositiveNumber);
+    command.add_option("--screenshot", options.screenshot, "write the last frame to this PNG file");
+}
+
+namespace WindowEvents {
+Event<const PointerEvent&>& onPointer() {
+    static Event<const PointerEvent&> s_Event;
+    return s_Event;
+}
+Event<float>& onWheel() {
+    static Event<float> s_Event;
+    return s_Event;
+}
+}  // namespace WindowEvents
+
+namespace {
+
+void RefreshScreenSize(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    Screen::SetSize({width, height});
+}
+
+/// Everything the player does reaches the game through here: the engine's Input, and the window's own
+/// listeners (the viewer's orbit camera). SDL finger ids are arbitrary 64-bit numbers; the listeners see
+/// small ones, the lowest free one for each new touch.
+void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID, int>& fingers) {
+    Input& input = Engine::Get().System<Input>();
+    auto pointer = [](PointerEvent::Kind kind, int id, Vector2 position) {
+        WindowEvents::onPointer().Invoke(PointerEvent{kind, id, position});
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events too; their mouse echo would count them twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            input.FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, float(event.button.x), float(event.button.y));
+            pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1,
+                    {float(event.button.x), float(event.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.FeedPointerMove(float(event.motion.x), float(event.motion.y));
+            pointer(PointerEvent::Kind::Move, -1, {float(event.motion.x), float(event.motion.y)});
+            break;
+        case SDL_MOUSEWHEEL: WindowEvents::onWheel().Invoke(event.wheel.preciseY); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (event.type == SDL_FINGERDOWN && !fingers.count(event.tfinger.fingerId)) {
+                int id = 0;
+                while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; }))
+                    ++id;
+                fingers[event.tfinger.fingerId] = id;
+            }
+            auto found = fingers.find(event.tfinger.fingerId);
+            if (found == fingers.end()) break;
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window, &width, &height);
+            Vector2 position(event.tfinger.x * float(width), event.tfinger.y * float(height));
+            PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                      : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                                   : PointerEvent::Kind::Move;
+            input.FeedTouch(std::int64_t(event.tfinger.fingerId), kind != PointerEvent::Kind::Up, position.x, position.y);
+            pointer(kind, found->second, position);
+            if (kind == PointerEvent::Kind::Up) fingers.erase(found);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) break;
+            SDL_Keycode key = event.key.keysym.sym;
+            bool down = event.type == SDL_KEYDOWN;
+            if (key == SDLK_SPACE) input.FeedKey(KeyCode::Space, down);
+            else if (key == SDLK_RETURN) input.FeedKey(KeyCode::Return, down);
+            else if (key == SDLK_KP_ENTER) input.FeedKey(KeyCode::KeypadEnter, down);
+            else if (key == SDLK_ESCAPE) input.FeedKey(KeyCode::Escape, down);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+struct Window::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<DebugUiHost> debugUi;
+    std::map<SDL_FingerID, int> fingers;
+};
+
+Window::Window(std::unique_ptr<State> state) : m_State(std::move(state)) {}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = fmt::format("Cannot start the video system: {}", SDL_GetError());
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    state->window = SDL_CreateWindow("Tumbleleg", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+                                     options.size.y, flags);
+    if (state->window) state->context = SDL_GL_CreateContext(state->window);
+    if (!state->context || epoxy_gl_version() < 33) {
+        error = fmt::format("Cannot open a {}x{} window with OpenGL 3.3: {}", options.size.x, options.size.y,
+                            state->window ? SDL_GetError() : "no window");
+        if (state->context) SDL_GL_DeleteContext(state->context);
+        if (state->window) SDL_DestroyWindow(state->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    RefreshScreenSize(state->window);
+    state->renderer = std::make_unique<GlRenderer>();
+    state->debugUi = std::make_unique<DebugUiHost>(state->window, state->context);
+    Engine::Get().System<RenderWorld>().SetBackend(state->renderer.get());
+    Application::SetHasWindow(true);
+    return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+Window::~Window() {
+    State& s = *m_State;
+    if (Engine::Exists() && Engine::Get().System<RenderWorld>().backend() == s.renderer.get())
+        Engine::Get().System<RenderWorld>().SetBackend(nullptr);
+    Application::SetHasWindow(false);
+    s.debugUi.reset();
+    s.renderer.reset();
+    SDL_GL_DeleteContext(s.context);
+    SDL_DestroyWindow(s.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::PumpEvents() {
+    State& s = *m_State;
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (s.debugUi->ProcessEvent(event)) continue;
+        if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SendApplicationFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // The releases would be missed while away.
+                    Engine::Get().System<Input>().ReleaseAll();
+                    Engine::Get().SendApplicationFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: Engine::Get().SendApplicationPause(true); break;
+                case SDL_WINDOWEVENT_RESTORED: Engine::Get().SendApplicationPause(false); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshScreenSize(s.window); break;
+                default: break;
+            }
+        }
+        FeedInput(event, s.window, s.fingers);
+    }
+    return open;
+}
+
+void Window::Present() {
+    m_State->debugUi->Draw();
+    SDL_GL_SwapWindow(m_State->window);
+}
+
+Texture2D Window::ReadPixels() const { return m_State->renderer->ReadPixels(); }
+
+GlRenderer& Window::renderer() { return *m_State->renderer; }
+
+int RunWindow(const WindowOptions& options) {
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    if (!window) {
+        Debug::LogError(error);
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    Engine& engine = Engine::Get();
+    auto frameStart = Clock::now();
+    bool closed = false, captured = false;
+    int code = 0;
+    auto capture = [&] {
+        if (options.screenshot.empty()) return;
+        captured = true;
+        if (!TextureFiles::WritePng(options.screenshot, window->ReadPixels())) code = 1;
+    };
+    for (int frame = 1;; ++frame) {
+        int rate = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        double step = 1.0 / rate;
+        if (!window->PumpEvents()) closed = true;
+        if (closed || engine.quitRequested()) break;
+        auto now = Clock::now();
+        double elapsed = frame == 1 ? step : std::chrono::duration<double>(now - frameStart).count();
+        frameStart = now;
+        engine.Frame(float(options.offscreen ? step : std::min(elapsed, 0.25)));
+        bool last = options.frames > 0 && frame >= options.frames;
+        if (last) capture();
+        window->Present();
+        if (last) break;
+        if (!options.offscreen) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
+    }
+    if (!captured && !options.screenshot.empty()) {
+        // The last shown frame is gone with the swap; draw the same state once more to keep it.
+        engine.System<RenderWorld>().Render();
+        capture();
+    }
+    engine.SendApplicationQuit();
+    return code;
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/math/Types.h"
+#include "platform/render/Texture2D.h"
+
+namespace CLI {
+class App;
+}
+class GlRenderer;
+
+/// How the desktop window opens and how long it runs.
+struct WindowOptions {
+    /// Drawable size in pixels, portrait by default.
+    Vector2Int size{540, 960};
+    bool vsync = true;
+    /// No display: SDL's offscreen driver still gives a real GL context (Mesa). Frames then advance
+    /// by a fixed 1 / target frame rate, as in the headless driver, so pictures are reproducible.
+    bool offscreen = false;
+    /// Quit after this many frames; −1 runs until the window is closed or the game quits.
+    int frames = -1;
+    /// When set, the last frame is written there as PNG.
+    std::string screenshot;
+};
+
+/// Adds --size WxH, --no-vsync, --offscreen, --frames N and --screenshot PATH to a command.
+/// The options object is written while parsing, so it must outlive the parse.
+void AddWindowOptions(CLI::App& command, WindowOptions& options);
+
+/// A pointer change in window pixels from the top left: the mouse (id −1) or a finger (id ≥ 0).
+struct PointerEvent {
+    enum class Kind { Down, Up, Move };
+    Kind kind;
+    int id;
+    Vector2 position;
+};
+
+/// What the window hears from the player, raised as the events arrive at the start of a frame (before
+/// Engine::Frame). Events the debug overlay takes are not raised.
+namespace WindowEvents {
+Event<const PointerEvent&>& onPointer();
+/// Mouse wheel steps, positive away from the player.
+Event<float>& onWheel();
+}  // namespace WindowEvents
+
+/// The open SDL window with its GL context and renderer, attached to the engine's render world.
+/// Needs a running engine for its whole life.
+class Window {
+public:
+    /// Null, with one line in `error`, when no window or OpenGL 3.3 context can be made.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Handles pending events (input, focus, pause, resize); false once the window was asked to close.
+    bool PumpEvents();
+    /// Draws the debug overlay and shows the frame the engine just rendered.
+    void Present();
+    /// The frame the engine just rendered (call before Present).
+    Texture2D ReadPixels() const;
+    GlRenderer& renderer();
+
+private:
+    struct State;
+    explicit Window(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_State;
+};
+
+/// Opens the window and runs `Engine::Get().Frame` at Application::targetFrameRate (60 when unset)
+/// until the window closes, the game quits or `frames` have run, then writes the screenshot. Returns
+/// the process exit code: 0, or 1 when the window cannot open or the picture cannot be written.
+int RunWindow(const WindowOptions& options);

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/debugui/DebugUi.h"
+#include "platform/math/Quat.h"
+#include "platform/render/BackgroundGradient.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextureFiles.h"
+#include "platform/ui/UiDrawData.h"
+#include "platform/window/View.h"
+#include "platform/window/Window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Two quads in window pixels, a plain green one and one showing a picture, and a yellow metre-wide
+/// quad on a world-space canvas at `m_WorldQuad`.
+class QuadSource : public UiDrawSource {
+public:
+    Vector3 m_WorldQuad{1.3f, 0.f, 0.f};
+
+    static constexpr Vector4 c_Plain{40, 60, 120, 80};     // x, y, width, height
+    static constexpr Vector4 c_Pictured{300, 60, 120, 80};
+
+    QuadSource() {
+        m_Picture.width = m_Picture.height = 2;
+        Fill({255, 0, 255, 255});
+    }
+    void Fill(Color32 color) {
+        m_Picture.pixels.resize(16);
+        for (size_t i = 0; i < 16; i += 4) {
+            m_Picture.pixels[i] = color.r;
+            m_Picture.pixels[i + 1] = color.g;
+            m_Picture.pixels[i + 2] = color.b;
+            m_Picture.pixels[i + 3] = color.a;
+        }
+        ++m_Picture.version;
+    }
+    const UiDrawData& BuildDrawData() override {
+        m_Data.canvases.assign(1, {});
+        UiCanvasDrawData& canvas = m_Data.canvases[0];
+        Quad(canvas, c_Plain, Color::green, nullptr);
+        Quad(canvas, c_Pictured, Color::white, &m_Picture);
+        UiCanvasDrawData world;
+        world.worldSpace = true;
+        world.canvasToWorld = glm::translate(Matrix4x4(1.f), m_WorldQuad);
+        Quad(world, {-0.5f, -0.5f, 1.f, 1.f}, Color::yellow, nullptr);
+        m_Data.canvases.insert(m_Data.canvases.begin(), std::move(world));
+        return m_Data;
+    }
+
+private:
+    static void Quad(UiCanvasDrawData& canvas, Vector4 rect, Color color, const Texture2D* texture) {
+        auto base = std::uint32_t(canvas.vertices.size());
+        auto first = std::uint32_t(canvas.indices.size());
+        canvas.vertices.push_back({{rect.x, rect.y}, {0, 0}, color});
+        canvas.vertices.push_back({{rect.x + rect.z, rect.y}, {1, 0}, color});
+        canvas.vertices.push_back({{rect.x + rect.z, rect.y + rect.w}, {1, 1}, color});
+        canvas.vertices.push_back({{rect.x, rect.y + rect.w}, {0, 1}, color});
+        canvas.indices.insert(canvas.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        canvas.commands.push_back({texture, first, 6, {0, 0, -1, -1}});
+    }
+    Texture2D m_Picture;
+    UiDrawData m_Data;
+};
+
+Color32 Pixel(const Texture2D& picture, int x, int y) {
+    const std::uint8_t* p = &picture.pixels[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+WindowOptions Offscreen(Vector2Int size = {540, 960}, int frames = -1, std::string screenshot = {}) {
+    WindowOptions options;
+    options.size = size;
+    options.offscreen = true;
+    options.frames = frames;
+    options.screenshot = std::move(screenshot);
+    return options;
+}
+
+int Difference(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+/// An engine with an offscreen window; skipped where no OpenGL 3.3 context can be made.
+class OffscreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        m_Window = Window::Open(Offscreen(), error);
+        if (!m_Window) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    }
+    void TearDown() override { m_Engine.System<RenderWorld>().SetUiDrawSource(nullptr); }
+
+    /// A camera 4 m in front of the origin looking at it, a sun and a sky gradient.
+    void Stage() {
+        GameObject* camera = GameObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>();
+        camera->transform()->SetPosition({0, 1.5f, -4});
+        camera->transform()->LookAt({0, 0, 0});
+        auto* sky = camera->AddComponent<BackgroundGradient>();
+        sky->m_TopColor = Color::blue;
+        sky->m_BottomColor = Color::white;
+        sky->OnEnable();
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform()->SetRotation(Quat::Euler(50, -30, 0));
+        sun->AddComponent<Light>();
+    }
+    Texture2D Frame() {
+        m_Engine.RunFrames(1);
+        Texture2D picture = m_Window->ReadPixels();
+        m_Window->Present();
+        return picture;
+    }
+
+    Engine m_Engine;
+    std::unique_ptr<Window> m_Window;
+};
+
+TEST_F(OffscreenTest, LitCubeOnGradientWithCanvasQuads) {
+    Stage();
+    Material red;
+    red.SetColor(Color::red);
+    GameObject* cube = GameObject::Create("Cube");
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&red);
+    cube->transform()->SetEulerAngles({0, 35, 0});
+    QuadSource quads;
+    m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+
+    Texture2D picture = Frame();
+    fs::path file = fs::temp_directory_path() / ("offscreen-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(TextureFiles::WritePng(file, picture));
+    Texture2D read;
+    ASSERT_TRUE(TextureFiles::ReadPng(file, read));
+    fs::remove(file);
+    EXPECT_EQ(read.width, 540);
+    EXPECT_EQ(read.height, 960);
+
+    Color32 top = Pixel(read, 270, 5), bottom = Pixel(read, 270, 954), centre = Pixel(read, 270, 480);
+    EXPECT_GT(Difference(top, bottom), 100) << "the background is a gradient";
+    EXPECT_GT(top.b, top.r) << "blue at the top";
+    EXPECT_GT(centre.r, centre.g + 60) << "the red cube in the middle";
+    EXPECT_GT(centre.r, centre.b + 60);
+
+    // The cube's faces turned towards and away from the sun differ in light.
+    Color32 left = Pixel(read, 215, 500), right = Pixel(read, 325, 500);
+    EXPECT_GT(Difference(left, right), 10) << "lit faces differ";
+
+    Color32 plain = Pixel(read, 100, 100), pictured = Pixel(read, 360, 100), besides = Pixel(read, 250, 100);
+    EXPECT_GT(Difference(plain, besides), 100) << "the green quad covers the background";
+    EXPECT_GT(plain.g, 200);
+    EXPECT_GT(Difference(pictured, besides), 100) << "the pictured quad covers the background";
+    EXPECT_GT(pictured.r, 200);
+    EXPECT_GT(pictured.b, 200);
+
+    Vector3 world = Camera::main()->WorldToScreenPoint(quads.m_WorldQuad);
+    Color32 onCanvas = Pixel(read, int(world.x), 959 - int(world.y));
+    EXPECT_GT(onCanvas.r, 200) << "the world-space canvas is drawn where the camera sees it";
+    EXPECT_GT(onCanvas.g, 200);
+    EXPECT_LT(onCanvas.b, 100);
+
+    quads.Fill({0, 255, 255, 255});
+    Color32 changed = Pixel(Frame(), 360, 100);
+    EXPECT_LT(changed.r, 50) << "a picture whose version changed is uploaded again";
+    EXPECT_GT(changed.g, 200);
+}
+
+TEST_F(OffscreenTest, StaticBoxesShareAFewDrawCalls) {
+    Stage();
+    Material floor, walls;
+    floor.SetColor(Color::gray);
+    walls.SetColor(Color::yellow);
+    for (int i = 0; i < 600; ++i) {
+        GameObject* box = GameObject::Create("Box");
+        box->transform()->SetPosition({float(i % 4) - 1.5f, -1.f, float(i / 4) * 1.5f});
+        box->AddComponent<MeshRenderer>()->SetSharedMaterial(i % 3 ? &floor : &walls);
+    }
+    Frame();
+    EXPECT_LE(m_Window->renderer().drawCalls(), 4) << "one instanced draw per mesh and material, plus the sky";
+}
+
+TEST_F(OffscreenTest, ParticlesAndTrailsDraw) {
+    Stage();
+    GameObject* effect = GameObject::Create("Effect");
+    auto* particles = effect->AddComponent<ParticleSystem>();
+    particles->main().startSpeed = {0, 0};
+    particles->main().startSize = {1.5f, 1.5f};
+    particles->main().startColor = Color::green;
+    particles->emission().rateOverTime = 0;
+    particles->shape().radius = 0;
+    particles->Emit(1);
+    Color32 centre = Pixel(Frame(), 270, 480);
+    EXPECT_GT(centre.g, centre.r + 60) << "an additive green dot in front of the sky";
+}
+
+TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
+    Stage();
+    int drawn = 0;
+    auto token = DebugUi::onDraw().Add([&] { ++drawn; });
+    Frame();
+    EXPECT_EQ(drawn, 0);
+    DebugUi::SetVisible(true);
+    Frame();
+    Frame();
+    DebugUi::SetVisible(false);
+    Frame();
+    DebugUi::onDraw().Remove(token);
+    EXPECT_EQ(drawn, 2);
+}
+
+TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
+    Engine engine;
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    fs::path file = fs::temp_directory_path() / ("window-" + std::to_string(::getpid()) + ".png");
+    struct FrameCounter : Component {
+        int* frames = nullptr;
+        void Update() override { ++*frames; }
+    };
+    int frames = 0;
+    GameObject::Create("Counter")->AddComponent<FrameCounter>()->frames = &frames;
+    CreateViewerStage({{0, 0, 0}, {1, 1, 1}});
+    EXPECT_EQ(RunWindow(Offscreen({200, 300}, 5, file.string())), 0);
+    EXPECT_EQ(frames, 5);
+    Texture2D picture;
+    ASSERT_TRUE(TextureFiles::ReadPng(file, picture));
+    fs::remove(file);
+    EXPECT_EQ(picture.width, 200);
+    EXPECT_EQ(picture.height, 300);
+}
+
+TEST(WindowTest, ViewShowsAPrefabFromTheAssets) {
+    Engine engine;
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    fs::path root = fs::temp_directory_path() / ("view-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Props");
+    std::ofstream(root / "Props" / "Orange.asset.json")
+        << R"({"type": "Material", "m_Colors": [{"name": "_Color", "value": "#FF8000"}]})";
+    std::ofstream(root / "Props" / "Tower.prefab.json") << R"({"name": "Tower", "children": [
+        {"name": "Base", "scale": [4, 1, 4],
+         "components": [{"type": "MeshRenderer", "m_Mesh": "Cube", "m_Materials": ["Props/Orange"]}]},
+        {"name": "Top", "position": [0, 2, 0],
+         "components": [{"type": "MeshRenderer", "m_Mesh": "Sphere", "m_Materials": ["Props/Orange"]}]}]})";
+    Resources::SetRoot(root);
+    fs::path file = root / "view.png";
+
+    EXPECT_EQ(RunView("Props/Tower", Offscreen({540, 960}, 2, file.string())), 0);
+    Texture2D picture;
+    ASSERT_TRUE(TextureFiles::ReadPng(file, picture));
+    EXPECT_EQ(picture.width, 540);
+    Color32 centre = Pixel(picture, 270, 480);
+    EXPECT_GT(centre.r, centre.b + 60) << "the orange tower fills the middle of the picture";
+
+    LogCapture log;
+    EXPECT_EQ(RunView("Props/Missing", Offscreen({540, 960}, 1)), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Props/Missing"), 1);
+    Resources::UnloadAll();
+    fs::remove_all(root);
+}
+
+}  // namespace
