@@ -5,6 +5,7 @@
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -84,6 +85,24 @@ Color32 Pixel(const Texture2D& picture, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+/// Mesa's drivers leave a few bytes behind each time the last GL context of the process goes and they
+/// are unloaded, which the leak checker then cannot even name. Holding one hidden window of our own
+/// for the whole test run keeps the driver loaded, as in a game that opens its window once.
+void KeepDriverLoaded() {
+    static const Window* s_Keeper = [] {
+        WindowOptions options;
+        options.size = {16, 16};
+        options.offscreen = true;
+        std::string error;
+        // Never closed: closing it would unload the driver at exit, just before the leak check.
+        Window* window = Window::Open(options, error).release();
+        Engine::Get().System<RenderWorld>().SetBackend(nullptr);
+        Application::SetHasWindow(false);
+        return window;
+    }();
+    (void)s_Keeper;
+}
+
 WindowOptions Offscreen(Vector2Int size = {540, 960}, int frames = -1, std::string screenshot = {}) {
     WindowOptions options;
     options.size = size;
@@ -99,6 +118,7 @@ int Difference(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g
 class OffscreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        KeepDriverLoaded();
         std::string error;
         m_Window = Window::Open(Offscreen(), error);
         if (!m_Window) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
@@ -224,6 +244,7 @@ TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
 
 TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
     Engine engine;
+    KeepDriverLoaded();
     std::string error;
     if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
     fs::path file = fs::temp_directory_path() / ("window-" + std::to_string(::getpid()) + ".png");
@@ -245,6 +266,7 @@ TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
 
 TEST(WindowTest, ViewShowsAPrefabFromTheAssets) {
     Engine engine;
+    KeepDriverLoaded();
     std::string error;
     if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
     fs::path root = fs::temp_directory_path() / ("view-" + std::to_string(::getpid()));
