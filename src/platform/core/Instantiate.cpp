@@ -26,7 +26,10 @@ public:
     void Leaf(T& value) override { slots.push_back({&value, 0}); }
     TL_ARCHIVE_LEAVES(TL_RECORD_LEAF)
 #undef TL_RECORD_LEAF
-    void EnumLeaf(int& value, std::span<const std::string_view>) override { slots.push_back({&value, 0}); }
+    // An enum arrives as a temporary int that is gone after the call, so its value is kept instead.
+    void EnumLeaf(int& value, std::span<const std::string_view>) override {
+        slots.push_back({nullptr, size_t(std::uint32_t(value))});
+    }
     void RefLeaf(std::shared_ptr<ObjectLife>& slot, Object* (*)(Object*), const char*) override {
         slots.push_back({&slot, 0});
     }
@@ -52,7 +55,7 @@ public:
     TL_ARCHIVE_LEAVES(TL_COPY_LEAF)
 #undef TL_COPY_LEAF
     void EnumLeaf(int& value, std::span<const std::string_view>) override {
-        value = *static_cast<const int*>(m_Slots[m_Next++].value);
+        value = int(std::uint32_t(m_Slots[m_Next++].size));
     }
     void RefLeaf(std::shared_ptr<ObjectLife>& slot, Object* (*)(Object*), const char*) override {
         const auto& source = *static_cast<const std::shared_ptr<ObjectLife>*>(m_Slots[m_Next++].value);
