@@ -128,7 +128,7 @@ int RunCommandLine(int argc, char** argv) {
     AddWindowOptions(*view, window);
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
-    sim->add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
+    sim->add_option("--frames", frames, "Frames to run")->check(CLI::Range(1, std::numeric_limits<int>::max()));
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
 
     try {

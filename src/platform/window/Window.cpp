@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -39,7 +40,7 @@ void AddWindowOptions(CLI::App& command, WindowOptions& options) {
     command.add_flag_function("--no-vsync", [&options](std::int64_t) { options.vsync = false; },
                               "do not wait for the display between frames");
     command.add_flag("--offscreen", options.offscreen, "draw without a display (SDL's offscreen driver)");
-    command.add_option("--frames", options.frames, "quit after this many frames")->check(CLI::PositiveNumber);
+    command.add_option("--frames", options.frames, "quit after this many frames")->check(CLI::Range(1, std::numeric_limits<int>::max()));
     command.add_option("--screenshot", options.screenshot, "write the last frame to this PNG file");
 }
 
