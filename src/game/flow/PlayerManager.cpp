@@ -1,7 +1,10 @@
 #include "game/flow/PlayerManager.h"
 
 #include "game/racers/HumanPlayerController.h"
+#include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
+
+void PlayerManager::Visit(Archive& archive) { archive.Field("GameSpeedMultiplier", GameSpeedMultiplier); }
 
 void PlayerManager::Setup() {
     GameObject* racer = GameObject::Create("HumanPlayer");

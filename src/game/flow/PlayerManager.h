@@ -12,6 +12,12 @@ public:
     /// The human racer; null between races.
     PlayerController* HumanPlayer() const { return m_HumanPlayer; }
 
+    /// Scale of every racer's forward push; starts at its authored value, then follows the human racer's
+    /// progress.
+    float GameSpeedMultiplier = 1;
+
+    void Visit(Archive& archive) override;
+
 private:
     Ref<PlayerController> m_HumanPlayer;
 };

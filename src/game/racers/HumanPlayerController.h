@@ -6,6 +6,7 @@ class HumanPlayerController : public PlayerController {
 public:
     /// Fever activations in this race.
     int FeverActivated() const { return m_FeverActivated; }
+    bool IsHuman() const override { return true; }
 
 private:
     int m_FeverActivated = 0;

@@ -14,14 +14,18 @@ void Register(std::string functionName, Component* (*accept)(Component*), void (
 bool Send(GameObject& object, std::string_view functionName);
 }  // namespace AnimationEvents
 
-/// Lets animation events call `Type::Method()` (no arguments) by the method's name.
-#define REGISTER_ANIMATION_EVENT(Type, Method)                                                        \
-    namespace {                                                                                       \
-    const bool s_AnimationEvent##Type##Method = (AnimationEvents::Register(                           \
-                                                     #Method,                                         \
-                                                     [](Component* c) -> Component* {                 \
-                                                         return dynamic_cast<Type*>(c);               \
-                                                     },                                               \
-                                                     [](Component& c) { static_cast<Type&>(c).Method(); }), \
-                                                 true);                                               \
+namespace detail {
+template <class T> Component* AcceptAnimationReceiver(Component* component) { return dynamic_cast<T*>(component); }
+template <class T, void (T::*Method)()> void CallAnimationEvent(Component& receiver) {
+    (static_cast<T&>(receiver).*Method)();
+}
+}  // namespace detail
+
+/// Lets animation events call the public `Type::Method()` (no arguments) by the method's name.
+#define REGISTER_ANIMATION_EVENT(Type, Method)                                                         \
+    namespace {                                                                                        \
+    const bool s_AnimationEvent##Type##Method =                                                        \
+        (AnimationEvents::Register(#Method, &detail::AcceptAnimationReceiver<Type>,                    \
+                                   &detail::CallAnimationEvent<Type, &Type::Method>),                  \
+         true);                                                                                        \
     }

@@ -9,7 +9,7 @@
 
 namespace {
 bool s_Visible = false;
-bool s_Running = false;
+int s_Hosts = 0;
 }  // namespace
 
 bool DebugUi::visible() { return s_Visible; }
@@ -20,23 +20,25 @@ Event<>& DebugUi::onDraw() {
     return s_OnDraw;
 }
 
-bool DebugUi::wantsPointer() { return s_Running && s_Visible && ImGui::GetIO().WantCaptureMouse; }
+bool DebugUi::wantsPointer() { return s_Hosts > 0 && s_Visible && ImGui::GetIO().WantCaptureMouse; }
 
 DebugUiHost::DebugUiHost(SDL_Window* window, void* glContext) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    m_Context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(m_Context);
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    s_Running = true;
+    ++s_Hosts;
 }
 
 DebugUiHost::~DebugUiHost() {
-    s_Running = false;
+    --s_Hosts;
+    ImGui::SetCurrentContext(m_Context);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
+    ImGui::DestroyContext(m_Context);
 }
 
 bool DebugUiHost::ProcessEvent(const SDL_Event& event) {
@@ -44,6 +46,7 @@ bool DebugUiHost::ProcessEvent(const SDL_Event& event) {
         DebugUi::Toggle();
         return true;
     }
+    ImGui::SetCurrentContext(m_Context);
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (!s_Visible) return false;
     const ImGuiIO& io = ImGui::GetIO();
@@ -61,6 +64,7 @@ bool DebugUiHost::ProcessEvent(const SDL_Event& event) {
 
 void DebugUiHost::Draw() {
     if (!s_Visible) return;
+    ImGui::SetCurrentContext(m_Context);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

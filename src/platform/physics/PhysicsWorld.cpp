@@ -394,7 +394,7 @@ void PhysicsWorld::MakeBody(Rigidbody& body) {
     }
     body.m_Compound = std::make_unique<btCompoundShape>(false, 0);
     btRigidBody::btRigidBodyConstructionInfo info(body.m_Mass, nullptr, body.m_Compound.get());
-    info.m_friction = c_Friction;
+    info.m_friction = body.m_Friction;
     info.m_linearSleepingThreshold = c_SleepLinearVelocity;
     info.m_angularSleepingThreshold = c_SleepAngularVelocity;
     body.m_Body = std::make_unique<btRigidBody>(info);
@@ -439,6 +439,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody& body) {
         if (bullet.getActivationState() == DISABLE_DEACTIVATION) bullet.forceActivationState(ACTIVE_TAG);
     }
     bullet.updateInertiaTensor();
+    bullet.setFriction(body.m_Friction);
     body.ApplyGravity(m_Gravity);
     body.ApplyConstraints();
     float thinnest = 0;

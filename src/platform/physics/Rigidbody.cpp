@@ -43,6 +43,11 @@ void Rigidbody::SetDrag(float drag) { m_Drag = std::max(0.f, drag); }
 
 void Rigidbody::SetAngularDrag(float angularDrag) { m_AngularDrag = std::max(0.f, angularDrag); }
 
+void Rigidbody::SetFriction(float friction) {
+    m_Friction = std::max(0.f, friction);
+    if (InWorld()) m_Body->setFriction(m_Friction);
+}
+
 void Rigidbody::SetUseGravity(bool useGravity) {
     if (m_UseGravity == useGravity) return;
     m_UseGravity = useGravity;
@@ -167,6 +172,7 @@ void Rigidbody::Visit(Archive& archive) {
     archive.Field("m_Constraints", m_Constraints);
     archive.Field("m_CollisionDetectionMode", m_CollisionDetectionMode);
     archive.Field("m_MaxAngularVelocity", m_MaxAngularVelocity);
+    archive.Field("m_Friction", m_Friction);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(*this); }

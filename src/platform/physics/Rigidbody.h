@@ -76,6 +76,10 @@ public:
     /// Radians per second; faster spins are clamped (7 by default).
     float maxAngularVelocity() const { return m_MaxAngularVelocity; }
     void SetMaxAngularVelocity(float maxAngularVelocity);
+    /// Friction of the body's surface, 0 (ice) and up; a contact takes the product of both sides' frictions.
+    /// Static colliders have 0.6.
+    float friction() const { return m_Friction; }
+    void SetFriction(float friction);
 
     /// m/s in world space. Setting it wakes the body; frozen axes stay zero. Ignored while kinematic.
     Vector3 velocity() const;
@@ -119,6 +123,7 @@ private:
     RigidbodyConstraints m_Constraints = RigidbodyConstraints::None;
     CollisionDetectionMode m_CollisionDetectionMode = CollisionDetectionMode::Discrete;
     float m_MaxAngularVelocity = 7;
+    float m_Friction = 0.6f;
     // The velocities while the body is out of the world; applied when it enters.
     Vector3 m_Velocity{0, 0, 0};
     Vector3 m_AngularVelocity{0, 0, 0};

@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -180,7 +179,9 @@ struct Program {
         if (it == uniforms.end()) it = uniforms.emplace(name, glGetUniformLocation(id, name)).first;
         return it->second;
     }
-    void Set(const char* name, const Matrix4x4& m) { glUniformMatrix4fv((*this)[name], 1, GL_FALSE, glm::value_ptr(m)); }
+    void Set(const char* name, const Matrix4x4& m) {
+        glUniformMatrix4fv((*this)[name], 1, GL_FALSE, glm::value_ptr(m));
+    }
     void Set(const char* name, const Color& c) { glUniform4f((*this)[name], c.r, c.g, c.b, c.a); }
     void Set(const char* name, const Vector3& v) { glUniform3f((*this)[name], v.x, v.y, v.z); }
     void Set(const char* name, const Vector2& v) { glUniform2f((*this)[name], v.x, v.y); }
@@ -230,6 +231,8 @@ struct GlRenderer::State {
     Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
     bool depthTextureReady = false;
     Vector2 nearFar{0.3f, 1000.f};
+    Vector3 toLight{0, 1, 0};
+    Vector3 lightColor{0, 0, 0};
 
     struct Batch {
         const Mesh* mesh;
@@ -256,8 +259,8 @@ struct GlRenderer::State {
     void Background(Camera& camera);
     void BindMaterial(Material* material);
     void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, const Matrix4x4* models, size_t count);
-    void DepthPass(Camera& camera);
-    void DrawEffects(Camera& camera);
+    void DepthPass();
+    void DrawEffects();
     void DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4x4& transform);
     void Sweep();
 };
@@ -457,6 +460,11 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     cameraRight = camera.transform()->right();
     cameraUp = camera.transform()->up();
     nearFar = {camera.nearClipPlane(), camera.farClipPlane()};
+    // Without a light only the ambient term shows.
+    Light* sun = world.sun();
+    toLight = sun ? -sun->transform()->forward() : Vector3(0, 1, 0);
+    Color light = sun ? sun->m_Color * sun->m_Intensity : Color::black;
+    lightColor = {light.r, light.g, light.b};
 
     Background(camera);
     Collect(world, camera);
@@ -467,7 +475,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     depthTextureReady = false;
-    if (camera.depthTextureMode() & c_DepthTextureDepth) DepthPass(camera);
+    if (camera.depthTextureMode() & c_DepthTextureDepth) DepthPass();
 
     glUseProgram(mesh.id);
     mesh.Set("u_ViewProjection", viewProjection);
@@ -486,7 +494,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
         BindMaterial(single.material);
         DrawInstances(single.renderer->mesh(), single.subMesh, &single.renderer->localToWorld(), 1);
     }
-    DrawEffects(camera);
+    DrawEffects();
 
     if (ui && mainCamera) {
         glDisable(GL_CULL_FACE);
@@ -560,13 +568,6 @@ void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
 }
 
 void GlRenderer::State::BindMaterial(Material* material) {
-    Light* sun = Engine::Exists() ? Engine::Get().System<RenderWorld>().sun() : nullptr;
-    Vector3 toLight(0, 1, 0);
-    Color lightColor = Color::black;
-    if (sun) {
-        toLight = -sun->transform()->forward();
-        lightColor = sun->m_Color * sun->m_Intensity;
-    }
     int shader = material->shader() == MaterialShader::Unlit      ? 1
                  : material->shader() == MaterialShader::Gradient ? 2
                                                                    : 0;
@@ -577,7 +578,7 @@ void GlRenderer::State::BindMaterial(Material* material) {
     mesh.Set("u_BottomColor", material->GetColor("_BottomColor"));
     mesh.Set("u_Steps", material->GetFloat("_Steps", 3.f));
     mesh.Set("u_LightDirection", toLight);
-    mesh.Set("u_LightColor", Vector3(lightColor.r, lightColor.g, lightColor.b));
+    mesh.Set("u_LightColor", lightColor);
     Color ambient = RenderSettings::ambientLight();
     mesh.Set("u_Ambient", Vector3(ambient.r, ambient.g, ambient.b));
     mesh.Set("u_ScreenHeight", float(Screen::height()));
@@ -603,7 +604,7 @@ void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh,
     ++drawCalls;
 }
 
-void GlRenderer::State::DepthPass(Camera&) {
+void GlRenderer::State::DepthPass() {
     Vector2Int size = Screen::size();
     if (!depthFramebuffer || depthSize != size) {
         if (!depthFramebuffer) {
@@ -633,7 +634,7 @@ void GlRenderer::State::DepthPass(Camera&) {
     depthTextureReady = true;
 }
 
-void GlRenderer::State::DrawEffects(Camera&) {
+void GlRenderer::State::DrawEffects() {
     if (effects.empty()) return;
     glUseProgram(effect.id);
     effect.Set("u_ViewProjection", viewProjection);
@@ -670,7 +671,8 @@ void GlRenderer::State::DrawEffects(Camera&) {
             bool local = system.main().simulationSpace == ParticleSystemSimulationSpace::Local;
             for (const Particle& particle : system.particles()) {
                 float life = particle.age / particle.lifetime;
-                float scale = system.main().sizeOverLifetime.length() ? system.main().sizeOverLifetime.Evaluate(life) : 1.f;
+                const AnimationCurve& sizeCurve = system.main().sizeOverLifetime;
+                float scale = sizeCurve.length() ? sizeCurve.Evaluate(life) : 1.f;
                 float half = particle.size * scale * 0.5f;
                 Color color = particle.color * system.main().colorOverLifetime.Evaluate(life);
                 Vector3 centre = local ? system.transform()->TransformPoint(particle.position) : particle.position;

@@ -16,7 +16,7 @@ void Light::OnEnable() { Engine::Get().System<RenderWorld>().Add(this); }
 void Light::OnDisable() { Engine::Get().System<RenderWorld>().Remove(this); }
 
 namespace {
-Color s_Ambient{0.45f, 0.45f, 0.5f, 1.f};
+Color s_Ambient{0.35f, 0.35f, 0.4f, 1.f};
 Ref<Material> s_Skybox;
 }  // namespace
 

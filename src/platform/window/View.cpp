@@ -28,7 +28,7 @@ Bounds RendererBounds(const GameObject& root) {
 GameObject* CreateViewerStage(const Bounds& subject) {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quat::Euler(50.f, -30.f, 0.f));
-    sun->AddComponent<Light>();
+    sun->AddComponent<Light>()->m_Intensity = 0.8f;
 
     GameObject* viewer = GameObject::Create("Viewer Camera");
     viewer->SetTag("MainCamera");

@@ -30,7 +30,8 @@ void AddWindowOptions(CLI::App& command, WindowOptions& options) {
                 char separator = 0, rest = 0;
                 if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
                     (separator != 'x' && separator != 'X') || width < 1 || height < 1)
-                    throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got '" + text + "'");
+                    throw CLI::ValidationError("--size",
+                                               "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got '" + text + "'");
                 options.size = {width, height};
             },
             "window size in pixels, WIDTHxHEIGHT (default 540x960)")
@@ -145,7 +146,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     state->window = SDL_CreateWindow("Tumbleleg", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
                                      options.size.y, flags);
     if (state->window) state->context = SDL_GL_CreateContext(state->window);

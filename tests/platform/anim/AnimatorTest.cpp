@@ -49,7 +49,8 @@ protected:
             "m_Events": [{"time": 0, "functionName": "StartSlowMo"}]})");
         Write("Anim/Launcher", R"({"type": "AnimatorController",
             "m_Parameters": [{"name": "Push", "type": "Trigger"}, {"name": "Walking", "type": "Bool"}],
-            "m_States": [{"name": "Idle"}, {"name": "Push", "clip": "Anim/Push"}, {"name": "Walk", "clip": "Anim/Walk"}],
+            "m_States": [{"name": "Idle"}, {"name": "Push", "clip": "Anim/Push"},
+                         {"name": "Walk", "clip": "Anim/Walk"}],
             "m_Transitions": [
                 {"to": "Push", "conditions": [{"parameter": "Push"}]},
                 {"from": "Push", "to": "Idle", "hasExitTime": true},

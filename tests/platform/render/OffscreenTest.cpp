@@ -5,6 +5,7 @@
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -84,6 +85,24 @@ Color32 Pixel(const Texture2D& picture, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+/// Mesa's drivers leave a few bytes behind each time the last GL context of the process goes and they
+/// are unloaded, which the leak checker then cannot even name. Holding one hidden window of our own
+/// for the whole test run keeps the driver loaded, as in a game that opens its window once.
+void KeepDriverLoaded() {
+    static const Window* s_Keeper = [] {
+        WindowOptions options;
+        options.size = {16, 16};
+        options.offscreen = true;
+        std::string error;
+        // Never closed: closing it would unload the driver at exit, just before the leak check.
+        Window* window = Window::Open(options, error).release();
+        Engine::Get().System<RenderWorld>().SetBackend(nullptr);
+        Application::SetHasWindow(false);
+        return window;
+    }();
+    (void)s_Keeper;
+}
+
 WindowOptions Offscreen(Vector2Int size = {540, 960}, int frames = -1, std::string screenshot = {}) {
     WindowOptions options;
     options.size = size;
@@ -99,6 +118,7 @@ int Difference(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g
 class OffscreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        KeepDriverLoaded();
         std::string error;
         m_Window = Window::Open(Offscreen(), error);
         if (!m_Window) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
@@ -224,6 +244,7 @@ TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
 
 TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
     Engine engine;
+    KeepDriverLoaded();
     std::string error;
     if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
     fs::path file = fs::temp_directory_path() / ("window-" + std::to_string(::getpid()) + ".png");
@@ -243,34 +264,32 @@ TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
     EXPECT_EQ(picture.height, 300);
 }
 
-TEST(WindowTest, ViewShowsAPrefabFromTheAssets) {
+TEST(WindowTest, ViewShowsAShippedPrefab) {
     Engine engine;
+    KeepDriverLoaded();
     std::string error;
     if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
-    fs::path root = fs::temp_directory_path() / ("view-" + std::to_string(::getpid()));
-    fs::create_directories(root / "Props");
-    std::ofstream(root / "Props" / "Orange.asset.json")
-        << R"({"type": "Material", "m_Colors": [{"name": "_Color", "value": "#FF8000"}]})";
-    std::ofstream(root / "Props" / "Tower.prefab.json") << R"({"name": "Tower", "children": [
-        {"name": "Base", "scale": [4, 1, 4],
-         "components": [{"type": "MeshRenderer", "m_Mesh": "Cube", "m_Materials": ["Props/Orange"]}]},
-        {"name": "Top", "position": [0, 2, 0],
-         "components": [{"type": "MeshRenderer", "m_Mesh": "Sphere", "m_Materials": ["Props/Orange"]}]}]})";
-    Resources::SetRoot(root);
-    fs::path file = root / "view.png";
-
-    EXPECT_EQ(RunView("Props/Tower", Offscreen({540, 960}, 2, file.string())), 0);
-    Texture2D picture;
-    ASSERT_TRUE(TextureFiles::ReadPng(file, picture));
-    EXPECT_EQ(picture.width, 540);
-    Color32 centre = Pixel(picture, 270, 480);
-    EXPECT_GT(centre.r, centre.b + 60) << "the orange tower fills the middle of the picture";
+    Resources::SetRoot(fs::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    fs::path file = fs::temp_directory_path() / ("view-" + std::to_string(::getpid()) + ".png");
 
     LogCapture log;
-    EXPECT_EQ(RunView("Props/Missing", Offscreen({540, 960}, 1)), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "Props/Missing"), 1);
+    EXPECT_EQ(RunView("Debug/RenderCheck", Offscreen({540, 960}, 30, file.string())), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    Texture2D picture;
+    ASSERT_TRUE(TextureFiles::ReadPng(file, picture));
+    fs::remove(file);
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 960);
+    GameObject* shown = FindObjectOfType<Transform>()->gameObject();
+    ASSERT_EQ(shown->name(), "RenderCheck(Clone)");
+    Vector3 centre = Camera::main()->WorldToScreenPoint(shown->transform()->Find("Sphere")->position());
+    Color32 sphere = Pixel(picture, int(centre.x), 959 - int(centre.y)), sky = Pixel(picture, 270, 10);
+    EXPECT_GT(sphere.b, sphere.r + 60) << "the blue sphere is where the camera sees it";
+    EXPECT_GT(Difference(sphere, sky), 100);
+
+    EXPECT_EQ(RunView("Debug/Missing", Offscreen({540, 960}, 1)), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Debug/Missing"), 1);
     Resources::UnloadAll();
-    fs::remove_all(root);
 }
 
 }  // namespace

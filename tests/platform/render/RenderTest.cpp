@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -116,6 +117,22 @@ TEST_F(MaterialAssetTest, UnknownShaderIsALoadErrorNamingTheField) {
     EXPECT_NE(log.entries()[0].message.find("Glass"), std::string::npos) << log.entries()[0].message;
 }
 
+TEST(MaterialTest, ShippedRenderCheckLoadsWithItsMaterials) {
+    Resources::SetRoot(fs::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    LogCapture log;
+    auto* prefab = Resources::Load<GameObject>("Debug/RenderCheck");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    auto* sphere = prefab->transform()->Find("Sphere")->gameObject()->GetComponent<MeshRenderer>();
+    EXPECT_EQ(sphere->m_Mesh, PrimitiveType::Sphere);
+    ASSERT_NE(sphere->sharedMaterial(), nullptr);
+    EXPECT_EQ(sphere->sharedMaterial(), Resources::Load<Material>("Materials/Debug/Blue"));
+    auto* sparks = prefab->transform()->Find("Sparks")->gameObject()->GetComponent<ParticleSystem>();
+    EXPECT_EQ(sparks->sharedMaterial()->m_Blend, BlendMode::Additive);
+    EXPECT_EQ(sparks->emission().bursts.size(), 1u);
+    Resources::UnloadAll();
+}
+
 TEST(MaterialTest, CopyTakesEveryPropertyAndKeepsTheShader) {
     Material base, theme;
     base.SetShader(MaterialShader::Toon);
@@ -169,6 +186,27 @@ TEST_F(RenderWorldTest, SharedMaterialChangeReachesEveryRenderer) {
     EXPECT_EQ(floor.color(), Color::green) << "material() is the renderer's own copy";
     EXPECT_EQ(own, a->GetComponent<MeshRenderer>()->material()) << "made once";
     EXPECT_EQ(b->GetComponent<MeshRenderer>()->sharedMaterial(), &floor);
+}
+
+TEST_F(RenderWorldTest, CopiesKeepShapeMaterialsAndEffectSettings) {
+    Material paint;
+    GameObject* original = Box({0, 0, 0}, &paint);
+    original->GetComponent<MeshRenderer>()->m_Mesh = PrimitiveType::Capsule;
+    auto* effect = original->AddComponent<ParticleSystem>();
+    effect->main().simulationSpace = ParticleSystemSimulationSpace::World;
+    effect->shape().shapeType = ParticleSystemShapeType::Sphere;
+    effect->emission().bursts = {{0.5f, 7, 2, 0.1f}};
+
+    GameObject* copy = Instantiate(original);
+    auto* renderer = copy->GetComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->m_Mesh, PrimitiveType::Capsule);
+    EXPECT_EQ(&renderer->mesh(), Mesh::Primitive(PrimitiveType::Capsule).get());
+    EXPECT_EQ(renderer->sharedMaterial(), &paint) << "materials stay shared";
+    auto* copied = copy->GetComponent<ParticleSystem>();
+    EXPECT_EQ(copied->main().simulationSpace, ParticleSystemSimulationSpace::World);
+    EXPECT_EQ(copied->shape().shapeType, ParticleSystemShapeType::Sphere);
+    ASSERT_EQ(copied->emission().bursts.size(), 1u);
+    EXPECT_EQ(copied->emission().bursts[0].count, 7);
 }
 
 TEST_F(RenderWorldTest, BoundsFollowTheTransform) {

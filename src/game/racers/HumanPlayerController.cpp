@@ -1,0 +1,3 @@
+#include "game/racers/HumanPlayerController.h"
+
+REGISTER_COMPONENT(HumanPlayerController)

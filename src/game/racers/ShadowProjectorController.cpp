@@ -1,0 +1,7 @@
+#include "game/racers/ShadowProjectorController.h"
+
+#include "platform/core/GameObject.h"
+
+REGISTER_COMPONENT(ShadowProjectorController)
+
+void ShadowProjectorController::Start() { gameObject()->SetActive(true); }
