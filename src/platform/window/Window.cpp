@@ -241,7 +241,8 @@ int RunWindow(const WindowOptions& options) {
         double elapsed = frame == 1 ? step : std::chrono::duration<double>(now - frameStart).count();
         frameStart = now;
         engine.Frame(float(options.offscreen ? step : std::min(elapsed, 0.25)));
-        bool last = options.frames > 0 && frame >= options.frames;
+        const int frames = options.frames > 0 ? options.frames : options.offscreen ? 1 : -1;
+        bool last = frames > 0 && frame >= frames;
         if (last) capture();
         window->Present();
         if (last) break;

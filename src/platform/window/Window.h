@@ -19,7 +19,8 @@ struct WindowOptions {
     /// No display: SDL's offscreen driver still gives a real GL context (Mesa). Frames then advance
     /// by a fixed 1 / target frame rate, as in the headless driver, so pictures are reproducible.
     bool offscreen = false;
-    /// Quit after this many frames; −1 runs until the window is closed or the game quits.
+    /// Quit after this many frames; −1 runs until the window is closed or the game quits, except
+    /// offscreen, where nobody can close it: there it means one frame.
     int frames = -1;
     /// When set, the last frame is written there as PNG.
     std::string screenshot;
