@@ -4,12 +4,15 @@
 #include <memory>
 
 #include "game/presentation/ThemeManager.h"
+#include "game/presentation/ZoningManager.h"
+#include "game/presentation/ZoningRevealFX.h"
 #include "game/world/WorldThemeData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -130,6 +133,20 @@ TEST_F(ThemeManagerTest, ForcedColours_PaintTheFloorsAndADarkerBackgroundBottom)
     EXPECT_NEAR(h, 20.f / 360.f, 1e-3f) << "same hue";
     EXPECT_NEAR(s, 0.75f * 0.5f, 1e-3f);
     EXPECT_NEAR(v, 0.8f * 0.5f, 1e-3f);
+}
+
+TEST_F(ThemeManagerTest, TheRevealBurstPlaysWhenTheCurrentZoningThemeHasBeenLoaded) {
+    GameObject* reveal = GameObject::Create("ZoningRevealFX");
+    reveal->SetActive(false);
+    auto* fx = reveal->AddComponent<ParticleSystem>();
+    fx->main().playOnAwake = false;
+    reveal->AddComponent<ZoningRevealFX>()->m_FX = fx;
+    reveal->SetActive(true);
+    EXPECT_FALSE(fx->isPlaying());
+    ZoningManager::onCurrentZoningThemeLoaded.Invoke();
+    EXPECT_TRUE(fx->isPlaying());
+    Object::DestroyImmediate(reveal);
+    ZoningManager::onCurrentZoningThemeLoaded.Invoke();
 }
 
 /// The shipped themes, loaded as the zoning manager loads them.
