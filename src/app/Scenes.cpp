@@ -33,7 +33,7 @@ void BuildGameScene() {
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
-    GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+    Spawn("Game/PlayerManager");
     GameObject::Create("StartManager")->AddComponent<StartManager>();
     GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
     Spawn("World/ThemeManager");

@@ -1,14 +1,26 @@
 #include "game/flow/PlayerManager.h"
 
-#include "game/racers/HumanPlayerController.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/math/Quat.h"
 
-void PlayerManager::Visit(Archive& archive) { archive.Field("GameSpeedMultiplier", GameSpeedMultiplier); }
+void PlayerManager::Visit(Archive& archive) {
+    archive.Field("m_DefaultHumanPrefab", m_DefaultHumanPrefab);
+    archive.Field("m_StartPosition", m_StartPosition);
+    archive.Field("GameSpeedMultiplier", GameSpeedMultiplier);
+}
 
 void PlayerManager::Setup() {
-    GameObject* racer = GameObject::Create("HumanPlayer");
-    m_HumanPlayer = racer->AddComponent<HumanPlayerController>();
+    if (!m_DefaultHumanPrefab) {
+        Debug::LogError("PlayerManager: no human racer template (m_DefaultHumanPrefab)", this);
+        return;
+    }
+    m_HumanPlayer = Instantiate(m_DefaultHumanPrefab.get(), m_StartPosition, Quat::identity);
+    m_HumanPlayer->ID = 0;
+    m_HumanPlayer->Pseudo = "You";
+    onHumanPlayerInstantiated.Invoke(m_HumanPlayer);
 }
 
 void PlayerManager::Clear() {

@@ -1,11 +1,21 @@
 #pragma once
 #include "framework/structure/SingletonMB.h"
 #include "game/racers/PlayerController.h"
+#include "platform/core/Event.h"
 
-/// The roster of racers of the current race.
+/// The roster of racers of the current race. So far it spawns the human racer only; the computer
+/// racers, the ranking and the rewards come with the rest of the roster.
 class PlayerManager : public SingletonMB<PlayerManager> {
 public:
-    /// Spawns the human racer of the next race.
+    /// The human racer's template.
+    Ref<PlayerController> m_DefaultHumanPrefab;
+    /// Spawn point of slot 0.
+    Vector3 m_StartPosition{0, 0, 0};
+
+    /// Raised each time a human racer is spawned.
+    Event<PlayerController*> onHumanPlayerInstantiated;
+
+    /// Spawns the human racer of the next race at slot 0: ID 0, named "You".
     void Setup();
     /// Destroys the racers of the race.
     void Clear();

@@ -1,9 +1,19 @@
 #include "game/racers/FollowPlayer.h"
 
+#include "game/flow/PlayerManager.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/Transform.h"
 
 REGISTER_COMPONENT(FollowPlayer)
+
+void FollowPlayer::Awake() {
+    if (PlayerManager* roster = PlayerManager::Instance())
+        m_SpawnToken = roster->onHumanPlayerInstantiated.Add([this](PlayerController* human) { OnHumanPlayerInstantiated(human); });
+}
+
+void FollowPlayer::OnDestroy() {
+    if (PlayerManager* roster = PlayerManager::Instance()) roster->onHumanPlayerInstantiated.Remove(m_SpawnToken);
+}
 
 void FollowPlayer::OnHumanPlayerInstantiated(PlayerController* human) {
     m_Human = human;

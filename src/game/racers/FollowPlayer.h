@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Types.h"
@@ -12,10 +14,13 @@ public:
     /// Follows this racer from now on; the roster calls it through its onHumanPlayerInstantiated.
     void OnHumanPlayerInstantiated(PlayerController* human);
 
+    void Awake() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
 
 private:
     Ref<PlayerController> m_Human;
     Vector3 m_Offset{0, 0, 0};
     bool m_Init = false;
+    std::uint64_t m_SpawnToken = 0;
 };

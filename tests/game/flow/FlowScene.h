@@ -11,6 +11,7 @@
 #include "game/flow/GameModeManager.h"
 #include "game/flow/GeneralManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/racers/HumanPlayerController.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/StartManager.h"
 #include "game/world/WorldGenerator.h"
@@ -48,7 +49,8 @@ protected:
         GameObject::Create("FSMManager")->AddComponent<FSMManager>();
         GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
         GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
-        GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+        GameObject::Create("PlayerManager")->AddComponent<PlayerManager>()->m_DefaultHumanPrefab =
+            m_HumanTemplate->GetComponent<PlayerController>();
         GameObject::Create("StartManager")->AddComponent<StartManager>();
         GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
         m_RecorderToken = FSMManager::onGamePhaseChanged.Add([this](GamePhase oldPhase, GamePhase newPhase) {
@@ -74,6 +76,12 @@ protected:
     }
 
     TempFolder m_Data;
+    /// A bare human racer: the flow needs one to report on, not one that moves.
+    std::unique_ptr<GameObject> m_HumanTemplate = [] {
+        auto human = GameObject::CreateDetached("HumanRacer");
+        human->AddComponent<HumanPlayerController>();
+        return human;
+    }();
     std::unique_ptr<Engine> m_Engine;
     std::vector<std::string> m_Log;
     FSMManager::OnGamePhaseChanged::Token m_RecorderToken = 0;
