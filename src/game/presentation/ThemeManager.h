@@ -6,6 +6,8 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Event.h"
 
+class Material;
+
 /// Applies a colour theme by overwriting the one shared set of materials the level's renderers use.
 class ThemeManager : public SingletonMB<ThemeManager> {
 public:
@@ -22,6 +24,8 @@ public:
     WorldThemeData* CurrentData() const { return m_CurrentData; }
     /// Applies the theme to the base materials and announces it; nothing while frozen.
     void LoadData(WorldThemeData* theme);
+    /// Gives `from` the shader of `source` and every property of it, so every renderer sharing `from` changes look.
+    static void SetMat(Material* from, const Material* source);
     /// Reads the debug colours back from the base background and main-floor materials.
     void InitForcedColors();
     /// Writes the debug colours into the base materials.

@@ -25,7 +25,7 @@ void FinishZoneMultiplier::Awake() {
 }
 
 void FinishZoneMultiplier::OnPlayerEnter(PlayerController* racer) {
-    (void)racer;
+    if (m_Multiplier > racer->Multiplier) racer->Multiplier = m_Multiplier;
 }
 
 void FinishZoneMultiplier::Visit(Archive& archive) {

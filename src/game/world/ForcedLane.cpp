@@ -6,6 +6,7 @@
 #include "game/world/WorldThemeData.h"
 #include "platform/core/Instantiate.h"
 #include "platform/math/Vec.h"
+#include "platform/render/Renderer.h"
 
 void ForcedLane::BuildBorder(EBorderType type, const WorldThemeData& data, GameObject* lane,
                              std::vector<Ref<GameObject>>* list) {
@@ -15,6 +16,9 @@ void ForcedLane::BuildBorder(EBorderType type, const WorldThemeData& data, GameO
     if (type == EBorderType::LEFT) offset = -offset;
     offset += Vec3::up * data.m_BorderHeightOffset;
 
+    // In the renderer's slot order.
+    const std::vector<Material*> curved{data.m_BorderMainCurve, data.m_BorderMainCurve, data.m_BorderSide};
+    const std::vector<Material*> straight{data.m_BorderMain, data.m_BorderSide, data.m_BorderMain};
 
     // Collected first: the copies carry the marker too, and must not be taken for generators themselves.
     std::vector<BorderGenerator*> generators;
@@ -27,6 +31,10 @@ void ForcedLane::BuildBorder(EBorderType type, const WorldThemeData& data, GameO
         copy->transform()->SetPosition(piece->position() + offset);
         const Vector3 scale = piece->localScale();
         copy->transform()->SetLocalScale({data.m_BorderWidth / WorldGenerator::c_LaneWidth * scale.x, scale.y, scale.z});
+        if (Renderer* renderer = copy->GetComponent<Renderer>()) {
+            renderer->SetSharedMaterials(generator->m_IsCurve ? curved : straight);
+            renderer->SetEnabled(true);
+        }
         if (list) list->emplace_back(copy);
     }
 }

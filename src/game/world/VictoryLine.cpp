@@ -1,9 +1,17 @@
 #include "game/world/VictoryLine.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "game/flow/FSMManager.h"
+#include "game/racers/PlayerController.h"
 #include "game/world/FinishZoneCurrency.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
 
 void VictoryLine::Awake() {
     m_BoxCollider = GetComponent<BoxCollider>();
@@ -12,8 +20,8 @@ void VictoryLine::Awake() {
         [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
     gameObject()->SetActive(false);
     if (m_IsParachute)
-        m_CurrencyToken =
-            FinishZoneCurrency::onPlayerHitCurrencyZone.Add([this](PlayerController* racer) { OnPlayerHitCurrencyZone(racer); });
+        m_CurrencyToken = FinishZoneCurrency::onPlayerHitCurrencyZone.Add(
+            [this](PlayerController* racer) { OnPlayerHitCurrencyZone(racer); });
 }
 
 void VictoryLine::OnDestroySpecific() {
@@ -27,7 +35,7 @@ void VictoryLine::OnGamePhaseChanged(GamePhase, GamePhase newPhase) {
 }
 
 void VictoryLine::PlaceAt(const Vector3& position) {
-    Transform* line = transform();
+    Transform* line = m_Transform ? m_Transform.get() : transform();
     if (const Transform* start = m_Start)
         line->SetPosition(position - line->InverseTransformPoint(start->position()));
     else
@@ -41,11 +49,50 @@ float VictoryLine::GetZ() const {
     return box->transform()->TransformPoint(box->center()).z;
 }
 
+void VictoryLine::OnTriggerEnter(Collider* other) {
+    PlayerController* racer = other->gameObject()->GetComponentInParent<PlayerController>();
+    if (!racer) return;
+    const FSMManager* flow = FSMManager::Instance();
+    const GamePhase phase = flow ? flow->CurrentPhase() : GamePhase::MAIN_MENU;
+    if (phase != GamePhase::MAIN_MENU && phase != GamePhase::RESET && racer->IsHuman() && !m_IsParachute)
+        PlayWinParticles();
+    racer->HasCrossedFinishLine = true;
+}
+
+void VictoryLine::OnPlayerHitCurrencyZone(PlayerController* racer) {
+    if (!racer->IsHuman() || racer->EndZoneCoins <= 0) return;
+    const Transform* body = racer->m_Body ? racer->m_Body.get() : racer->transform();
+    const bool lowMemory =
+        Application::platform() == "android" && Application::systemMemorySize() < c_LowMemoryLimit;
+    for (const Ref<ParticleSystem>& effect : m_WinParticles) {
+        ParticleSystem* particles = effect;
+        if (!particles) continue;
+        particles->transform()->SetPosition(body->position() + Vector3(0, c_ParticlesHeightOverRacer, 0));
+        float rate = float(racer->EndZoneCoins);
+        if (lowMemory) {
+            rate = std::min(rate, c_LowMemoryParticleRate);
+            Debug::LogError(fmt::format("Limiting particles amount. System memory {0}", Application::systemMemorySize()),
+                            particles);
+        }
+        particles->emission().rateOverTime = rate;
+    }
+    StartCoroutine(PlayWinParticlesLater());
+}
+
+Coroutine VictoryLine::PlayWinParticlesLater() {
+    co_await WaitForSeconds{c_ParticlesDelay};
+    PlayWinParticles();
+}
+
+void VictoryLine::PlayWinParticles() {
+    for (const Ref<ParticleSystem>& effect : m_WinParticles)
+        if (ParticleSystem* particles = effect) particles->Play(true);
+}
+
 void VictoryLine::Visit(Archive& archive) {
     archive.Field("m_IsParachute", m_IsParachute);
     archive.Field("m_Start", m_Start);
+    archive.Field("m_WinParticles", m_WinParticles);
 }
 
 REGISTER_COMPONENT(VictoryLine)
-void VictoryLine::OnTriggerEnter(Collider*) {}
-void VictoryLine::OnPlayerHitCurrencyZone(PlayerController*) {}

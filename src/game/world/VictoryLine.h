@@ -6,6 +6,7 @@
 #include "platform/core/Archive.h"
 
 class BoxCollider;
+class ParticleSystem;
 class PlayerController;
 
 /// The finish line: stands on the course's end point, registers every racer that crosses it and plays the win
@@ -20,6 +21,16 @@ public:
     bool m_IsParachute = false;
     /// Marker put on the course's end point; may be empty (the root is put there).
     Ref<Transform> m_Start;
+    /// The win effects, played with their children.
+    std::vector<Ref<ParticleSystem>> m_WinParticles;
+
+    /// Below this much system memory (MB) an Android device gets at most c_LowMemoryParticleRate particles a second.
+    static constexpr int c_LowMemoryLimit = 1100;
+    static constexpr float c_LowMemoryParticleRate = 100;
+    /// Height over the racer's body at which the parachute variant plays its effects.
+    static constexpr float c_ParticlesHeightOverRacer = 5;
+    /// Delay between a coin zone and the parachute variant's effects, in game seconds.
+    static constexpr float c_ParticlesDelay = 0.5f;
 
     /// Moves the line so that its start marker lands on the position, and shows it.
     void PlaceAt(const Vector3& position);
@@ -34,6 +45,8 @@ public:
 private:
     void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
     void OnPlayerHitCurrencyZone(PlayerController* racer);
+    void PlayWinParticles();
+    Coroutine PlayWinParticlesLater();
 
     Ref<BoxCollider> m_BoxCollider;
     Ref<Transform> m_Transform;

@@ -1,15 +1,58 @@
 #include "game/world/WorldThemeData.h"
 
+#include <array>
+#include <memory>
+
 #include "platform/core/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/IconPainter.h"
 #include "platform/ui/Sprite.h"
 
-const Sprite* WorldThemeData::Icon() const { return Sprites::Find(m_Icon); }
+namespace {
+constexpr int c_IconSize = 128;
+
+Color ColorOf(const Ref<Material>& material, std::string_view property, const Color& fallback) {
+    const Material* found = material;
+    return found && found->HasProperty(property) ? found->GetColor(property) : fallback;
+}
+}  // namespace
+
+const Sprite* WorldThemeData::Icon() const {
+    if (m_Icon.empty()) return nullptr;
+    if (const Sprite* sprite = Sprites::Find(m_Icon)) return sprite;
+
+    // A badge of the theme: its sky behind a lane running into the distance, edged in the side colour.
+    auto texture = std::make_shared<Texture2D>();
+    texture->width = texture->height = c_IconSize;
+    texture->pixels.assign(size_t(c_IconSize) * c_IconSize * 4, 0);
+    IconPainter painter(*texture, Rect{0, 0, float(c_IconSize), float(c_IconSize)});
+    const Vector2 middle{0.5f, 0.5f};
+    painter.Disc(middle, 0.48f, ColorOf(m_Background, "_BottomColor", Color::white));
+    painter.Disc({0.5f, 0.62f}, 0.3f, ColorOf(m_Background, "_TopColor", Color::cyan));
+    const std::array<Vector2, 4> lane{Vector2{0.2f, 0.12f}, Vector2{0.42f, 0.7f}, Vector2{0.58f, 0.7f},
+                                      Vector2{0.8f, 0.12f}};
+    painter.Polygon(lane, ColorOf(m_MainFloor, "_Color", Color::yellow));
+    painter.Stroke({0.5f, 0.16f}, {0.5f, 0.66f}, 0.035f, ColorOf(m_StripsFloor, "_Color", Color::white));
+    painter.Ring(middle, 0.42f, 0.48f, ColorOf(m_SideFloor, "_Color", Color::gray));
+    ++texture->version;
+    return Sprites::Register(std::make_unique<Sprite>(m_Icon, texture, Rect{0, 0, float(c_IconSize), float(c_IconSize)}));
+}
 
 void WorldThemeData::Visit(Archive& archive) {
     archive.Field("m_Icon", m_Icon);
+    archive.Field("m_MainFloor", m_MainFloor);
+    archive.Field("m_SideFloor", m_SideFloor);
+    archive.Field("m_StripsFloor", m_StripsFloor);
+    archive.Field("m_FloorTexture", m_FloorTexture);
+    archive.Field("m_FloorTextureShader", m_FloorTextureShader);
+    archive.Field("m_Background", m_Background);
     archive.Field("m_UseLanesBorders", m_UseLanesBorders);
     archive.Field("m_BorderWidth", m_BorderWidth);
     archive.Field("m_BorderHeightOffset", m_BorderHeightOffset);
+    archive.Field("m_BorderMain", m_BorderMain);
+    archive.Field("m_BorderMainCurve", m_BorderMainCurve);
+    archive.Field("m_BorderSide", m_BorderSide);
     archive.Field("m_UsePylons", m_UsePylons);
     archive.Field("m_PylonDistance", m_PylonDistance);
     archive.Field("m_PylonPrefab", m_PylonPrefab);

@@ -414,6 +414,10 @@ void PhysicsWorld::MakeBody(Rigidbody& body) {
         body.m_Body->setAngularVelocity(ToBullet(body.m_AngularVelocity) * body.m_Body->getAngularFactor());
     }
     MarkShapeDirty(body);
+    if (body.m_SleepRequested) {
+        body.m_SleepRequested = false;
+        body.Sleep();
+    }
     for (FixedJoint* joint : m_Joints)
         if (joint && !joint->m_Constraint) Enqueue(m_PendingJoints, *joint);
 }

@@ -151,17 +151,24 @@ void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosion
 }
 
 void Rigidbody::Sleep() {
-    if (!InWorld() || m_IsKinematic) return;
+    if (m_IsKinematic) return;
+    if (!InWorld()) {
+        m_SleepRequested = true;
+        return;
+    }
     m_Body->setLinearVelocity(btVector3(0, 0, 0));
     m_Body->setAngularVelocity(btVector3(0, 0, 0));
     m_Body->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
+    m_SleepRequested = false;
     if (InWorld()) m_Body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return InWorld() && m_Body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+    return InWorld() ? m_Body->getActivationState() == ISLAND_SLEEPING : m_SleepRequested;
+}
 
 void Rigidbody::Visit(Archive& archive) {
     archive.Field("m_Mass", m_Mass);

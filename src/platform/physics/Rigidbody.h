@@ -98,7 +98,8 @@ public:
     void AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
                            float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
-    /// Stops the body until something touches it or it is woken.
+    /// Stops the body until something touches it or it is woken; asked before the body has entered the
+    /// world (in Awake or Start), the body enters it asleep.
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
@@ -123,6 +124,7 @@ private:
     RigidbodyConstraints m_Constraints = RigidbodyConstraints::None;
     CollisionDetectionMode m_CollisionDetectionMode = CollisionDetectionMode::Discrete;
     float m_MaxAngularVelocity = 7;
+    bool m_SleepRequested = false;
     float m_Friction = 0.6f;
     // The velocities while the body is out of the world; applied when it enters.
     Vector3 m_Velocity{0, 0, 0};

@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
+#include "game/flow/FSMManager.h"
+#include "game/racers/HumanPlayerController.h"
 #include "game/racers/PlayerController.h"
 #include "game/world/FinishZoneCurrency.h"
+#include "game/world/FinishZoneMultiplier.h"
 #include "game/world/FinishZonePlacer.h"
+#include "game/world/VictoryLine.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "publisher/LocalPublisherBackend.h"
+#include "publisher/PublisherSdk.h"
 #include "publisher/TempFolder.h"
 
 namespace {
@@ -116,5 +127,160 @@ TEST_F(FinishZoneTest, OnlyTheFirstCoinZoneCountsEvenAZeroOne) {
     EXPECT_EQ(other->EndZoneCoins, 0);
     EXPECT_EQ(hits, 2);
     FinishZoneCurrency::onPlayerHitCurrencyZone.Remove(token);
+}
+
+/// An effector made inactive, given its fields, then started, as a template copy would be.
+template <class T> T* Effector(const std::function<void(T&)>& setup) {
+    GameObject* object = GameObject::Create(typeid(T).name());
+    object->SetActive(false);
+    T* effector = object->AddComponent<T>();
+    auto* canvas = GameObject::Create("HUD")->AddComponent<Canvas>();
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    canvas->transform()->SetParent(object->transform(), false);
+    effector->m_HUD = canvas->gameObject()->AddComponent<Label>();
+    setup(*effector);
+    object->SetActive(true);
+    return effector;
+}
+
+TEST_F(FinishZoneTest, GatesOnlyRaiseTheMultiplierAndShowIt) {
+    PlayerController* racer = GameObject::Create("Racer")->AddComponent<PlayerController>();
+    std::vector<FinishZoneMultiplier*> gates;
+    for (int multiplier : {2, 5, 3})
+        gates.push_back(Effector<FinishZoneMultiplier>([&](FinishZoneMultiplier& gate) { gate.m_Multiplier = multiplier; }));
+    for (FinishZoneMultiplier* gate : gates) gate->OnPlayerEnter(racer);
+    EXPECT_EQ(racer->Multiplier, 5);
+    EXPECT_EQ(gates[1]->m_HUD->text(), "x5");
+}
+
+TEST_F(FinishZoneTest, CoinZonesShowTheirAmountWithTheCoinIconUnlessOverridden) {
+    auto* plain = Effector<FinishZoneCurrency>([](FinishZoneCurrency& zone) { zone.m_CoinAmount = 50; });
+    auto* named = Effector<FinishZoneCurrency>([](FinishZoneCurrency& zone) { zone.m_DisplayOverride = "JACKPOT"; });
+    EXPECT_EQ(plain->m_HUD->text(), "<sprite=\"Coin\" index=0>50");
+    EXPECT_EQ(named->m_HUD->text(), "JACKPOT");
+}
+
+TEST_F(FinishZoneTest, OnlyARacersBodyOnThePlayerLayerTriggersAnEffector) {
+    // The shipped layer table's number for it.
+    const int player = 9;
+    LayerMask::SetLayerName(player, "Gameplay/Player");
+    GameObject* racerObject = GameObject::Create("Racer");
+    PlayerController* racer = racerObject->AddComponent<PlayerController>();
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->SetParent(racerObject->transform(), false);
+    auto* bodyCollider = body->AddComponent<BoxCollider>();
+    GameObject* stray = GameObject::Create("Stray");
+    stray->SetLayer(player);
+    auto* strayCollider = stray->AddComponent<BoxCollider>();
+    auto* gate = Effector<FinishZoneMultiplier>([](FinishZoneMultiplier& g) { g.m_Multiplier = 4; });
+
+    gate->OnTriggerEnter(bodyCollider);
+    EXPECT_EQ(racer->Multiplier, 1) << "the body is not on the player layer yet";
+    gate->OnTriggerEnter(strayCollider);
+    body->SetLayer(player);
+    EXPECT_EQ(racer->Multiplier, 1) << "a collider of no racer";
+    gate->OnTriggerEnter(bodyCollider);
+    EXPECT_EQ(racer->Multiplier, 4);
+}
+
+/// A finish line with one win effect, in a flow at the given phase.
+class VictoryLineTest : public FinishZoneTest {
+protected:
+    void SetUp() override {
+        FinishZoneTest::SetUp();
+        LocalPublisherSettings settings;
+        settings.dataFolder = m_Data.path();
+        PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+    }
+    void TearDown() override {
+        FinishZoneTest::TearDown();
+        PublisherSdk::SetBackend(nullptr);
+    }
+    VictoryLine* Line(bool parachute) {
+        auto* flow = GameObject::Create("FSMManager")->AddComponent<FSMManager>();
+        m_Flow = flow;
+        GameObject* object = GameObject::Create("VictoryLine");
+        object->SetActive(false);
+        object->AddComponent<BoxCollider>()->SetCenter({0, 0, 3});
+        auto* line = object->AddComponent<VictoryLine>();
+        line->m_IsParachute = parachute;
+        GameObject* effect = GameObject::Create("Confetti");
+        effect->transform()->SetParent(object->transform(), false);
+        m_Effect = effect->AddComponent<ParticleSystem>();
+        m_Effect->main().playOnAwake = false;
+        line->m_WinParticles = {m_Effect};
+        object->SetActive(true);
+        return line;
+    }
+    template <class T> T* Racer() {
+        GameObject* object = GameObject::Create("Racer");
+        T* racer = object->AddComponent<T>();
+        m_Collider = object->AddComponent<BoxCollider>();
+        return racer;
+    }
+    TempFolder m_Data;
+    FSMManager* m_Flow = nullptr;
+    ParticleSystem* m_Effect = nullptr;
+    Collider* m_Collider = nullptr;
+};
+
+TEST_F(VictoryLineTest, StaysHiddenUntilPlacedWithItsStartMarkerOnTheCourseEnd) {
+    VictoryLine* line = Line(false);
+    EXPECT_FALSE(line->gameObject()->activeSelf());
+    GameObject* start = GameObject::Create("Start");
+    start->transform()->SetParent(line->transform(), false);
+    start->transform()->SetLocalPosition({0, 1, -2});
+    line->m_Start = start->transform();
+    line->PlaceAt({5, 10, 100});
+    EXPECT_TRUE(line->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(line->transform()->position().z, 102);
+    EXPECT_FLOAT_EQ(line->GetZ(), 105) << "the trigger's centre decides";
+}
+
+TEST_F(VictoryLineTest, CrossingMarksEveryRacerAndOnlyTheHumanPlaysTheEffectsInARace) {
+    Line(false)->PlaceAt({0, 0, 0});
+    VictoryLine* line = VictoryLine::Instance();
+    auto* computer = Racer<PlayerController>();
+    line->OnTriggerEnter(m_Collider);
+    EXPECT_TRUE(computer->HasCrossedFinishLine) << "marked in the main menu too";
+
+    m_Flow->ChangePhase(GamePhase::GAME);
+    auto* other = Racer<PlayerController>();
+    line->OnTriggerEnter(m_Collider);
+    EXPECT_TRUE(other->HasCrossedFinishLine);
+    EXPECT_FALSE(m_Effect->isPlaying());
+    auto* human = Racer<HumanPlayerController>();
+    line->OnTriggerEnter(m_Collider);
+    EXPECT_TRUE(human->HasCrossedFinishLine);
+    EXPECT_TRUE(m_Effect->isPlaying());
+
+    m_Flow->ChangePhase(GamePhase::RESET);
+    EXPECT_FALSE(line->gameObject()->activeSelf());
+}
+
+TEST_F(VictoryLineTest, TheParachuteLinePlaysOverTheHumanHalfASecondAfterAPaidCoinZone) {
+    VictoryLine* line = Line(true);
+    line->PlaceAt({0, 0, 0});
+    m_Flow->ChangePhase(GamePhase::GAME);
+    auto* human = Racer<HumanPlayerController>();
+    human->transform()->SetPosition({1, 2, 300});
+    line->OnTriggerEnter(m_Collider);
+    EXPECT_FALSE(m_Effect->isPlaying()) << "not at the line";
+
+    auto* nothing = Effector<FinishZoneCurrency>([](FinishZoneCurrency& zone) { zone.m_CoinAmount = 0; });
+    nothing->OnPlayerEnter(human);
+    m_Engine->RunFrames(60);
+    EXPECT_FALSE(m_Effect->isPlaying()) << "a zone worth nothing plays nothing";
+
+    human->EndZoneCoins = -1;
+    auto* paid = Effector<FinishZoneCurrency>([](FinishZoneCurrency& zone) { zone.m_CoinAmount = 150; });
+    paid->OnPlayerEnter(human);
+    EXPECT_FLOAT_EQ(m_Effect->emission().rateOverTime, 150);
+    EXPECT_FLOAT_EQ(m_Effect->transform()->position().y, 7);
+    EXPECT_FLOAT_EQ(m_Effect->transform()->position().z, 300);
+    m_Engine->RunFrames(20);
+    EXPECT_FALSE(m_Effect->isPlaying());
+    m_Engine->RunFrames(20);
+    EXPECT_TRUE(m_Effect->isPlaying());
 }
 }  // namespace

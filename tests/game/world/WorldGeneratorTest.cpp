@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/flow/GameModeManager.h"
 #include "game/flow/StartManager.h"
+#include "game/presentation/ThemeManager.h"
+#include "game/world/BorderGenerator.h"
 #include "game/world/WorldChunk.h"
+#include "game/world/WorldThemeData.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -308,5 +313,42 @@ TEST_F(WorldGeneratorTest, SkyRunGoesOnlyWhereItFitsBeforeTheLimit) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "Could not found any suitable space to spawn sky chunks"), 1);
     EXPECT_TRUE(m_Generator->LastGeneration().sky.empty());
     EXPECT_EQ(m_Generator->SpawnedChunks().size(), 6u);
+}
+}  // namespace
+
+namespace {
+TEST_F(WorldGeneratorTest, OnlyTheOuterEdgesGetBordersAndASingleLaneGetsBoth) {
+    struct Case {
+        std::optional<std::string> cohort;
+        std::vector<std::vector<float>> bordersPerLane;  // world x of the borders of each lane's chunk
+    };
+    for (const Case& c : {Case{std::nullopt, {{4.5f}, {}, {}, {-25.5f}}}, Case{"3AIOnOneLane", {{-4.5f, 4.5f}}}}) {
+        SCOPED_TRACE(c.cohort.value_or("racing"));
+        Build(c.cohort);
+        m_Generator->m_MinMaxChunks = {1, 1};
+        m_Generator->m_LaneOffset = {-7, 0, 0};
+        WorldChunkData* record = Chunk("Bordered", Kind::ROLL);
+        m_Templates.back()->children().back()->AddComponent<BorderGenerator>();
+        m_Generator->m_WorldChunkDataList = {record};
+        m_Generator->m_RythmDataList = {Pattern({Kind::ROLL})};
+        auto* themes = GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+        WorldThemeData theme;
+        theme.m_UseLanesBorders = true;
+        theme.m_BorderWidth = 2;
+        themes->LoadData(&theme);
+        m_Generator->Generate(3);
+        // A theme loaded while the level exists rebuilds them, without doubling them.
+        themes->LoadData(&theme);
+
+        ASSERT_EQ(m_Generator->Lanes().size(), c.bordersPerLane.size());
+        for (size_t lane = 0; lane < c.bordersPerLane.size(); ++lane) {
+            std::vector<float> xs;
+            for (const BorderGenerator* marker : m_Generator->Lanes()[lane]->GetComponentsInChildren<BorderGenerator>())
+                if (!marker->enabled()) xs.push_back(marker->transform()->position().x);
+            std::sort(xs.begin(), xs.end());
+            ASSERT_EQ(xs.size(), c.bordersPerLane[lane].size()) << "lane " << lane;
+            for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.bordersPerLane[lane][i], 1e-4f) << "lane " << lane;
+        }
+    }
 }
 }  // namespace
