@@ -1,5 +1,7 @@
 #include "game/flow/PlayerManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
@@ -26,6 +28,12 @@ void PlayerManager::Setup() {
 void PlayerManager::Clear() {
     if (PlayerController* human = m_HumanPlayer) Object::Destroy(human->gameObject());
     m_HumanPlayer = nullptr;
+    m_EndRanking.clear();
+}
+
+void PlayerManager::RegisterFinishedPlayer(PlayerController* player) {
+    if (!player || std::find(m_EndRanking.begin(), m_EndRanking.end(), player) != m_EndRanking.end()) return;
+    m_EndRanking.push_back(player);
 }
 
 REGISTER_COMPONENT(PlayerManager)

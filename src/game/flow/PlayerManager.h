@@ -1,10 +1,12 @@
 #pragma once
 #include "framework/structure/SingletonMB.h"
 #include "game/racers/PlayerController.h"
+#include <vector>
+
 #include "platform/core/Event.h"
 
-/// The roster of racers of the current race. So far it spawns the human racer only; the computer
-/// racers, the ranking and the rewards come with the rest of the roster.
+/// The roster of racers of the current race. So far it spawns the human racer and keeps the finish
+/// order; the computer racers, the live ranking and the rewards come with the rest of the roster.
 class PlayerManager : public SingletonMB<PlayerManager> {
 public:
     /// The human racer's template.
@@ -21,6 +23,10 @@ public:
     void Clear();
     /// The human racer; null between races.
     PlayerController* HumanPlayer() const { return m_HumanPlayer; }
+    /// The racers in the order they crossed the finish line.
+    const std::vector<Ref<PlayerController>>& EndRanking() const { return m_EndRanking; }
+    /// Appends the racer to the finish order unless it is there already.
+    void RegisterFinishedPlayer(PlayerController* player);
 
     /// Scale of every racer's forward push; starts at its authored value, then follows the human racer's
     /// progress.
@@ -30,4 +36,5 @@ public:
 
 private:
     Ref<PlayerController> m_HumanPlayer;
+    std::vector<Ref<PlayerController>> m_EndRanking;
 };

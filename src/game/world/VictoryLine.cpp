@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/flow/FSMManager.h"
+#include "game/flow/PlayerManager.h"
 #include "game/racers/PlayerController.h"
 #include "game/world/FinishZoneCurrency.h"
 #include "platform/core/Application.h"
@@ -54,8 +55,10 @@ void VictoryLine::OnTriggerEnter(Collider* other) {
     if (!racer) return;
     const FSMManager* flow = FSMManager::Instance();
     const GamePhase phase = flow ? flow->CurrentPhase() : GamePhase::MAIN_MENU;
-    if (phase != GamePhase::MAIN_MENU && phase != GamePhase::RESET && racer->IsHuman() && !m_IsParachute)
-        PlayWinParticles();
+    if (phase != GamePhase::MAIN_MENU && phase != GamePhase::RESET) {
+        if (PlayerManager* roster = PlayerManager::Instance()) roster->RegisterFinishedPlayer(racer);
+        if (racer->IsHuman() && !m_IsParachute) PlayWinParticles();
+    }
     racer->HasCrossedFinishLine = true;
 }
 

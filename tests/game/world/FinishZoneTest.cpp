@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/flow/FSMManager.h"
+#include "game/flow/PlayerManager.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/racers/PlayerController.h"
 #include "game/world/FinishZoneCurrency.h"
@@ -238,6 +239,7 @@ TEST_F(VictoryLineTest, StaysHiddenUntilPlacedWithItsStartMarkerOnTheCourseEnd) 
 }
 
 TEST_F(VictoryLineTest, CrossingMarksEveryRacerAndOnlyTheHumanPlaysTheEffectsInARace) {
+    auto* roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
     Line(false)->PlaceAt({0, 0, 0});
     VictoryLine* line = VictoryLine::Instance();
     auto* computer = Racer<PlayerController>();
@@ -253,6 +255,9 @@ TEST_F(VictoryLineTest, CrossingMarksEveryRacerAndOnlyTheHumanPlaysTheEffectsInA
     line->OnTriggerEnter(m_Collider);
     EXPECT_TRUE(human->HasCrossedFinishLine);
     EXPECT_TRUE(m_Effect->isPlaying());
+    line->OnTriggerEnter(m_Collider);  // a second touch of the same racer
+    const std::vector<Ref<PlayerController>> expected{other, human};
+    EXPECT_EQ(roster->EndRanking(), expected) << "finishers in crossing order, once each, none from the main menu";
 
     m_Flow->ChangePhase(GamePhase::RESET);
     EXPECT_FALSE(line->gameObject()->activeSelf());
