@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/Courses.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
@@ -63,7 +64,26 @@ int View(const SessionOptions& session, const std::string& prefab, const WindowO
     int code = 0;
     {
         Engine engine;
-        code = RunView(prefab, window);
+        engine.RegisterScene(0, "View", [] {});
+        engine.LoadSceneNow(0);
+        code = prefab.empty() ? RunCourseView(window) : RunView(prefab, window);
+    }
+    EndSession();
+    return code;
+}
+
+int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json) {
+    if (toLevel < fromLevel) {
+        std::cerr << "levels: --to " << toLevel << " is before --from " << fromLevel << "\n";
+        return 2;
+    }
+    if (!StartSession(session, true)) return 1;
+    int code = 0;
+    {
+        Engine engine;
+        engine.RegisterScene(0, "Levels", [] {});
+        engine.LoadSceneNow(0);
+        code = RunLevelsReport(fromLevel, toLevel, json);
     }
     EndSession();
     return code;
@@ -123,9 +143,17 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
     AddWindowOptions(*play, window);
     std::string prefab;
-    CLI::App* view = app.add_subcommand("view", "Look at a prefab or a chunk with an orbit camera");
-    view->add_option("PREFAB", prefab, "Resource path of the prefab, e.g. Chunks/Slope01")->required();
+    CLI::App* view =
+        app.add_subcommand("view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
+    view->add_option("PREFAB", prefab, "Resource path of the prefab, e.g. Chunks/ClimbRamp");
     AddWindowOptions(*view, window);
+    int fromLevel = 1, toLevel = 1;
+    bool json = false;
+    CLI::App* levels = app.add_subcommand("levels", "Compose the courses of a range of levels and list them");
+    const auto levelRange = CLI::Range(1, std::numeric_limits<int>::max());
+    levels->add_option("--from", fromLevel, "First level")->check(levelRange);
+    levels->add_option("--to", toLevel, "Last level")->check(levelRange);
+    levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_option("--frames", frames, "Frames to run")->check(CLI::Range(1, std::numeric_limits<int>::max()));
@@ -141,5 +169,6 @@ int RunCommandLine(int argc, char** argv) {
     if (sim->parsed()) return Sim(session, frames);
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
+    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);
     return Play(session, window);
 }

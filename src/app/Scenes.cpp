@@ -36,7 +36,7 @@ void BuildGameScene() {
     Spawn("Game/PlayerManager");
     GameObject::Create("StartManager")->AddComponent<StartManager>();
     GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
-    Spawn("World/ThemeManager");
+    Spawn(c_ThemeManagerPrefab);
     // The composer's tuning and pools live in its prefab.
     if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
     GameObject::Create("SkinManager")->AddComponent<SkinManager>();

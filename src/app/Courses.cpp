@@ -1,0 +1,104 @@
+#include "app/Courses.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Scenes.h"
+#include "game/flow/GeneralManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/presentation/ZoningManager.h"
+#include "game/world/GenerationRythmData.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/window/OrbitCamera.h"
+#include "platform/window/View.h"
+#include "platform/window/Window.h"
+
+namespace {
+/// The composer with the zoning and theme managers it dresses a course with, in the active scene;
+/// null after one error line when a prefab is missing.
+WorldGenerator* CreateComposer() {
+    GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
+    for (const char* prefab : {c_ThemeManagerPrefab, c_WorldGeneratorPrefab}) {
+        if (auto* original = Resources::Load<GameObject>(prefab)) {
+            Instantiate(original);
+        } else {
+            Debug::LogError(std::string("the prefab is missing: ") + prefab);
+            return nullptr;
+        }
+    }
+    return WorldGenerator::Instance();
+}
+
+std::string Names(const std::vector<const WorldChunkData*>& records) {
+    std::string names;
+    for (const WorldChunkData* record : records) names += (names.empty() ? "" : ", ") + record->name();
+    return names;
+}
+
+nlohmann::json CourseJson(int level, const WorldGenerationReport& report) {
+    auto names = [](const auto& records) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto* record : records) list.push_back(record->name());
+        return list;
+    };
+    nlohmann::json rhythm = nlohmann::json::array();
+    for (ERythmType kind : report.rhythm) rhythm.push_back(EnumNames<ERythmType>::names[size_t(kind)]);
+    return {{"level", level},         {"count", report.count},          {"rhythm", rhythm},
+            {"patterns", names(report.patterns)}, {"chunks", names(report.laid)}, {"forced", names(report.forced)},
+            {"skyReceiver", report.skyReceiver},  {"sky", names(report.sky)}};
+}
+}  // namespace
+
+int RunLevelsReport(int fromLevel, int toLevel, bool json) {
+    WorldGenerator* composer = CreateComposer();
+    if (!composer) return 1;
+    const int savedLevel = SaveManager::GetLevel();
+    if (json) std::cout << "[\n";
+    for (int level = fromLevel; level <= toLevel; ++level) {
+        PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, level);
+        composer->Generate(GeneralManager::c_AdditionalLaneCount);
+        const WorldGenerationReport& report = composer->LastGeneration();
+        if (json)
+            std::cout << "  " << CourseJson(level, report).dump() << (level < toLevel ? ",\n" : "\n");
+        else
+            std::cout << "level " << level << ": " << report.laid.size() << " chunks: " << Names(report.laid)
+                      << (report.sky.empty() ? "" : "; sky run: " + Names(report.sky)) << "\n";
+        composer->Clear();
+    }
+    if (json) std::cout << "]\n";
+    PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, savedLevel);
+    return 0;
+}
+
+int RunCourseView(const WindowOptions& options) {
+    WorldGenerator* composer = CreateComposer();
+    if (!composer) return 1;
+    ZoningManager::Instance()->LoadCurrentZoningTheme();
+    composer->Generate(GeneralManager::c_AdditionalLaneCount);
+    Bounds course;
+    bool first = true;
+    for (const Ref<GameObject>& lane : composer->Lanes()) {
+        if (!lane) continue;
+        const Bounds box = RendererBounds(*lane);
+        if (first) course = box;
+        else course.Encapsulate(box);
+        first = false;
+    }
+    // From behind the start, looking down the course: a long, narrow course seen from the side would
+    // be a thread across the screen.
+    GameObject* viewer = CreateViewerStage(course);
+    auto* orbit = viewer->GetComponent<OrbitCamera>();
+    orbit->m_Yaw = 0;
+    orbit->m_Pitch = 30;
+    orbit->m_Target = course.center - Vector3(0, 0, course.extents.z * 0.5f);
+    orbit->m_Distance = std::max(course.extents.x * 4, course.extents.z * 0.9f);
+    orbit->LateUpdate();
+    return RunWindow(options);
+}
