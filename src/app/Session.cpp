@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "game/flow/Constants.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -11,6 +12,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
+#include "publisher/WindowPublisherPresenter.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,12 @@ bool StartSession(const SessionOptions& options, bool headless) {
     publisher.cohort = ResolveCohort(options.cohort);
     publisher.rewardedVideo = ParseRewardedVideoAvailability(options.rewarded).value();
     publisher.consentApplies = ParseConsentApplicability(options.consent).value();
-    PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(publisher));
+    auto backend = std::make_unique<LocalPublisherBackend>(publisher);
+    // A window shows the ads and the publisher's menus as placeholders; headless runs close them at once.
+    if (!headless)
+        backend->SetPresenter(std::make_unique<WindowPublisherPresenter>(
+            std::vector<std::string>(Constants::AbTest::c_All.begin(), Constants::AbTest::c_All.end())));
+    PublisherSdk::SetBackend(std::move(backend));
 
     Resources::SetRoot(FindAssetsFolder(options.assetsDir));
 
