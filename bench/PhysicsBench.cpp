@@ -39,11 +39,11 @@ float FloorY(float z) { return -z / c_BoxSpacing * SlopeDrop() + c_BoxHalfExtent
 Vector3 StartOf(int body) { return Vector3(LaneX(body % c_Lanes), 0, 2 + 2.f * float(body / c_Lanes)); }
 
 /// The three floor samples of a racer: origin offset from the body, direction, length.
-struct RaySpec {
+struct FloorRay {
     Vector3 offset, direction;
     float length;
 };
-const std::array<RaySpec, c_Rays> c_RaySpecs{{
+const std::array<FloorRay, c_Rays> c_FloorRays{{
     {{0, 1, 0}, {0, -1, 0}, 1e4f},
     {{0, 1.7f, -1.8f}, {0, -0.4f, 0.6f}, 4},
     {{0, 4, 2}, {0, -1, 0}, 1e4f},
@@ -65,7 +65,7 @@ public:
             return;
         }
         m_Body->AddForce(Vector3(0, 0, c_Push), ForceMode::Acceleration);
-        for (const RaySpec& ray : c_RaySpecs) {
+        for (const FloorRay& ray : c_FloorRays) {
             int count = Physics::RaycastNonAlloc(position + ray.offset, ray.direction, m_Hits, ray.length);
             for (int i = 0; i < count; ++i) m_Lowest = std::min(m_Lowest, m_Hits[size_t(i)].point.y);
         }
@@ -181,7 +181,7 @@ struct RawScene {
             }
             body.applyCentralForce(btVector3(0, 0, c_Push / body.getInvMass()));
             body.activate(true);
-            for (const RaySpec& ray : c_RaySpecs) {
+            for (const FloorRay& ray : c_FloorRays) {
                 btVector3 from = position + btVector3(ray.offset.x, ray.offset.y, ray.offset.z);
                 btVector3 to = from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z).normalized() *
                                           std::min(ray.length, 2000.f);
