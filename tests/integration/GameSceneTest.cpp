@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../publisher/TempFolder.h"
+#include "app/Scenes.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/world/WorldChunk.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/io/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "publisher/PublisherSdk.h"
+
+namespace {
+/// The shipped launcher and game scenes, run headless from a seed.
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataFolder::SetCurrent(m_Data.path());
+        PlayerPrefs::Reset();
+        PublisherSdk::SetBackend(nullptr);
+        Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    }
+    void TearDown() override {
+        Resources::UnloadAll();
+        PlayerPrefs::Reset();
+        DataFolder::SetCurrent({});
+    }
+
+    struct Run {
+        std::string phase;
+        std::string course;  // chunk names in laying order
+        std::size_t stateHash = 0;
+        int errors = 0;
+        bool humanRacer = false;
+    };
+
+    /// Starts the game from the launcher, runs it for that many frames and sums up where it got.
+    static Run Play(int seed, int frames) {
+        LogCapture capture;
+        Random::InitState(seed);
+        Engine engine;
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(c_LauncherScene);
+        engine.RunFrames(frames);
+        Run run;
+        if (FSMManager* fsm = FSMManager::Instance())
+            run.phase = EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())];
+        if (PlayerManager* roster = PlayerManager::Instance()) run.humanRacer = roster->HumanPlayer() != nullptr;
+        if (WorldGenerator* world = WorldGenerator::Instance())
+            for (const WorldChunk* chunk : world->SpawnedChunks()) run.course += chunk->gameObject()->name() + ";";
+        engine.ForEachObject([&](GameObject& object) {
+            const Vector3 p = object.transform()->position();
+            std::uint32_t bits[3];
+            std::memcpy(bits, &p, sizeof bits);
+            for (std::uint32_t word : bits) run.stateHash = run.stateHash * 1000003u ^ std::hash<std::uint32_t>{}(word);
+        });
+        run.errors = capture.Count(LogLevel::Error);
+        return run;
+    }
+
+    TempFolder m_Data;
+};
+
+TEST_F(GameSceneTest, StartsIntoTheMainMenuWithACourseAndARacerAndNoErrors) {
+    const Run run = Play(7, 120);
+    EXPECT_EQ(run.phase, "MAIN_MENU");
+    EXPECT_FALSE(run.course.empty());
+    EXPECT_TRUE(run.humanRacer);
+    EXPECT_EQ(run.errors, 0);
+}
+
+TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
+    const Run first = Play(11, 180);
+    const Run second = Play(11, 180);
+    EXPECT_EQ(first.course, second.course);
+    EXPECT_EQ(first.stateHash, second.stateHash);
+    EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
+}
+}  // namespace
