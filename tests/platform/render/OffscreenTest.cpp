@@ -21,6 +21,11 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureFiles.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawData.h"
 #include "platform/window/View.h"
 #include "platform/window/Window.h"
@@ -293,3 +298,62 @@ TEST(WindowTest, ViewShowsAShippedPrefab) {
 }
 
 }  // namespace
+
+namespace {
+/// A child of the canvas at a place and size in reference units (1080×1920), centred.
+RectTransform* Place(Canvas& canvas, const char* name, Vector2 position, Vector2 size) {
+    GameObject* object = GameObject::Create(name);
+    object->transform()->SetParent(canvas.transform(), false);
+    RectTransform* rect = RequireRectTransform(*object);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+/// The rectangle's window pixels (top left origin): min corner and max corner.
+std::pair<Vector2, Vector2> PixelsOf(const RectTransform& rect) {
+    std::array<Vector2, 4> corners{};
+    Engine::Get().System<CanvasSystem>().GetScreenCorners(rect, corners);
+    Vector2 low = corners[0], high = corners[0];
+    for (const Vector2& corner : corners) {
+        low = glm::min(low, corner);
+        high = glm::max(high, corner);
+    }
+    return {low, high};
+}
+
+/// The share of the rectangle's pixels that differ clearly from the sky at the window's left edge, on
+/// the same row since the sky is a vertical gradient.
+float CoveredShare(const Texture2D& picture, std::pair<Vector2, Vector2> area) {
+    int covered = 0, total = 0;
+    for (int y = int(area.first.y) + 1; y < int(area.second.y) - 1; ++y)
+        for (int x = int(area.first.x) + 1; x < int(area.second.x) - 1; ++x, ++total)
+            covered += Difference(Pixel(picture, x, y), Pixel(picture, 2, y)) > 60;
+    return total ? float(covered) / float(total) : 0.f;
+}
+}  // namespace
+
+TEST_F(OffscreenTest, CanvasLabelsWithInlineSpritesAndARadialFillDrawOverTheScene) {
+    Stage();
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    RectTransform* multiplier = Place(*canvas, "Multiplier", {0, 600}, {400, 200});
+    auto* x5 = multiplier->gameObject()->AddComponent<Label>();
+    x5->SetFontSize(120);
+    x5->SetText("x5");
+    RectTransform* coins = Place(*canvas, "Coins", {0, 300}, {600, 200});
+    auto* amount = coins->gameObject()->AddComponent<Label>();
+    amount->SetFontSize(120);
+    amount->SetText("<sprite=\"Coin\" index=0>120");
+    RectTransform* dial = Place(*canvas, "Dial", {0, -500}, {400, 400});
+    auto* fill = dial->gameObject()->AddComponent<Image>();
+    fill->SetColor(Color::black);
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Radial360);
+    fill->SetFillAmount(0.5f);
+
+    Texture2D picture = Frame();
+    EXPECT_GT(CoveredShare(picture, PixelsOf(*multiplier)), 0.05f) << "the label's glyphs show";
+    EXPECT_LT(CoveredShare(picture, PixelsOf(*multiplier)), 0.6f) << "glyphs, not a block";
+    EXPECT_GT(CoveredShare(picture, PixelsOf(*coins)), 0.05f) << "the coin and its amount show";
+    EXPECT_NEAR(CoveredShare(picture, PixelsOf(*dial)), 0.5f, 0.08f) << "half the dial is filled";
+}
