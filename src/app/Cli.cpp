@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/Bot.h"
 #include "app/Courses.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
@@ -28,12 +29,16 @@ struct HeadlessRun {
     double wallSeconds = 0;
     /// The game phase at the end, or "none" when the game scene never started.
     std::string phase = "none";
+    /// With the bot: game seconds of its race to the finish line, −1 when it did not get there.
+    float raceTime = -1;
 };
 
-/// Runs the launcher scene, and the game scene it loads, headless for a number of frames.
-HeadlessRun RunHeadless(int frames) {
+/// Runs the launcher scene, and the game scene it loads, headless for a number of frames; with the bot
+/// playing the human racer when asked.
+HeadlessRun RunHeadless(int frames, bool bot) {
     Engine engine;
     engine.System<PrefsAutosave>();
+    if (bot) engine.System<Bot>();
     RegisterGameScenes(engine);
     const auto start = std::chrono::steady_clock::now();
     engine.LoadSceneNow(c_LauncherScene);
@@ -42,6 +47,7 @@ HeadlessRun RunHeadless(int frames) {
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (FSMManager* fsm = FSMManager::Instance())
         run.phase = EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())];
+    if (bot) run.raceTime = engine.System<Bot>().raceTime();
     return run;
 }
 
@@ -89,12 +95,13 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json)
     return code;
 }
 
-int Sim(const SessionOptions& session, int frames) {
+int Sim(const SessionOptions& session, int frames, bool bot) {
     if (!StartSession(session, true)) return 1;
-    const HeadlessRun run = RunHeadless(frames);
+    const HeadlessRun run = RunHeadless(frames, bot);
     EndSession();
-    std::cout << nlohmann::json{{"frames", frames}, {"wall_seconds", run.wallSeconds}, {"phase", run.phase}}.dump()
-              << "\n";
+    nlohmann::json summary{{"frames", frames}, {"wall_seconds", run.wallSeconds}, {"phase", run.phase}};
+    if (bot) summary["race_seconds"] = run.raceTime;
+    std::cout << summary.dump() << "\n";
     return 0;
 }
 
@@ -156,6 +163,8 @@ int RunCommandLine(int argc, char** argv) {
     levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
+    bool bot = false;
+    sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     sim->add_option("--frames", frames, "Frames to run")->check(CLI::Range(1, std::numeric_limits<int>::max()));
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
 
@@ -166,7 +175,7 @@ int RunCommandLine(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
-    if (sim->parsed()) return Sim(session, frames);
+    if (sim->parsed()) return Sim(session, frames, bot);
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
     if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../publisher/TempFolder.h"
+#include "app/Bot.h"
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
@@ -42,13 +43,15 @@ protected:
         std::size_t stateHash = 0;
         int errors = 0;
         bool humanRacer = false;
+        float raceTime = -1;
     };
 
     /// Starts the game from the launcher, runs it for that many frames and sums up where it got.
-    static Run Play(int seed, int frames) {
+    static Run Play(int seed, int frames, bool bot = false) {
         LogCapture capture;
         Random::InitState(seed);
         Engine engine;
+        if (bot) engine.System<Bot>();
         RegisterGameScenes(engine);
         engine.LoadSceneNow(c_LauncherScene);
         engine.RunFrames(frames);
@@ -65,6 +68,7 @@ protected:
             for (std::uint32_t word : bits) run.stateHash = run.stateHash * 1000003u ^ std::hash<std::uint32_t>{}(word);
         });
         run.errors = capture.Count(LogLevel::Error);
+        if (bot) run.raceTime = engine.System<Bot>().raceTime();
         return run;
     }
 
@@ -85,5 +89,11 @@ TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
     EXPECT_EQ(first.course, second.course);
     EXPECT_EQ(first.stateHash, second.stateHash);
     EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
+}
+TEST_F(GameSceneTest, TheBotStartsTheRaceAndReachesTheFinishLineOfTheFirstLevel) {
+    const Run run = Play(3, 100 * 60, true);
+    EXPECT_GT(run.raceTime, 10.f) << "a course takes a while";
+    EXPECT_LT(run.raceTime, 90.f) << "and the racer gets to its end";
+    EXPECT_EQ(run.errors, 0);
 }
 }  // namespace
