@@ -160,7 +160,8 @@ void PlayerManager::UpdateRanks() {
         const float z = bodyZ(racer);
         racer->Rank = int(i) + 1;
         racer->DistanceFromFinish = finishZ - z;
-        racer->RacePercentage = std::max(0.0f, 1 - (finishZ - z) / finishZ);
+        // A course without a finish line ahead has no share to cover.
+        racer->RacePercentage = finishZ > 0 ? std::max(0.0f, 1 - (finishZ - z) / finishZ) : 0.0f;
         if (racer == m_HumanPlayer.get())
             GameSpeedMultiplier = Mathf::Lerp(0.0f, c_MaxSpeedMultiplier, Mathf::Clamp01(racer->RacePercentage));
     }
