@@ -3,6 +3,8 @@
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/racers/PlayerController.h"
 
 void GameModeManager::Init() {
     if (Constants::IsABTestSet(Constants::AbTest::c_EliminationRace))
@@ -21,8 +23,17 @@ std::vector<std::string> GameModeManager::GetAINames() const {
     return players ? players->GetNicknameList(GetAICount()) : std::vector<std::string>();
 }
 
-void GameModeManager::ReceiveHumanRank(int rank, const std::vector<Ref<PlayerController>>&) {
-    if (FSMManager* fsm = FSMManager::Instance()) fsm->ChangePhase(rank == 1 ? GamePhase::SUCCESS : GamePhase::FAILURE);
+void GameModeManager::ReceiveHumanRank(int rank, const std::vector<Ref<PlayerController>>& rankingList) {
+    bool won = rank == 1;
+    if (m_CurrentGameMode == EGameMode::SOLO) {
+        // The human racer runs alone: it wins unless it died.
+        const PlayerController* human = rankingList.empty() ? nullptr : rankingList[0].get();
+        won = human && !human->IsDead;
+    } else if (m_CurrentGameMode == EGameMode::ELIMINATION_RACE) {
+        // Only last place among the racers still in loses the round.
+        won = rank < c_AICount + 1 - SaveManager::GetGameStep();
+    }
+    if (FSMManager* fsm = FSMManager::Instance()) fsm->ChangePhase(won ? GamePhase::SUCCESS : GamePhase::FAILURE);
 }
 
 REGISTER_COMPONENT(GameModeManager)

@@ -18,7 +18,8 @@ public:
     int GetAICount() const;
     /// Fresh names for the computer racers of the next race, from the roster's pool.
     std::vector<std::string> GetAINames() const;
-    /// The human racer's race is over: first place wins (SUCCESS), any other loses (FAILURE).
+    /// The human racer's race is over; asks for SUCCESS or FAILURE: the simple race is won in first place,
+    /// the solo run by not dying, an elimination round by not being last of the racers still in.
     void ReceiveHumanRank(int rank, const std::vector<Ref<PlayerController>>& rankingList);
 
     /// Computer racers of a race with opponents.

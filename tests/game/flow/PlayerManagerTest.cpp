@@ -295,6 +295,35 @@ TEST_F(PlayerManagerTest, MissingTemplatesAreReportedOnce) {
     EXPECT_TRUE(m_Roster->Players().empty());
 }
 
+TEST_F(PlayerManagerTest, TheGameModeJudgesTheHumansRankByMode) {
+    struct Case {
+        std::optional<std::string> cohort;
+        int rank;
+        bool dead;
+        GamePhase phase;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1, true, GamePhase::SUCCESS},       // the simple race looks at the rank alone
+        {std::nullopt, 2, false, GamePhase::FAILURE},
+        {"SoloMode", 1, false, GamePhase::SUCCESS},
+        {"SoloMode", 1, true, GamePhase::FAILURE},
+        {"EliminationRace", 3, false, GamePhase::SUCCESS},  // four racers in the first round: only last loses
+        {"EliminationRace", 4, false, GamePhase::FAILURE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cohort.value_or("simple") + " " + std::to_string(c.rank));
+        Build(c.cohort);
+        m_Roster->Setup();
+        m_Fsm->ChangePhase(GamePhase::GAME);
+        PlayerController* human = m_Roster->HumanPlayer();
+        human->IsDead = c.dead;
+        m_Roster->ResolveFinalRanking(1);
+        GameModeManager::Instance()->ReceiveHumanRank(c.rank, m_Roster->EndRanking());
+        EXPECT_EQ(m_Fsm->CurrentPhase(), c.phase);
+        m_Engine.reset();
+    }
+}
+
 TEST(NicknamePickerTest, PicksDistinctNonEmptyNamesAndNumbersTheShortfall) {
     const std::vector<std::string> pool = {"Bolt", "", "Pip", "Bolt", "Racer 1"};
     const std::vector<std::string> some = NicknamePicker::Pick(pool, 2);
