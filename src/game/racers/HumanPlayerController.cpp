@@ -46,12 +46,10 @@ void HumanPlayerController::OnGamePhaseChanged(GamePhase newPhase) {
     m_Chunks = world ? world->SpawnedChunks() : std::vector<WorldChunk*>();
 }
 
-bool HumanPlayerController::IsPlaying() const { return IsRacing(); }
-
 // --- Input ------------------------------------------------------------------------------------------------
 
 void HumanPlayerController::OnStartMove(const Vector3&) {
-    if (!IsPlaying() || IsDead) return;
+    if (!IsRacing() || IsDead) return;
     if (Rigidbody* rb = m_RB; rb && rb->isKinematic()) rb->SetIsKinematic(false);
     ForceUpdateTarget();
     ChangeMoveMode(s_InvertInput ? EPlayerMoveMode::ROLL : EPlayerMoveMode::WALK);
@@ -61,7 +59,7 @@ void HumanPlayerController::OnStartMove(const Vector3&) {
 void HumanPlayerController::OnMove(const Vector3&) {}
 
 void HumanPlayerController::OnEndMove(const Vector3&) {
-    if (!IsPlaying() || IsDead) return;
+    if (!IsRacing() || IsDead) return;
     ChangeMoveMode(s_InvertInput ? EPlayerMoveMode::WALK : EPlayerMoveMode::ROLL);
     if (s_InvertInput) TryToJump();
 }

@@ -48,7 +48,6 @@ public:
     void OnDestroy() override;
 
 private:
-    bool IsPlaying() const;
     void TryToJump();
     void OnGamePhaseChanged(GamePhase newPhase);
 
