@@ -2,6 +2,11 @@
 #include "framework/structure/SingletonMB.h"
 #include "game/flow/EGameMode.h"
 
+#include <string>
+#include <vector>
+
+class PlayerController;
+
 /// Chooses the game mode from the player's cohort and keeps it across races.
 class GameModeManager : public SingletonMB<GameModeManager> {
 public:
@@ -9,6 +14,16 @@ public:
     void Init();
     /// Whether a mode has been chosen and it is the solo run.
     bool IsSoloMode() const { return m_HasGameMode && m_CurrentGameMode == EGameMode::SOLO; }
+    /// Number of computer racers of the current mode: none in the solo run, else c_AICount.
+    int GetAICount() const;
+    /// Fresh names for the computer racers of the next race, from the roster's pool.
+    std::vector<std::string> GetAINames() const;
+    /// The human racer's race is over; asks for SUCCESS or FAILURE: the simple race is won in first place,
+    /// the solo run by not dying, an elimination round by not being last of the racers still in.
+    void ReceiveHumanRank(int rank, const std::vector<Ref<PlayerController>>& rankingList);
+
+    /// Computer racers of a race with opponents.
+    static constexpr int c_AICount = 3;
 
 private:
     EGameMode m_CurrentGameMode = EGameMode::SIMPLE_RACE;

@@ -2,38 +2,200 @@
 
 #include <algorithm>
 
+#include "game/flow/Constants.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/NicknamePicker.h"
+#include "game/racers/PlayerColorData.h"
+#include "game/world/VictoryLine.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
+#include "publisher/PublisherSdk.h"
 
 void PlayerManager::Visit(Archive& archive) {
     archive.Field("m_DefaultHumanPrefab", m_DefaultHumanPrefab);
+    archive.Field("m_AIPrefab", m_AIPrefab);
     archive.Field("m_StartPosition", m_StartPosition);
+    archive.Field("m_PosOffset", m_PosOffset);
+    archive.Field("m_AdditionalSpawns", m_AdditionalSpawns);
+    archive.Field("m_PlayerColor", m_PlayerColor);
+    archive.Field("m_Colors", m_Colors);
+    archive.Field("m_PseudoPool", m_PseudoPool);
+    archive.Field("m_RewardsPerPosition", m_RewardsPerPosition);
+    archive.Field("m_AINumber", m_AINumber);
     archive.Field("GameSpeedMultiplier", GameSpeedMultiplier);
 }
 
+void PlayerManager::Awake() {
+    m_PhaseToken =
+        FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_Players.reserve(size_t(std::max(0, m_AINumber)) + 1);
+}
+
+void PlayerManager::OnDestroySpecific() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToken); }
+
+void PlayerManager::OnGamePhaseChanged(GamePhase newPhase) {
+    if (newPhase == GamePhase::GAME) {
+        StopCoroutine(m_RankingRoutine);
+        m_RankingRoutine = StartCoroutine(RankingRoutine());
+    } else if (newPhase == GamePhase::SUCCESS || newPhase == GamePhase::FAILURE) {
+        StopCoroutine(m_RankingRoutine);
+        m_RankingRoutine = 0;
+    }
+}
+
+Coroutine PlayerManager::RankingRoutine() {
+    for (;;) {
+        if (enabled()) UpdateRanks();
+        co_await NextFrame{};
+    }
+}
+
+// --- Spawning ---------------------------------------------------------------------------------------------
+
+void PlayerManager::LoadCohortOptions() {
+    if (m_LoadedCohortOptions) return;
+    if (Constants::AbTest::IsOneLaneABTest()) {
+        m_PosOffset = Vector3(0, 0, 2);
+        AdditionalSpawnsEnabled = true;
+    }
+    PlayerController::s_MovementType = PlayerController::EMovementType::GLIDE_LIGHT;
+    m_LoadedCohortOptions = true;
+}
+
 void PlayerManager::Setup() {
+    LoadCohortOptions();
+    if (const GameModeManager* modes = GameModeManager::Instance()) m_AINumber = modes->GetAICount();
+
+    SpawnHuman(false);
+    if (m_AINumber > 0 && !m_AIPrefab) {
+        Debug::LogError("PlayerManager: no computer racer template (m_AIPrefab)", this);
+    } else if (m_AINumber > 0) {
+        const GameModeManager* modes = GameModeManager::Instance();
+        const std::vector<std::string> names = modes ? modes->GetAINames() : GetNicknameList(m_AINumber);
+        if (int(names.size()) < m_AINumber)
+            Debug::LogError("PlayerManager: the game mode gave " + std::to_string(names.size()) + " names for " +
+                                std::to_string(m_AINumber) + " computer racers",
+                            this);
+        for (int i = 0; i < m_AINumber; ++i) {
+            PlayerController* racer = SpawnPlayer(m_AIPrefab.get(), int(m_Players.size()), false);
+            if (!m_Colors.empty()) {
+                PlayerColorData* colors = m_Colors[size_t(i) % m_Colors.size()];
+                if (colors) colors->ChangeColor(racer->gameObject());
+                racer->PlayerColor = colors;
+            }
+            racer->ID = i + 1;
+            racer->Pseudo = size_t(i) < names.size() ? names[size_t(i)] : std::string();
+        }
+    }
+    OnPlayersInstantiated.Invoke(m_Players);
+}
+
+void PlayerManager::SpawnHuman(bool replace) {
     if (!m_DefaultHumanPrefab) {
         Debug::LogError("PlayerManager: no human racer template (m_DefaultHumanPrefab)", this);
         return;
     }
-    m_HumanPlayer = Instantiate(m_DefaultHumanPrefab.get(), m_StartPosition, Quat::identity);
-    m_HumanPlayer->ID = 0;
-    m_HumanPlayer->Pseudo = "You";
-    onHumanPlayerInstantiated.Invoke(m_HumanPlayer);
+    PlayerController* human = SpawnPlayer(m_DefaultHumanPrefab.get(), 0, replace);
+    m_HumanPlayer = human;
+    human->PlayerColor = m_PlayerColor;
+    if (const PlayerColorData* colors = m_PlayerColor) colors->ChangeColor(human->gameObject());
+    human->Pseudo = "You";
+    human->ID = 0;
+    onHumanPlayerInstantiated.Invoke(human);
+}
+
+PlayerController* PlayerManager::SpawnPlayer(const PlayerController* original, int slot, bool replace) {
+    Vector3 position = m_StartPosition + m_PosOffset * float(slot);
+    if (AdditionalSpawnsEnabled && !m_AdditionalSpawns.empty()) {
+        if (const Transform* spawn = m_AdditionalSpawns[size_t(slot) % m_AdditionalSpawns.size()])
+            position = spawn->position();
+    }
+    PlayerController* racer = Instantiate(original, position, Quat::identity);
+    if (replace && size_t(slot) < m_Players.size())
+        m_Players[size_t(slot)] = racer;
+    else
+        m_Players.push_back(racer);
+    return racer;
+}
+
+void PlayerManager::RefreshPlayerSkin() {
+    PlayerController* human = m_HumanPlayer;
+    if (!human || m_Players.empty()) return;
+    Object::Destroy(human->gameObject());
+    SpawnHuman(true);
 }
 
 void PlayerManager::Clear() {
-    if (PlayerController* human = m_HumanPlayer) Object::Destroy(human->gameObject());
     m_HumanPlayer = nullptr;
+    for (const Ref<PlayerController>& racer : m_Players)
+        if (PlayerController* alive = racer) Object::Destroy(alive->gameObject());
+    m_Players.clear();
     m_EndRanking.clear();
+}
+
+std::vector<std::string> PlayerManager::GetNicknameList(int n) const { return NicknamePicker::Pick(m_PseudoPool, n); }
+
+// --- Ranking ----------------------------------------------------------------------------------------------
+
+void PlayerManager::UpdateRanks() {
+    const VictoryLine* line = VictoryLine::Instance();
+    const float finishZ = line ? line->transform()->position().z : 0.0f;
+    // A racer destroyed from outside sorts last and is skipped.
+    auto bodyZ = [](const PlayerController* racer) {
+        const Transform* body = racer ? racer->m_Body.get() : nullptr;
+        return body ? body->position().z : -Mathf::c_Infinity;
+    };
+    std::sort(m_Players.begin(), m_Players.end(), [&](const Ref<PlayerController>& a, const Ref<PlayerController>& b) {
+        return bodyZ(a) > bodyZ(b);
+    });
+    for (size_t i = 0; i < m_Players.size(); ++i) {
+        PlayerController* racer = m_Players[i];
+        if (!racer || !racer->m_Body || racer->HasCrossedFinishLine) continue;
+        const float z = bodyZ(racer);
+        racer->Rank = int(i) + 1;
+        racer->DistanceFromFinish = finishZ - z;
+        // A course without a finish line ahead has no share to cover.
+        racer->RacePercentage = finishZ > 0 ? std::max(0.0f, 1 - (finishZ - z) / finishZ) : 0.0f;
+        if (racer == m_HumanPlayer.get())
+            GameSpeedMultiplier = Mathf::Lerp(0.0f, c_MaxSpeedMultiplier, Mathf::Clamp01(racer->RacePercentage));
+    }
+}
+
+PlayerController* PlayerManager::GetRankedPlayer(int rank) const {
+    for (const Ref<PlayerController>& racer : m_Players)
+        if (PlayerController* alive = racer; alive && alive->Rank == rank) return alive;
+    return nullptr;
 }
 
 void PlayerManager::RegisterFinishedPlayer(PlayerController* player) {
     if (!player || std::find(m_EndRanking.begin(), m_EndRanking.end(), player) != m_EndRanking.end()) return;
     m_EndRanking.push_back(player);
+}
+
+int PlayerManager::GetRewardByPosition(int position) const {
+    if (m_RewardsPerPosition.empty()) {
+        Debug::LogError("PlayerManager: the reward table (m_RewardsPerPosition) is empty", this);
+        return 0;
+    }
+    const int last = int(m_RewardsPerPosition.size()) - 1;
+    return m_RewardsPerPosition[size_t(std::clamp(position, 0, last))];
+}
+
+int PlayerManager::ResolveFinalRanking(int multiplier) {
+    for (const Ref<PlayerController>& racer : m_Players) RegisterFinishedPlayer(racer);
+    const PlayerController* human = m_HumanPlayer;
+    if (!human) return 0;
+    const auto found = std::find(m_EndRanking.begin(), m_EndRanking.end(), human);
+    const int reward = GetRewardByPosition(int(found - m_EndRanking.begin()));
+    const int coins = human->EndZoneCoins < 0 ? reward * multiplier : human->EndZoneCoins + reward;
+    PublisherSdk::TrackCustomEvent("Currency gain", {{"Amount", coins}});
+    return coins;
 }
 
 REGISTER_COMPONENT(PlayerManager)

@@ -1,40 +1,98 @@
 #pragma once
-#include "framework/structure/SingletonMB.h"
-#include "game/racers/PlayerController.h"
+#include <string>
 #include <vector>
 
+#include "framework/structure/SingletonMB.h"
+#include "game/flow/GamePhase.h"
+#include "game/racers/PlayerController.h"
+#include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
 
-/// The roster of racers of the current race. So far it spawns the human racer and keeps the finish
-/// order; the computer racers, the live ranking and the rewards come with the rest of the roster.
+class PlayerColorData;
+
+/// The roster of racers of the current race: spawns the human racer and the computer racers at MAIN_MENU,
+/// ranks them by distance every frame of the race, resolves the final ranking and pays the human racer.
 class PlayerManager : public SingletonMB<PlayerManager> {
 public:
-    /// The human racer's template.
+    /// GameSpeedMultiplier when the human racer reaches the finish line.
+    static constexpr float c_MaxSpeedMultiplier = 1.5f;
+
+    /// The human racer's template when the skin manager offers none.
     Ref<PlayerController> m_DefaultHumanPrefab;
+    /// The computer racers' template.
+    Ref<PlayerController> m_AIPrefab;
     /// Spawn point of slot 0.
     Vector3 m_StartPosition{0, 0, 0};
+    /// Offset from one slot's spawn point to the next.
+    Vector3 m_PosOffset{-7, 0, 0};
+    /// Spawn points used instead of the slot grid when AdditionalSpawnsEnabled (slot modulo their count).
+    std::vector<Ref<Transform>> m_AdditionalSpawns;
+    /// The human racer's colour set.
+    Ref<PlayerColorData> m_PlayerColor;
+    /// Colour sets of the computer racers, cycled in spawn order.
+    std::vector<Ref<PlayerColorData>> m_Colors;
+    /// Names the computer racers are drawn from.
+    std::vector<std::string> m_PseudoPool;
+    /// Coins by 0-based finishing position; the last entry covers every later position.
+    std::vector<int> m_RewardsPerPosition{100};
+    /// Number of computer racers of this race (from the game mode).
+    int m_AINumber = 0;
+
+    /// Scale of every racer's forward push; starts at its authored value, then follows the human racer's
+    /// progress. Not reset between races.
+    float GameSpeedMultiplier = 1;
+    /// Spawn on m_AdditionalSpawns instead of the slot grid (one-lane cohorts).
+    bool AdditionalSpawnsEnabled = false;
 
     /// Raised each time a human racer is spawned.
     Event<PlayerController*> onHumanPlayerInstantiated;
+    /// Raised after a whole field has been spawned, with Players.
+    static inline Event<const std::vector<Ref<PlayerController>>&> OnPlayersInstantiated;
 
-    /// Spawns the human racer of the next race at slot 0: ID 0, named "You".
+    /// Spawns the field of the next race: cohort options once, then the human racer (slot 0) and the game
+    /// mode's computer racers; raises OnPlayersInstantiated.
     void Setup();
-    /// Destroys the racers of the race.
+    /// Destroys the racers of the race and forgets the finish order.
     void Clear();
-    /// The human racer; null between races.
-    PlayerController* HumanPlayer() const { return m_HumanPlayer; }
-    /// The racers in the order they crossed the finish line.
-    const std::vector<Ref<PlayerController>>& EndRanking() const { return m_EndRanking; }
+    /// n distinct names from m_PseudoPool.
+    std::vector<std::string> GetNicknameList(int n) const;
+    /// The first racer of Players with that rank, or null.
+    PlayerController* GetRankedPlayer(int rank) const;
     /// Appends the racer to the finish order unless it is there already.
     void RegisterFinishedPlayer(PlayerController* player);
+    /// Completes EndRanking in the last ranking order and pays the human racer its reward for its
+    /// position: EndZoneCoins + reward after a coin zone, else reward × multiplier. Returns the coins.
+    int ResolveFinalRanking(int multiplier);
+    /// m_RewardsPerPosition[min(position, count − 1)]; 0 with an error for an empty table.
+    int GetRewardByPosition(int position) const;
+    /// Re-spawns the human racer in slot 0 with the current skin.
+    void RefreshPlayerSkin();
+    /// Sorts Players by body Z and sets each racing racer's Rank, DistanceFromFinish and RacePercentage;
+    /// the human racer's progress sets GameSpeedMultiplier. Runs every frame of the race.
+    void UpdateRanks();
 
-    /// Scale of every racer's forward push; starts at its authored value, then follows the human racer's
-    /// progress.
-    float GameSpeedMultiplier = 1;
+    /// The human racer; null between races.
+    PlayerController* HumanPlayer() const { return m_HumanPlayer; }
+    /// Every racer, the human racer first after spawning, then in ranking order.
+    const std::vector<Ref<PlayerController>>& Players() const { return m_Players; }
+    /// The racers in the order they crossed the finish line.
+    const std::vector<Ref<PlayerController>>& EndRanking() const { return m_EndRanking; }
 
+    void Awake() override;
+    void OnDestroySpecific() override;
     void Visit(Archive& archive) override;
 
 private:
+    void OnGamePhaseChanged(GamePhase newPhase);
+    void LoadCohortOptions();
+    void SpawnHuman(bool replace);
+    PlayerController* SpawnPlayer(const PlayerController* original, int slot, bool replace);
+    Coroutine RankingRoutine();
+
     Ref<PlayerController> m_HumanPlayer;
+    std::vector<Ref<PlayerController>> m_Players;
     std::vector<Ref<PlayerController>> m_EndRanking;
+    bool m_LoadedCohortOptions = false;
+    CoroutineHandle m_RankingRoutine = 0;
+    std::uint64_t m_PhaseToken = 0;
 };

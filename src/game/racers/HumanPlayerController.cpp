@@ -1,3 +1,125 @@
 #include "game/racers/HumanPlayerController.h"
 
+#include <algorithm>
+
+#include "game/flow/FSMManager.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/racers/FeverController.h"
+#include "game/world/WorldChunk.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+void HumanPlayerController::Awake() {
+    PlayerController::Awake();
+    m_FeverActivated = 0;
+    if (FeverController* fever = m_FeverController) {
+        m_FeverToken = fever->OnFeverActivated.Add([this] { OnFeverActivated(); });
+        m_FeverEffectToken = fever->OnFeverEffectActivated.Add([this] { OnFeverEffectActivated(); });
+    }
+    m_PhaseToken =
+        FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+}
+
+void HumanPlayerController::OnDestroy() {
+    PlayerController::OnDestroy();
+    FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
+    if (FeverController* fever = m_FeverController) {
+        fever->OnFeverActivated.Remove(m_FeverToken);
+        fever->OnFeverEffectActivated.Remove(m_FeverEffectToken);
+    }
+}
+
+void HumanPlayerController::Start() {
+    PlayerController::Start();
+    m_IsParachuteEndABTest = true;
+}
+
+void HumanPlayerController::OnGamePhaseChanged(GamePhase newPhase) {
+    if (newPhase != GamePhase::GAME) return;
+    m_CurrentChunkIndex = 0;
+    const WorldGenerator* world = WorldGenerator::Instance();
+    m_Chunks = world ? world->SpawnedChunks() : std::vector<WorldChunk*>();
+}
+
+// --- Input ------------------------------------------------------------------------------------------------
+
+void HumanPlayerController::OnStartMove(const Vector3&) {
+    if (!IsRacing() || IsDead) return;
+    if (Rigidbody* rb = m_RB; rb && rb->isKinematic()) rb->SetIsKinematic(false);
+    ForceUpdateTarget();
+    ChangeMoveMode(s_InvertInput ? EPlayerMoveMode::ROLL : EPlayerMoveMode::WALK);
+    TryToJump();
+}
+
+void HumanPlayerController::OnMove(const Vector3&) {}
+
+void HumanPlayerController::OnEndMove(const Vector3&) {
+    if (!IsRacing() || IsDead) return;
+    ChangeMoveMode(s_InvertInput ? EPlayerMoveMode::WALK : EPlayerMoveMode::ROLL);
+    if (s_InvertInput) TryToJump();
+}
+
+void HumanPlayerController::TryToJump() {
+    if (HasCrossedFinishLine || !IsGrounded()) return;
+    Jump();
+    Haptics::Play(HapticType::MediumImpact);
+}
+
+// --- Race -------------------------------------------------------------------------------------------------
+
+void HumanPlayerController::Update() {
+    PlayerController::Update();
+    if (!IsRacing()) return;
+    const Transform* body = m_Body;
+    const size_t next = size_t(m_CurrentChunkIndex) + 1;
+    if (body && next < m_Chunks.size()) {
+        const WorldChunk* chunk = m_Chunks[next];
+        const Transform* start = chunk ? chunk->m_StartPoint.get() : nullptr;
+        if (start && start->position().z < body->position().z) ++m_CurrentChunkIndex;
+    }
+}
+
+void HumanPlayerController::HandleCollisionEnterEvent(const Collision& other) {
+    PlayerController::HandleCollisionEnterEvent(other);
+    Haptics::Play(HapticType::LightImpact);
+}
+
+void HumanPlayerController::OnFeverActivated() {
+    Haptics::Play(HapticType::HeavyImpact, true);
+    ++m_FeverActivated;
+}
+
+void HumanPlayerController::OnFeverEffectActivated() { Haptics::Play(HapticType::MediumImpact); }
+
+void HumanPlayerController::CheckGameEnd() {
+    if (!IsDead && !HasCrossedFinishLine) return;
+    PlayerController::CheckGameEnd();
+    if (IsDead)
+        Finished = true;
+    else if (!Finished)
+        return;
+    PlayerManager* players = PlayerManager::Instance();
+    if (!players) return;
+    players->ResolveFinalRanking(Multiplier);
+    if (GameModeManager* modes = GameModeManager::Instance()) modes->ReceiveHumanRank(Rank, players->EndRanking());
+}
+
+void HumanPlayerController::Respawn() {
+    if (m_Chunks.empty()) return;
+    const size_t index = size_t(std::min(m_CurrentChunkIndex + 1, int(m_Chunks.size()) - 1));
+    const WorldChunk* chunk = m_Chunks[index];
+    const Transform* start = chunk ? chunk->m_StartPoint.get() : nullptr;
+    if (!start) return;
+    float halfHeight = 0;
+    if (const Transform* body = m_Body)
+        if (const auto* collider = body->GetComponent<Collider>()) halfHeight = collider->bounds().extents.y;
+    if (Rigidbody* rb = m_RB) rb->SetIsKinematic(true);
+    PlayerController::Respawn(start->position() + Vector3(0, halfHeight + 0.1f, 0));
+}
+
 REGISTER_COMPONENT(HumanPlayerController)
