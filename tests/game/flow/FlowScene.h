@@ -49,8 +49,9 @@ protected:
         GameObject::Create("FSMManager")->AddComponent<FSMManager>();
         GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
         GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
-        GameObject::Create("PlayerManager")->AddComponent<PlayerManager>()->m_DefaultHumanPrefab =
-            m_HumanTemplate->GetComponent<PlayerController>();
+        auto* roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+        roster->m_DefaultHumanPrefab = m_HumanTemplate->GetComponent<PlayerController>();
+        roster->m_AIPrefab = m_ComputerTemplate->GetComponent<PlayerController>();
         GameObject::Create("StartManager")->AddComponent<StartManager>();
         GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
         m_RecorderToken = FSMManager::onGamePhaseChanged.Add([this](GamePhase oldPhase, GamePhase newPhase) {
@@ -76,11 +77,16 @@ protected:
     }
 
     TempFolder m_Data;
-    /// A bare human racer: the flow needs one to report on, not one that moves.
+    /// Bare racers: the flow needs them to report on, not ones that move.
     std::unique_ptr<GameObject> m_HumanTemplate = [] {
         auto human = GameObject::CreateDetached("HumanRacer");
         human->AddComponent<HumanPlayerController>();
         return human;
+    }();
+    std::unique_ptr<GameObject> m_ComputerTemplate = [] {
+        auto computer = GameObject::CreateDetached("ComputerRacer");
+        computer->AddComponent<PlayerController>();
+        return computer;
     }();
     std::unique_ptr<Engine> m_Engine;
     std::vector<std::string> m_Log;
