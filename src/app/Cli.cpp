@@ -51,12 +51,13 @@ HeadlessRun RunHeadless(int frames, bool bot) {
     return run;
 }
 
-int Play(const SessionOptions& session, const WindowOptions& window) {
+int Play(const SessionOptions& session, const WindowOptions& window, bool bot) {
     if (!StartSession(session, window.offscreen)) return 1;
     int code = 0;
     {
         Engine engine;
         engine.System<PrefsAutosave>();
+        if (bot) engine.System<Bot>();
         RegisterGameScenes(engine);
         engine.LoadSceneNow(c_LauncherScene);
         code = RunWindow(window);
@@ -149,6 +150,8 @@ int RunCommandLine(int argc, char** argv) {
     WindowOptions window;
     CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
     AddWindowOptions(*play, window);
+    bool bot = false;
+    play->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     std::string prefab;
     CLI::App* view =
         app.add_subcommand("view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
@@ -163,7 +166,6 @@ int RunCommandLine(int argc, char** argv) {
     levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
-    bool bot = false;
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     sim->add_option("--frames", frames, "Frames to run")->check(CLI::Range(1, std::numeric_limits<int>::max()));
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
@@ -179,5 +181,5 @@ int RunCommandLine(int argc, char** argv) {
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
     if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);
-    return Play(session, window);
+    return Play(session, window, bot);
 }

@@ -28,12 +28,13 @@ GameObject* Spawn(const char* prefab) {
 
 void BuildGameScene() {
     Spawn("Scene/Sun");
-    Spawn("Scene/RaceCamera");
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
     Spawn("Game/PlayerManager");
+    // After the roster: the camera follows the human racer it announces.
+    Spawn("Scene/RaceCamera");
     GameObject::Create("StartManager")->AddComponent<StartManager>();
     GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
     Spawn(c_ThemeManagerPrefab);
