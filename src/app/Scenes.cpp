@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/PlayPrompt.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/GeneralManager.h"
@@ -41,6 +42,7 @@ void BuildGameScene() {
     // The composer's tuning and pools live in its prefab.
     if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
     GameObject::Create("SkinManager")->AddComponent<SkinManager>();
+    GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
 }  // namespace
 

@@ -13,9 +13,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuild.h"
 #include "publisher/PublisherCallbacks.h"
 
 namespace {
+using namespace UiBuild;
 constexpr float c_BannerHeight = 150;
 constexpr float c_ScreenMargin = 60;
 constexpr float c_DialogWidth = 800;
@@ -86,59 +88,6 @@ private:
     Ref<Label> m_CountdownLabel;
     Ref<Button> m_Unlocks;
 };
-
-RectTransform* AddRect(GameObject& parent, const std::string& name) {
-    GameObject* object = GameObject::Create(name);
-    object->transform()->SetParent(parent.transform(), false);
-    return RequireRectTransform(*object);
-}
-
-/// Fills the parent, inset by the offsets.
-RectTransform* Stretch(GameObject& parent, const std::string& name, Vector2 offsetMin = {0, 0},
-                       Vector2 offsetMax = {0, 0}) {
-    RectTransform* rect = AddRect(parent, name);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetOffsetMin(offsetMin);
-    rect->SetOffsetMax(offsetMax);
-    return rect;
-}
-
-/// A box of that size whose pivot sits on the anchor (fractions of the parent), moved by position.
-RectTransform* Place(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform* rect = AddRect(parent, name);
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetPivot(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-Label* AddText(RectTransform* rect, const std::string& text, float fontSize, const Color& color = Color::white) {
-    auto* label = rect->gameObject()->AddComponent<Label>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetAlignment(TextAlignment::Center);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-Image* AddImage(RectTransform* rect, const Color& color) {
-    auto* image = rect->gameObject()->AddComponent<Image>();
-    image->SetColor(color);
-    return image;
-}
-
-Button* AddButton(RectTransform* rect, const std::string& caption, float fontSize, const Color& color,
-                  std::function<void()> onClick) {
-    AddImage(rect, color);
-    auto* button = rect->gameObject()->AddComponent<Button>();
-    button->onClick.Add(std::move(onClick));
-    AddText(Stretch(*rect->gameObject(), "Caption"), caption, fontSize);
-    return button;
-}
 
 /// A panel over the whole overlay that catches every tap, so nothing under it reacts.
 PublisherPanel& OpenPanel(GameObject& overlay, const std::string& name, const Color& background) {

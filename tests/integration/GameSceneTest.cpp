@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/PublisherSdk.h"
@@ -90,6 +91,29 @@ TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
     EXPECT_EQ(first.stateHash, second.stateHash);
     EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
 }
+TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItATapBringsTheNextMainMenu) {
+    Random::InitState(5);
+    Engine engine;
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    engine.RunFrames(30);
+    Input& input = engine.System<Input>();
+    auto tap = [&] {
+        input.FeedPointer(true, 270, 480);
+        engine.RunFrames(1);
+        input.FeedPointer(false, 270, 480);
+        engine.RunFrames(1);
+    };
+    tap();
+    EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME);
+    tap();
+    EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME) << "taps in the race steer the racer";
+    FSMManager::Instance()->ChangePhase(GamePhase::SUCCESS);
+    engine.RunFrames(1);
+    tap();
+    EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::MAIN_MENU);
+}
+
 TEST_F(GameSceneTest, TheBotStartsTheRaceAndReachesTheFinishLineOfTheFirstLevel) {
     const Run run = Play(3, 100 * 60, true);
     EXPECT_GT(run.raceTime, 10.f) << "a course takes a while";
