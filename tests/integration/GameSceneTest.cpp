@@ -48,6 +48,7 @@ protected:
     };
 
     /// Starts the game from the launcher, runs it for that many frames and sums up where it got.
+    /// With the bot, the run ends early once the bot has crossed the finish line.
     static Run Play(int seed, int frames, bool bot = false) {
         LogCapture capture;
         Random::InitState(seed);
@@ -55,7 +56,8 @@ protected:
         if (bot) engine.System<Bot>();
         RegisterGameScenes(engine);
         engine.LoadSceneNow(c_LauncherScene);
-        engine.RunFrames(frames);
+        for (int frame = 0; frame < frames && !(bot && engine.System<Bot>().raceTime() >= 0); ++frame)
+            engine.RunFrames(1);
         Run run;
         if (FSMManager* fsm = FSMManager::Instance())
             run.phase = EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())];
@@ -114,10 +116,18 @@ TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItATapBringsTheNextMainMenu) {
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::MAIN_MENU);
 }
 
-TEST_F(GameSceneTest, TheBotStartsTheRaceAndReachesTheFinishLineOfTheFirstLevel) {
-    const Run run = Play(3, 100 * 60, true);
-    EXPECT_GT(run.raceTime, 10.f) << "a course takes a while";
-    EXPECT_LT(run.raceTime, 90.f) << "and the racer gets to its end";
-    EXPECT_EQ(run.errors, 0);
+TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
+    struct Case {
+        int level;
+        float shortest, longest;  // game seconds from the start to the finish line
+    };
+    for (const Case& c : {Case{1, 30, 45}, Case{30, 60, 80}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        PlayerPrefs::SetInt("Level", c.level);
+        const Run run = Play(1, 100 * 60, true);
+        EXPECT_GE(run.raceTime, c.shortest);
+        EXPECT_LE(run.raceTime, c.longest);
+        EXPECT_EQ(run.errors, 0);
+    }
 }
 }  // namespace
