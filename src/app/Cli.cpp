@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <limits>
 
@@ -25,58 +26,39 @@ constexpr int c_DefaultHeadlessFrames = 600;
 // Far beyond what a player reaches in a long while; the composer holds its last tuning beyond the curve.
 constexpr int c_ValidatedLevels = 200;
 
-struct HeadlessRun {
-    double wallSeconds = 0;
-    /// The game phase at the end, or "none" when the game scene never started.
-    std::string phase = "none";
-    /// With the bot: game seconds of its race to the finish line, −1 when it did not get there.
-    float raceTime = -1;
-};
-
-/// Runs the launcher scene, and the game scene it loads, headless for a number of frames; with the bot
-/// playing the human racer when asked.
-HeadlessRun RunHeadless(int frames, bool bot) {
-    Engine engine;
-    engine.System<PrefsAutosave>();
-    if (bot) engine.System<Bot>();
-    RegisterGameScenes(engine);
-    const auto start = std::chrono::steady_clock::now();
-    engine.LoadSceneNow(c_LauncherScene);
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.RunFrames(1);
-    HeadlessRun run;
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (FSMManager* fsm = FSMManager::Instance())
-        run.phase = EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())];
-    if (bot) run.raceTime = engine.System<Bot>().raceTime();
-    return run;
-}
-
-int Play(const SessionOptions& session, const WindowOptions& window, bool bot) {
-    if (!StartSession(session, window.offscreen)) return 1;
+/// Starts the session, runs `body` in a fresh engine with the named empty scene (or the game's scenes when
+/// the name is empty) and ends the session once the engine is gone. Returns body's exit code, or 1 when
+/// the session cannot start.
+int InEngine(const SessionOptions& session, bool headless, const char* emptyScene,
+             const std::function<int(Engine&)>& body) {
+    if (!StartSession(session, headless)) return 1;
     int code = 0;
     {
         Engine engine;
         engine.System<PrefsAutosave>();
-        if (bot) engine.System<Bot>();
-        RegisterGameScenes(engine);
-        engine.LoadSceneNow(c_LauncherScene);
-        code = RunWindow(window);
+        if (*emptyScene) {
+            engine.RegisterScene(0, emptyScene, [] {});
+            engine.LoadSceneNow(0);
+        } else {
+            RegisterGameScenes(engine);
+        }
+        code = body(engine);
     }
     EndSession();
     return code;
 }
 
+int Play(const SessionOptions& session, const WindowOptions& window, bool bot) {
+    return InEngine(session, window.offscreen, "", [&](Engine& engine) {
+        if (bot) engine.System<Bot>();
+        engine.LoadSceneNow(c_LauncherScene);
+        return RunWindow(window);
+    });
+}
+
 int View(const SessionOptions& session, const std::string& prefab, const WindowOptions& window) {
-    if (!StartSession(session, true)) return 1;
-    int code = 0;
-    {
-        Engine engine;
-        engine.RegisterScene(0, "View", [] {});
-        engine.LoadSceneNow(0);
-        code = prefab.empty() ? RunCourseView(window) : RunView(prefab, window);
-    }
-    EndSession();
-    return code;
+    return InEngine(session, true, "View",
+                    [&](Engine&) { return prefab.empty() ? RunCourseView(window) : RunView(prefab, window); });
 }
 
 int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json) {
@@ -84,26 +66,27 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json)
         std::cerr << "levels: --to " << toLevel << " is before --from " << fromLevel << "\n";
         return 2;
     }
-    if (!StartSession(session, true)) return 1;
-    int code = 0;
-    {
-        Engine engine;
-        engine.RegisterScene(0, "Levels", [] {});
-        engine.LoadSceneNow(0);
-        code = RunLevelsReport(fromLevel, toLevel, json);
-    }
-    EndSession();
-    return code;
+    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json); });
 }
 
+/// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
+/// JSON line: frames, wall time, the phase reached and, with the bot playing, its race time.
 int Sim(const SessionOptions& session, int frames, bool bot) {
-    if (!StartSession(session, true)) return 1;
-    const HeadlessRun run = RunHeadless(frames, bot);
-    EndSession();
-    nlohmann::json summary{{"frames", frames}, {"wall_seconds", run.wallSeconds}, {"phase", run.phase}};
-    if (bot) summary["race_seconds"] = run.raceTime;
-    std::cout << summary.dump() << "\n";
-    return 0;
+    return InEngine(session, true, "", [&](Engine& engine) {
+        if (bot) engine.System<Bot>();
+        const auto start = std::chrono::steady_clock::now();
+        engine.LoadSceneNow(c_LauncherScene);
+        engine.RunFrames(frames);
+        const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const FSMManager* fsm = FSMManager::Instance();
+        nlohmann::json summary{{"frames", frames},
+                               {"wall_seconds", wallSeconds},
+                               {"phase", fsm ? EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())] : "none"}};
+        // −1 when the bot did not get to the finish line.
+        if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
+        std::cout << summary.dump() << "\n";
+        return 0;
+    });
 }
 
 int Validate(const SessionOptions& session) {
