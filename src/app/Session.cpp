@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "game/flow/Constants.h"
+#include "game/flow/SaveManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -17,8 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* c_LevelKey = "Level";
-
 fs::path ExecutableFolder() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -61,11 +60,13 @@ bool StartSession(const SessionOptions& options, bool headless) {
 
     if (options.language) Application::SetSystemLanguage(*options.language);
     if (options.seed) Random::InitState(*options.seed);
-    if (options.level) PlayerPrefs::SetInt(c_LevelKey, *options.level);
+    if (options.level) PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, *options.level);
     return true;
 }
 
 void EndSession() {
     PlayerPrefs::SaveIfDirty();
     Resources::UnloadAll();
+    // What a headless run wrote served only that run.
+    DataFolder::RemoveTemporary(DataFolder::Current());
 }

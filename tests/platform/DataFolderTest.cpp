@@ -117,8 +117,19 @@ TEST(DataFolderResolveTest, HeadlessRunGetsAFreshTemporaryFolderEachTime) {
         EXPECT_TRUE(fs::is_empty(folder)) << folder;
     }
     EXPECT_NE(first, second);
-    fs::remove_all(first);
-    fs::remove_all(second);
+
+    // They are the run's own: removed at its end, unlike any folder a player chose.
+    const fs::path chosen = fs::temp_directory_path() / ("tumbleleg-chosen-" + std::to_string(::getpid()));
+    fs::create_directories(chosen);
+    std::ofstream(first / "prefs.json") << "{}";
+    DataFolder::SetCurrent(first);
+    for (const fs::path& folder : {first, second, chosen}) DataFolder::RemoveTemporary(folder);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(fs::exists(chosen));
+    EXPECT_TRUE(DataFolder::Current().empty()) << "the removed folder was the current one";
+    EXPECT_FALSE(DataFolder::IsTemporary(chosen));
+    fs::remove_all(chosen);
 }
 
 TEST_F(DataFolderTest, PrepareCreatesNestedFoldersAndLeavesNothingBehind) {

@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path s_Current;
+// The folders this process made for its headless runs; nobody else will ever look into them.
+std::vector<fs::path> s_Temporary;
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
@@ -42,6 +44,7 @@ fs::path MakeTemporaryFolder() {
         Debug::LogError("cannot create a temporary data folder in " + base.string() + ": " + ErrnoText(errno));
         return {};
     }
+    s_Temporary.push_back(pattern);
     return pattern;
 }
 
@@ -286,4 +289,17 @@ bool DataFolder::ReadFile(const fs::path& absolutePath, std::string& text, std::
     ::close(fd);
     text = std::move(content);
     return true;
+}
+
+bool DataFolder::IsTemporary(const fs::path& folder) {
+    return std::find(s_Temporary.begin(), s_Temporary.end(), folder) != s_Temporary.end();
+}
+
+void DataFolder::RemoveTemporary(const fs::path& folder) {
+    if (!IsTemporary(folder)) return;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (ec) Debug::LogWarning("cannot remove the temporary data folder " + folder.string() + ": " + ec.message());
+    std::erase(s_Temporary, folder);
+    if (s_Current == folder) s_Current.clear();
 }

@@ -20,6 +20,11 @@ std::filesystem::path Resolve(const std::optional<std::string>& cliDataDir, bool
 /// one line naming the folder and the reason.
 bool Prepare(const std::filesystem::path& folder, std::string& error);
 
+/// Whether Resolve made this folder as a fresh temporary one in this process.
+bool IsTemporary(const std::filesystem::path& folder);
+/// Deletes a temporary folder that Resolve made, with everything in it; any other folder is left alone.
+/// When it was the current folder, there is no current folder any more.
+void RemoveTemporary(const std::filesystem::path& folder);
 /// Makes folder the persistent data folder of this run.
 void SetCurrent(std::filesystem::path folder);
 /// The persistent data folder of this run; empty until SetCurrent.
