@@ -12,9 +12,6 @@
 #include "game/presentation/ZoningManager.h"
 #include "game/world/GenerationRythmData.h"
 #include "game/world/WorldGenerator.h"
-#include "platform/core/Instantiate.h"
-#include "platform/core/Log.h"
-#include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/window/OrbitCamera.h"
 #include "platform/window/View.h"
@@ -25,14 +22,8 @@ namespace {
 /// null after one error line when a prefab is missing.
 WorldGenerator* CreateComposer() {
     GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
-    for (const char* prefab : {c_ThemeManagerPrefab, c_WorldGeneratorPrefab}) {
-        if (auto* original = Resources::Load<GameObject>(prefab)) {
-            Instantiate(original);
-        } else {
-            Debug::LogError(std::string("the prefab is missing: ") + prefab);
-            return nullptr;
-        }
-    }
+    for (const char* prefab : {c_ThemeManagerPrefab, c_WorldGeneratorPrefab})
+        if (!Spawn(prefab)) return nullptr;
     return WorldGenerator::Instance();
 }
 

@@ -20,13 +20,6 @@
 namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
 /// them exist before the phase machine's Start enters the main menu.
-/// A copy of the prefab at the resource path, or null after one error line.
-GameObject* Spawn(const char* prefab) {
-    if (auto* original = Resources::Load<GameObject>(prefab)) return Instantiate(original);
-    Debug::LogError(std::string("the game scene's prefab is missing: ") + prefab);
-    return nullptr;
-}
-
 void BuildGameScene() {
     Spawn("Scene/Sun");
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
@@ -45,6 +38,12 @@ void BuildGameScene() {
     GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
 }  // namespace
+
+GameObject* Spawn(const char* prefab) {
+    if (auto* original = Resources::Load<GameObject>(prefab)) return Instantiate(original);
+    Debug::LogError(std::string("missing prefab: ") + prefab + " under " + Resources::Root().string());
+    return nullptr;
+}
 
 void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(c_LauncherScene, "Launcher", [] { GameObject::Create("Preload")->AddComponent<Preload>(); });
