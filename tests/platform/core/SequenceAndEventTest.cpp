@@ -112,4 +112,29 @@ TEST(EventTest, HandlersAddedOrRemovedDuringABroadcastTakeEffectFromTheNextOne) 
     event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<int>{2, 102}));
 }
+
+TEST(EventTest, ASubscriptionEndsWithItsHandleAndOutlivesItsEvent) {
+    std::vector<int> calls;
+    auto event = std::make_unique<Event<int>>();
+    Subscription kept = event->Subscribe([&](int value) { calls.push_back(value); });
+    {
+        Subscription scoped = event->Subscribe([&](int value) { calls.push_back(10 + value); });
+        event->Invoke(1);
+    }
+    event->Invoke(2);
+    Subscription moved = std::move(kept);
+    EXPECT_FALSE(kept.Active());
+    event->Invoke(3);
+    moved = event->Subscribe([&](int value) { calls.push_back(20 + value); });  // ends the one it held
+    event->Invoke(4);
+    EXPECT_EQ(calls, (std::vector<int>{1, 11, 2, 3, 24}));
+
+    Event<int> copy = *event;
+    moved.Reset();
+    copy.Invoke(5);  // the copy keeps its own handlers
+    EXPECT_EQ(calls.back(), 25);
+    Subscription orphan = event->Subscribe([](int) {});
+    event.reset();
+    EXPECT_FALSE(orphan.Active());
+}  // the event died first: its handle ends quietly
 }  // namespace
