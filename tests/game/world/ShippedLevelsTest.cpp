@@ -5,11 +5,13 @@
 #include "game/flow/GameModeManager.h"
 #include "game/flow/StartManager.h"
 #include "game/world/ComposerNeeds.h"
+#include "game/world/LaneActivator.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
@@ -62,5 +64,21 @@ TEST_F(ShippedLevelsTest, LevelsOneToFiftyComposeWithoutWarnings) {
     }
     for (const LogEntry& entry : log.entries())
         EXPECT_EQ(entry.level, LogLevel::Info) << entry.message;
+}
+
+TEST_F(ShippedLevelsTest, TheStartAreaShowsOnePieceBehindEveryLaneOfTheRace) {
+    const LaneActivator* start = m_Generator->m_StartLaneActivator;
+    ASSERT_NE(start, nullptr);
+    for (int computerLanes : {3, 0}) {
+        SCOPED_TRACE(computerLanes);
+        m_Generator->Generate(computerLanes);
+        std::vector<float> laneXs, pieceXs;
+        for (const Ref<GameObject>& lane : m_Generator->Lanes()) laneXs.push_back(lane->transform()->position().x);
+        for (int i = 0; i < start->transform()->childCount(); ++i)
+            if (const Transform* piece = start->transform()->GetChild(i); piece->gameObject()->activeInHierarchy())
+                pieceXs.push_back(piece->position().x);
+        EXPECT_EQ(pieceXs, laneXs);
+        m_Generator->Clear();
+    }
 }
 }  // namespace
