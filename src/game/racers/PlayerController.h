@@ -194,6 +194,8 @@ protected:
     /// Back on the course at position, walking, at rest, not dead, not finished.
     void Respawn(const Vector3& position);
     bool IsRacing() const;
+    /// The floor normal ahead of the body, as of the last floor sample.
+    const Vector3& forwardNormal() const { return m_ForwardNormal; }
 
     /// Computer racers sample the floor every frame, also while rolling.
     bool m_AlwaysScanWorld = false;
