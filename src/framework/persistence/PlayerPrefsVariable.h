@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/persistence/PersistentVariable.h"
+#include "platform/core/Archive.h"
 #include "platform/core/Component.h"
 
 namespace QuilloPackages::Tech {
