@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "game/ui/EliminationFailureView.h"
+#include "game/ui/EliminationRoundIcon.h"
+#include "game/ui/EliminationRoundRecap.h"
+#include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
 #include "game/ui/Leaderboard.h"
 #include "game/ui/RewardedVideoView.h"
@@ -12,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -36,10 +41,17 @@ const Color c_SkipColor{0.35f, 0.37f, 0.45f, 1};
 const Color c_VideoColor{0.98f, 0.62f, 0.10f, 1};
 
 // Canvas units of the reference canvas.
-constexpr float c_TitleSize = 140, c_RowTextSize = 56, c_EarningsSize = 120, c_ButtonTextSize = 76;
+constexpr float c_TitleSize = 118, c_RowTextSize = 56, c_EarningsSize = 120, c_ButtonTextSize = 76;
 constexpr float c_OutlineWidth = 5;
 constexpr float c_RowPitch = 104;
-constexpr Vector2 c_BadgeSize{980, 260}, c_BoardSize{940, 800}, c_ButtonSize{640, 170};
+constexpr Vector2 c_BadgeSize{980, 260}, c_ButtonSize{640, 170};
+// Distances from the top of the screen: a board for up to seven racers, or a smaller one under the recap.
+constexpr float c_BoardWidth = 940, c_BoardTop = 460, c_BoardHeight = 780;
+constexpr float c_RecapTop = 450, c_EliminationBoardTop = 730, c_EliminationBoardHeight = 480;
+constexpr int c_EliminationRounds = 3;
+constexpr float c_RoundSpacing = 280, c_RoundTextSize = 34;
+constexpr Vector2 c_RoundSize{220, 220}, c_MarkSize{110, 110};
+const Color c_RoundNone{0.45f, 0.47f, 0.55f, 1};
 
 Label* OutlinedText(RectTransform* rect, const std::string& text, float size, const Color& color = Color::white) {
     Label* label = AddText(rect, text, size, color);
@@ -69,9 +81,18 @@ void AddLeaderboardRow(GameObject& board) {
     slot->m_CoinFormatting = "<sprite=\"Coin\" index=0>{0}";
 }
 
-/// An end screen: veil, result badge, leaderboard, earnings with the bonus, Continue.
-template <class T> T* BuildEndScreen(GameObject& canvas, const std::string& name, const std::string& title,
-                                     const Color& titleColor, const std::string& continueCaption) {
+template <class T> struct EndScreenParts {
+    T* view;
+    GameObject* object;
+    Label* continueCaption;
+};
+
+/// An end screen: veil, result badge, leaderboard, earnings with the bonus, Continue. The board's top and
+/// height leave room for what a screen adds above it. The panel stays inactive for the caller to finish.
+template <class T>
+EndScreenParts<T> BuildEndScreen(GameObject& canvas, const std::string& name, const std::string& title,
+                                 const Color& titleColor, const std::string& continueCaption, float boardTop,
+                                 float boardHeight) {
     GameObject* object = PanelObject(canvas, name);
     auto* view = object->AddComponent<T>();
     AddImage(Stretch(*object, "Veil"), c_Veil)->SetRaycastTarget(true);
@@ -85,10 +106,10 @@ template <class T> T* BuildEndScreen(GameObject& canvas, const std::string& name
     pop->curve = AnimationCurve({{0, 0, 0, 4}, {0.7f, 1.12f, 0, 0}, {1, 1, 0, 0}});
     view->m_ResultScaleAnimation = pop;
 
-    RectTransform* container = Place(*object, "LeaderboardContainer", {0.5f, 1}, {0, -460}, c_BoardSize);
-    AddImage(container, c_Panel);
+    RectTransform* container =
+        Place(*object, "LeaderboardContainer", {0.5f, 1}, {0, -boardTop}, {c_BoardWidth, boardHeight});
     view->m_LeaderboardContainer = container->gameObject();
-    RectTransform* boardRect = Stretch(*container->gameObject(), "Leaderboard", {20, 20}, {-20, -20});
+    RectTransform* boardRect = Stretch(*container->gameObject(), "Leaderboard");
     AddLeaderboardRow(*boardRect->gameObject());
     auto* board = boardRect->gameObject()->AddComponent<Leaderboard>();
     board->m_RowPitch = c_RowPitch;
@@ -103,11 +124,50 @@ template <class T> T* BuildEndScreen(GameObject& canvas, const std::string& name
 
     Button* button = AddButton(Place(*object, "Continue", {0.5f, 0}, {0, 200}, c_ButtonSize), "", c_ButtonTextSize,
                                c_ContinueColor, [view] { view->OnContinueButton(); });
-    OutlinedText(Stretch(*button->gameObject(), "Label"), continueCaption, c_ButtonTextSize);
+    Label* caption = OutlinedText(Stretch(*button->gameObject(), "Label"), continueCaption, c_ButtonTextSize);
     view->m_ContinueButton = button->gameObject();
+    return {view, object, caption};
+}
 
-    object->SetActive(true);
-    return view;
+template <class T> void BuildRaceEndScreen(GameObject& canvas, const std::string& name, const std::string& title,
+                                           const Color& titleColor) {
+    EndScreenParts<T> parts = BuildEndScreen<T>(canvas, name, title, titleColor, "CONTINUE", c_BoardTop, c_BoardHeight);
+    parts.object->SetActive(true);
+}
+
+/// One round: a disc coloured by the result with the round number, and its tick and cross.
+EliminationRoundIcon* AddRoundIcon(GameObject& recap, int round) {
+    RectTransform* rect = Place(recap, "Round", {0.5f, 0.5f}, {(float(round) - 1) * c_RoundSpacing, 0}, c_RoundSize);
+    auto* icon = rect->gameObject()->AddComponent<EliminationRoundIcon>();
+    Image* disc = AddImage(rect, Color::white);
+    disc->SetSprite(Sprites::Find("Badge"));
+    Image* core = AddImage(Stretch(*rect->gameObject(), "Core", {14, 14}, {-14, -14}), Color::white);
+    core->SetSprite(Sprites::Find("Badge"));
+    icon->m_Background = {{disc}, c_RoundNone, c_ContinueColor, c_LoseColor};
+    icon->m_Foreground = {{core}, c_Panel, c_Panel, c_Panel};
+    icon->m_RoundText = OutlinedText(Stretch(*rect->gameObject(), "Text"), "", c_RoundTextSize);
+    for (const char* mark : {"Tick", "Cross"}) {
+        Image* image = AddImage(Place(*rect->gameObject(), mark, {1, 0}, {30, -30}, c_MarkSize), Color::white);
+        image->SetSprite(Sprites::Find(mark));
+        image->SetType(Image::Type::Filled);
+        image->SetFillMethod(Image::FillMethod::Radial360);
+        (mark == std::string("Tick") ? icon->m_SuccessTick : icon->m_FailureTick) = image;
+    }
+    return icon;
+}
+
+template <class T> void BuildEliminationEndScreen(GameObject& canvas, const std::string& name, const std::string& title,
+                                                  const Color& titleColor) {
+    EndScreenParts<T> parts = BuildEndScreen<T>(canvas, name, title, titleColor, "", c_EliminationBoardTop,
+                                                c_EliminationBoardHeight);
+    RectTransform* recap = Place(*parts.object, "RoundRecap", {0.5f, 1}, {0, -c_RecapTop}, {c_BoardWidth, c_RoundSize.y});
+    auto* recapComponent = recap->gameObject()->AddComponent<EliminationRoundRecap>();
+    recapComponent->m_Canvas = recap->gameObject()->AddComponent<CanvasGroup>();
+    for (int round = 0; round < c_EliminationRounds; ++round)
+        recapComponent->m_Icons.push_back(AddRoundIcon(*recap->gameObject(), round));
+    parts.view->m_EliminationRoundRecap = recapComponent;
+    parts.view->m_ContinueText = parts.continueCaption;
+    parts.object->SetActive(true);
 }
 
 void BuildRewardedVideoOffer(GameObject& canvas) {
@@ -133,6 +193,7 @@ void BuildRewardedVideoOffer(GameObject& canvas) {
     Button* skip = AddButton(Place(*object, "Skip", {0.5f, 0.5f}, {0, -470}, {440, 130}), "", c_ButtonTextSize * 0.8f,
                              c_SkipColor, [view] { view->OnContinue(); });
     OutlinedText(Stretch(*skip->gameObject(), "Label"), "NO, THANKS", c_ButtonTextSize * 0.8f);
+    view->m_SkipButton = skip;
     object->SetActive(true);
 }
 }  // namespace
@@ -141,8 +202,10 @@ void BuildScreens() {
     GameObject* canvasObject = GameObject::Create("Screens");
     canvasObject->AddComponent<Canvas>()->SetSortingOrder(c_ScreensSortingOrder);
     GameObject& canvas = *canvasObject;
-    BuildEndScreen<SuccessView>(canvas, "SuccessView", "YOU WIN!", c_WinColor, "CONTINUE");
-    BuildEndScreen<FailureView>(canvas, "FailureView", "TRY AGAIN", c_LoseColor, "CONTINUE");
+    BuildRaceEndScreen<SuccessView>(canvas, "SuccessView", "YOU WIN!", c_WinColor);
+    BuildRaceEndScreen<FailureView>(canvas, "FailureView", "TRY AGAIN", c_LoseColor);
+    BuildEliminationEndScreen<EliminationSuccessView>(canvas, "EliminationSuccessView", "ROUND WON!", c_WinColor);
+    BuildEliminationEndScreen<EliminationFailureView>(canvas, "EliminationFailureView", "ELIMINATED", c_LoseColor);
     BuildRewardedVideoOffer(canvas);
     GameObject::Create("UIBinding")->AddComponent<UIBinding>();
 }

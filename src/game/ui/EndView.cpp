@@ -8,6 +8,8 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/ui/EliminationFailureView.h"
+#include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
 #include "game/ui/Leaderboard.h"
 #include "game/ui/ScaleAnimation.h"
@@ -186,3 +188,5 @@ template <class T> void EndView<T>::SetEarnings(int coins) {
 
 template class EndView<SuccessView>;
 template class EndView<FailureView>;
+template class EndView<EliminationSuccessView>;
+template class EndView<EliminationFailureView>;

@@ -16,6 +16,7 @@ void RewardedVideoView::Visit(Archive& archive) {
     archive.Field("m_RoundFillImage", m_RoundFillImage);
     archive.Field("m_Countdown", m_Countdown);
     archive.Field("m_RVFakeButton", m_RVFakeButton);
+    archive.Field("m_SkipButton", m_SkipButton);
 }
 
 void RewardedVideoView::Init(std::function<void()> onRVWatched, std::function<void()> onSkip) {

@@ -22,6 +22,8 @@ public:
     Ref<Label> m_Countdown;
     /// The watch-video button; interactable while a video can be shown.
     Ref<Button> m_RVFakeButton;
+    /// The skip button, bound to OnContinue.
+    Ref<Button> m_SkipButton;
 
     /// Stores the outcomes of the next offer; call before Show.
     void Init(std::function<void()> onRVWatched, std::function<void()> onSkip);
