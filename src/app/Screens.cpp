@@ -126,6 +126,8 @@ EndScreenParts<T> BuildEndScreen(GameObject& canvas, const std::string& name, co
                                c_ContinueColor, [view] { view->OnContinueButton(); });
     Label* caption = OutlinedText(Stretch(*button->gameObject(), "Label"), continueCaption, c_ButtonTextSize);
     view->m_ContinueButton = button->gameObject();
+    // Offered only at the end of the reveal.
+    button->gameObject()->SetActive(false);
     return {view, object, caption};
 }
 

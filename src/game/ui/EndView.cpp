@@ -83,7 +83,9 @@ template <class T> void EndView<T>::Hide() {
 
 template <class T> void EndView<T>::OnContinueButton() {
     // One press leaves the screen: a second one before the reset would reset the next race too.
-    if (GameObject* button = m_ContinueButton) button->SetActive(false);
+    GameObject* button = m_ContinueButton;
+    if (button && !button->activeSelf()) return;
+    if (button) button->SetActive(false);
     if (InterstitialOnFinish()) return ChangePhase(GamePhase::RESET);
     PublisherSdk::ShowInterstitial([] { ChangePhase(GamePhase::RESET); });
 }
