@@ -3,6 +3,11 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GeneralManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/ui/EliminationFailureView.h"
+#include "game/ui/EliminationSuccessView.h"
+#include "game/ui/FailureView.h"
+#include "game/ui/RewardedVideoView.h"
+#include "game/ui/SuccessView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -10,8 +15,18 @@
 #include "platform/input/Input.h"
 #include "platform/math/Vec.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
+/// The end screen's Continue button, when the screen exists and shows.
+template <class T> const Button* ContinueButton() {
+    const T* view = T::Instance();
+    const GameObject* button = view && view->Visible() ? view->m_ContinueButton.get() : nullptr;
+    return button ? button->GetComponent<Button>() : nullptr;
+}
+
 // How far ahead the bot looks, and how much lower the floor must be there to be worth rolling down.
 constexpr float c_LookAhead = 6;
 constexpr float c_RollDrop = 0.8f;
@@ -28,12 +43,42 @@ void Bot::BeginFrame() {
     }
     m_MenuFrames = 0;
     TimeTheRace(flow->CurrentPhase());
+    if (TapScreens()) return;
     const bool press = flow->CurrentPhase() == GamePhase::GAME && WantsToWalk();
     if (press == m_Pressed) return;
     m_Pressed = press;
     // The middle of the screen, where a thumb would rest.
     Engine::Get().System<Input>().FeedPointer(press, float(Screen::width()) / 2, float(Screen::height()) * 0.75f);
     // Fed input counts from the next frame; the bot decides one frame ahead, as a player's reaction lags.
+}
+
+bool Bot::TapScreens() {
+    Input& input = Engine::Get().System<Input>();
+    if (m_Tapping) {
+        input.FeedPointer(false, m_TapPoint.x, m_TapPoint.y);
+        m_Tapping = false;
+        return true;
+    }
+    if (m_Pressed) return false;
+    if (const RewardedVideoView* offer = RewardedVideoView::Instance(); offer && offer->Visible()) {
+        if (offer->VideoShowing()) return true;
+        if (!m_TriedVideo && Tap(offer->m_RVFakeButton)) return m_TriedVideo = true;
+        return Tap(offer->m_SkipButton);
+    }
+    m_TriedVideo = false;
+    return Tap(ContinueButton<SuccessView>()) || Tap(ContinueButton<FailureView>()) ||
+           Tap(ContinueButton<EliminationSuccessView>()) || Tap(ContinueButton<EliminationFailureView>());
+}
+
+bool Bot::Tap(const Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+    std::array<Vector2, 4> corners;
+    const auto* rect = button->gameObject()->GetComponent<RectTransform>();
+    if (!rect || !Engine::Get().System<CanvasSystem>().GetScreenCorners(*rect, corners)) return false;
+    m_TapPoint = (corners[0] + corners[2]) * 0.5f;
+    Engine::Get().System<Input>().FeedPointer(true, m_TapPoint.x, m_TapPoint.y);
+    m_Tapping = true;
+    return true;
 }
 
 void Bot::TimeTheRace(GamePhase phase) {

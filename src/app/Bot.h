@@ -1,11 +1,16 @@
 #pragma once
 #include "game/flow/GamePhase.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/math/Types.h"
+
+class Button;
 
 /// Plays the human racer headless through the same pointer a player uses: at the main menu it starts
 /// the race, as the start screen's tap does; during the race it reads the floor ahead with ray casts,
 /// as a player reads it by eye, and holds the pointer (walk, and jump at the lip of a gap) or lets go
-/// (roll) accordingly. Added to the engine by `sim --bot`.
+/// (roll) accordingly. After the race it taps the end screen's Continue once the screen offers it; a
+/// rewarded-video offer it takes when the watch button can be pressed (once per offer) and skips
+/// otherwise, so `--rewarded` decides. Added to the engine by `sim --bot` and `play --bot`.
 class Bot : public EngineSystem {
 public:
     /// Frames the main menu stays up before the bot starts the race.
@@ -18,10 +23,19 @@ public:
 
 private:
     void TimeTheRace(GamePhase phase);
+    /// Taps the end screens' buttons; true while that keeps the pointer busy.
+    bool TapScreens();
+    /// Presses the button's centre now and releases it next frame; false when it cannot be pressed.
+    bool Tap(const Button* button);
     /// Whether the pointer should be down this frame.
     bool WantsToWalk() const;
 
     int m_MenuFrames = 0;
+    /// A tap goes down in one frame and up in the next.
+    bool m_Tapping = false;
+    Vector2 m_TapPoint{0, 0};
+    /// The offer whose watch button was already tapped.
+    bool m_TriedVideo = false;
     bool m_Pressed = false;
     float m_RaceStart = -1;
     float m_RaceTime = -1;

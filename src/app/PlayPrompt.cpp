@@ -14,6 +14,8 @@
 namespace {
 // Under the publisher's panels, over the game.
 constexpr int c_SortingOrder = 10;
+const Color c_Outline{0.02f, 0.02f, 0.08f, 1};
+constexpr float c_OutlineWidth = 5;
 }  // namespace
 
 void PlayPrompt::Awake() {
@@ -25,8 +27,10 @@ void PlayPrompt::Awake() {
     UiBuild::AddButton(panel, "", 10, Color::clear, [this] { OnTap(); });
     m_Title = UiBuild::AddText(UiBuild::Place(*panel->gameObject(), "Title", {0.5f, 1}, {0, -260}, {1000, 200}), "",
                                110, Color::white);
-    m_Hint = UiBuild::AddText(UiBuild::Place(*panel->gameObject(), "Hint", {0.5f, 0}, {0, 420}, {1000, 160}), "", 80,
-                              Color::white);
+    m_Hint = UiBuild::AddText(UiBuild::Place(*panel->gameObject(), "Hint", {0.5f, 0}, {0, 420}, {1000, 160}),
+                              "Tap to play", 80, Color::white);
+    // Over the race's bright courses: a dark rim keeps the white text readable.
+    for (Label* label : {m_Title.get(), m_Hint.get()}) label->SetOutline(c_Outline, c_OutlineWidth);
     m_Panel->SetActive(false);
     m_PhaseToken = FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
 }
@@ -35,21 +39,13 @@ void PlayPrompt::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToke
 
 void PlayPrompt::OnGamePhaseChanged(GamePhase newPhase) {
     const bool menu = newPhase == GamePhase::MAIN_MENU;
-    const bool over = newPhase == GamePhase::SUCCESS || newPhase == GamePhase::FAILURE;
-    if (GameObject* panel = m_Panel) panel->SetActive(menu || over);
-    if (!menu && !over) return;
-    if (Label* title = m_Title)
-        title->SetText(menu ? "Level " + std::to_string(SaveManager::GetLevel())
-                            : newPhase == GamePhase::SUCCESS ? "You win!" : "Try again");
-    if (Label* hint = m_Hint) hint->SetText(menu ? "Tap to play" : "Tap to continue");
+    if (GameObject* panel = m_Panel) panel->SetActive(menu);
+    if (!menu) return;
+    if (Label* title = m_Title) title->SetText("Level " + std::to_string(SaveManager::GetLevel()));
 }
 
 void PlayPrompt::OnTap() {
     FSMManager* flow = FSMManager::Instance();
-    if (!flow) return;
-    if (flow->CurrentPhase() == GamePhase::MAIN_MENU) {
+    if (flow && flow->CurrentPhase() == GamePhase::MAIN_MENU)
         if (GeneralManager* general = GeneralManager::Instance()) general->PlayGame();
-    } else if (flow->CurrentPhase() == GamePhase::SUCCESS || flow->CurrentPhase() == GamePhase::FAILURE) {
-        flow->ChangePhase(GamePhase::RESET);
-    }
 }

@@ -5,9 +5,8 @@
 
 class Label;
 
-/// Lets a player start a race and go on after one until the main menu and end screens exist: at the
-/// main menu a tap anywhere plays (as the menu's play button does), after a race a tap resets to the
-/// next main menu. Shows the level and the race's outcome.
+/// Lets a player start a race until the main menu exists: at the main menu a tap anywhere plays (as the
+/// menu's play button does). Shows the level.
 class PlayPrompt : public Component {
 public:
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/PlayPrompt.h"
+#include "app/Screens.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/GeneralManager.h"
@@ -37,6 +38,7 @@ void BuildGameScene() {
     // The composer's tuning and pools live in its prefab.
     if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
     GameObject::Create("SkinManager")->AddComponent<SkinManager>();
+    BuildScreens();
     GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
 }  // namespace

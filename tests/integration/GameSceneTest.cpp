@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,7 @@
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/ui/SuccessView.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -18,6 +21,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/PublisherSdk.h"
@@ -93,27 +98,51 @@ TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
     EXPECT_EQ(first.stateHash, second.stateHash);
     EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
 }
-TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItATapBringsTheNextMainMenu) {
+TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItTheEndScreensContinueBringsTheNextMainMenu) {
     Random::InitState(5);
     Engine engine;
     RegisterGameScenes(engine);
     engine.LoadSceneNow(c_LauncherScene);
     engine.RunFrames(30);
     Input& input = engine.System<Input>();
-    auto tap = [&] {
-        input.FeedPointer(true, 270, 480);
+    auto tap = [&](Vector2 point) {
+        input.FeedPointer(true, point.x, point.y);
         engine.RunFrames(1);
-        input.FeedPointer(false, 270, 480);
+        input.FeedPointer(false, point.x, point.y);
         engine.RunFrames(1);
     };
-    tap();
+    const Vector2 middle{270, 480};
+    tap(middle);
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME);
-    tap();
+    tap(middle);
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME) << "taps in the race steer the racer";
     FSMManager::Instance()->ChangePhase(GamePhase::SUCCESS);
-    engine.RunFrames(1);
-    tap();
+    engine.RunFrames(3 * 60);
+    tap(middle);
+    EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::SUCCESS) << "only Continue leaves the end screen";
+    std::array<Vector2, 4> corners;
+    const auto* button = SuccessView::Instance()->m_ContinueButton->GetComponent<RectTransform>();
+    ASSERT_TRUE(engine.System<CanvasSystem>().GetScreenCorners(*button, corners));
+    tap((corners[0] + corners[2]) * 0.5f);
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::MAIN_MENU);
+}
+
+TEST_F(GameSceneTest, TheBotPassesTheEndScreenThroughItsContinueIntoTheNextRace) {
+    Random::InitState(3);
+    Engine engine;
+    engine.System<Bot>();
+    RegisterGameScenes(engine);
+    std::vector<GamePhase> phases;
+    Subscription recorder =
+        FSMManager::onGamePhaseChanged.Subscribe([&](GamePhase, GamePhase next) { phases.push_back(next); });
+    engine.LoadSceneNow(c_LauncherScene);
+    auto races = [&] { return std::count(phases.begin(), phases.end(), GamePhase::GAME); };
+    for (int frame = 0; frame < 120 * 60 && races() < 2; ++frame) engine.RunFrames(1);
+    ASSERT_EQ(races(), 2);
+    const auto reset = std::find(phases.begin(), phases.end(), GamePhase::RESET);
+    ASSERT_NE(reset, phases.begin());
+    const GamePhase ended = *(reset - 1);
+    EXPECT_TRUE(ended == GamePhase::SUCCESS || ended == GamePhase::FAILURE);
 }
 
 TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {

@@ -6,6 +6,7 @@
 #include "game/flow/Constants.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/world/WorldThemeData.h"
+#include "platform/math/Mathf.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -67,7 +68,7 @@ void ZoningManager::CheckZoningUnlock() {
 WorldThemeData* ZoningManager::GetZoningThemeData(int index) const {
     if (m_ZoningData.empty()) return nullptr;
     const int count = int(m_ZoningData.size());
-    return m_ZoningData[size_t(((index % count) + count) % count)];
+    return m_ZoningData[size_t(Mathf::PositiveModulo(index, count))];
 }
 
 const Sprite* ZoningManager::IconAt(int index) const {

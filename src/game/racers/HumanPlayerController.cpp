@@ -5,6 +5,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/presentation/MainCamera.h"
 #include "game/racers/FeverController.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
@@ -16,6 +17,9 @@
 
 void HumanPlayerController::Awake() {
     PlayerController::Awake();
+    // A racer inside another object is a showcase copy, not the one that races.
+    if (!transform()->parent())
+        if (MainCamera* camera = MainCamera::Instance()) camera->SetTarget(this);
     m_FeverActivated = 0;
     if (FeverController* fever = m_FeverController) {
         m_FeverToken = fever->OnFeverActivated.Add([this] { OnFeverActivated(); });

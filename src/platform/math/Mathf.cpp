@@ -20,6 +20,8 @@ int Clamp(int value, int min, int max) {
 
 float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
+int PositiveModulo(int value, int count) { return ((value % count) + count) % count; }
+
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
