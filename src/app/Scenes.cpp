@@ -8,7 +8,6 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/Preload.h"
 #include "game/flow/SaveManager.h"
-#include "game/flow/StartManager.h"
 #include "game/meta/SkinManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
@@ -22,6 +21,8 @@ namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
 /// them exist before the phase machine's Start enters the main menu.
 void BuildGameScene() {
+    // Before the screens: they read their texts from it.
+    Spawn("Scene/Localization");
     Spawn("Scene/Sun");
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
@@ -32,7 +33,7 @@ void BuildGameScene() {
     Spawn("Game/PlayerManager");
     // After the roster: the camera follows the human racer it announces.
     Spawn("Scene/RaceCamera");
-    GameObject::Create("StartManager")->AddComponent<StartManager>();
+    Spawn("Game/StartManager");
     GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
     Spawn(c_ThemeManagerPrefab);
     // The composer's tuning and pools live in its prefab.
