@@ -1,12 +1,13 @@
 #include "app/Bot.h"
 
 #include "game/flow/FSMManager.h"
-#include "game/flow/GeneralManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
+#include "game/ui/MainMenuView.h"
 #include "game/ui/RewardedVideoView.h"
+#include "game/ui/StartView.h"
 #include "game/ui/SuccessView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -48,13 +50,15 @@ void Bot::BeginFrame() {
     FSMManager* flow = FSMManager::Instance();
     if (!flow) return;
     const GamePhase phase = flow->CurrentPhase();
+    if (ReleaseTap()) return;
     if (phase == GamePhase::MAIN_MENU) {
         m_RaceStart = -1;
-        if (++m_MenuFrames >= c_MenuFrames)
-            if (GeneralManager* general = GeneralManager::Instance()) general->PlayGame();
+        if (++m_MenuFrames >= c_MenuFrames) TapPlay();
         return;
     }
     m_MenuFrames = 0;
+    if (phase == GamePhase::START) return TimeTheStart();
+    m_StartDelay = -1;
     TimeTheRace(phase);
     if (TapScreens()) return;
     const bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
@@ -65,13 +69,33 @@ void Bot::BeginFrame() {
     // Fed input counts from the next frame; the bot decides one frame ahead, as a player's reaction lags.
 }
 
-bool Bot::TapScreens() {
-    Input& input = Engine::Get().System<Input>();
-    if (m_Tapping) {
-        input.FeedPointer(false, m_TapPoint.x, m_TapPoint.y);
-        m_Tapping = false;
-        return true;
+bool Bot::ReleaseTap() {
+    if (!m_Tapping) return false;
+    Engine::Get().System<Input>().FeedPointer(false, m_TapPoint.x, m_TapPoint.y);
+    m_Tapping = false;
+    return true;
+}
+
+void Bot::TapPlay() {
+    const MainMenuView* menu = MainMenuView::Instance();
+    const GameObject* play = menu && menu->Visible() && !menu->InTransition() ? menu->m_PlayBtn.get() : nullptr;
+    Tap(play ? play->GetComponent<Button>() : nullptr);
+}
+
+void Bot::TimeTheStart() {
+    const StartView* view = StartView::Instance();
+    const EventTrigger* area = view && view->Visible() && !view->InTransition() ? view->m_ArrowInputTrigger.get() : nullptr;
+    if (!area || !area->isActiveAndEnabled()) return;
+    // It waits for the arrow to reach the best tier, then reacts as late as its skill makes it.
+    if (m_StartDelay < 0) {
+        if (view->GetTier() != 0) return;
+        m_StartDelay = int((1 - m_Skill) * c_SlowestReactionFrames + 0.5f);
     }
+    if (m_StartDelay-- > 0) return;
+    Tap(area->gameObject()->GetComponent<RectTransform>());
+}
+
+bool Bot::TapScreens() {
     if (m_Pressed) return false;
     if (const RewardedVideoView* offer = RewardedVideoView::Instance(); offer && offer->Visible()) {
         if (offer->VideoShowing()) return true;
@@ -85,8 +109,11 @@ bool Bot::TapScreens() {
 
 bool Bot::Tap(const Button* button) {
     if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+    return Tap(button->gameObject()->GetComponent<RectTransform>());
+}
+
+bool Bot::Tap(const RectTransform* rect) {
     std::array<Vector2, 4> corners;
-    const auto* rect = button->gameObject()->GetComponent<RectTransform>();
     if (!rect || !Engine::Get().System<CanvasSystem>().GetScreenCorners(*rect, corners)) return false;
     m_TapPoint = (corners[0] + corners[2]) * 0.5f;
     Engine::Get().System<Input>().FeedPointer(true, m_TapPoint.x, m_TapPoint.y);

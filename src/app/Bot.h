@@ -7,9 +7,11 @@
 #include "platform/math/Types.h"
 
 class Button;
+class RectTransform;
 
-/// Plays the human racer headless through the same pointer a player uses: at the main menu it starts
-/// the race, as the start screen's tap does; during the race it reads the floor ahead with ray casts,
+/// Plays the human racer headless through the same pointer a player uses: at the main menu it taps play,
+/// and at a pinball start it taps the start screen when the arrow swings through the best tier, as late as
+/// its reactions let it; during the race it reads the floor ahead with ray casts,
 /// as a player reads it by eye, and holds the pointer (walk, and jump at the lip of a gap) or lets go
 /// (roll) accordingly. After the race it taps the end screen's Continue once the screen offers it; a
 /// rewarded-video offer it takes when the watch button can be pressed (once per offer) and skips
@@ -32,10 +34,18 @@ public:
 
 private:
     void TimeTheRace(GamePhase phase);
-    /// Taps the end screens' buttons; true while that keeps the pointer busy.
+    /// Lifts the pointer of last frame's tap; true when there was one.
+    bool ReleaseTap();
+    /// Taps the main menu's play button once the menu offers it.
+    void TapPlay();
+    /// Taps the start screen when the arrow is at its best, late by the bot's reaction time.
+    void TimeTheStart();
+    /// Taps the end screens' buttons; true when it tapped.
     bool TapScreens();
-    /// Presses the button's centre now and releases it next frame; false when it cannot be pressed.
+    /// Presses the button's (or rectangle's) centre now and releases it next frame; false when it cannot be
+    /// pressed.
     bool Tap(const Button* button);
+    bool Tap(const RectTransform* rect);
     /// Whether the pointer should be down this frame.
     bool WantsToWalk() const;
     /// The decision as this bot's reactions and mistakes let it through.
@@ -46,6 +56,8 @@ private:
     std::deque<bool> m_Reactions;
     int m_MistakeFrames = 0;
     int m_MenuFrames = 0;
+    /// Frames left before the start tap; −1 until the arrow has been seen at its best.
+    int m_StartDelay = -1;
     /// A tap goes down in one frame and up in the next.
     bool m_Tapping = false;
     Vector2 m_TapPoint{0, 0};

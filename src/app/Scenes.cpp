@@ -1,6 +1,5 @@
 #include "app/Scenes.h"
 
-#include "app/PlayPrompt.h"
 #include "app/Screens.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
@@ -40,7 +39,6 @@ void BuildGameScene() {
     if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
     GameObject::Create("SkinManager")->AddComponent<SkinManager>();
     BuildScreens();
-    GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/Menus.h"
+#include "app/ScreenParts.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationRoundIcon.h"
 #include "game/ui/EliminationRoundRecap.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/UiBuild.h"
 
 using namespace UiBuild;
+using namespace ScreenParts;
 
 namespace {
 // Over the race and its HUD, under the publisher's ads and menus.
@@ -33,7 +36,6 @@ constexpr int c_ScreensSortingOrder = 5;
 const Color c_Veil{0.04f, 0.05f, 0.12f, 0.62f};
 const Color c_Panel{0.06f, 0.07f, 0.16f, 0.88f};
 const Color c_RowBackground{0, 0, 0, 0.55f};
-const Color c_Outline{0.02f, 0.02f, 0.08f, 1};
 const Color c_WinColor{1.0f, 0.76f, 0.12f, 1};
 const Color c_LoseColor{0.93f, 0.27f, 0.30f, 1};
 const Color c_ContinueColor{0.18f, 0.74f, 0.36f, 1};
@@ -42,7 +44,6 @@ const Color c_VideoColor{0.98f, 0.62f, 0.10f, 1};
 
 // Canvas units of the reference canvas.
 constexpr float c_TitleSize = 118, c_RowTextSize = 56, c_EarningsSize = 120, c_ButtonTextSize = 76;
-constexpr float c_OutlineWidth = 5;
 constexpr float c_RowPitch = 104;
 constexpr Vector2 c_BadgeSize{980, 260}, c_ButtonSize{640, 170};
 // Distances from the top of the screen: a board for up to seven racers, or a smaller one under the recap.
@@ -52,20 +53,6 @@ constexpr int c_EliminationRounds = 3;
 constexpr float c_RoundSpacing = 280, c_RoundTextSize = 34;
 constexpr Vector2 c_RoundSize{220, 220}, c_MarkSize{110, 110};
 const Color c_RoundNone{0.45f, 0.47f, 0.55f, 1};
-
-Label* OutlinedText(RectTransform* rect, const std::string& text, float size, const Color& color = Color::white) {
-    Label* label = AddText(rect, text, size, color);
-    label->SetBold(true);
-    label->SetOutline(c_Outline, c_OutlineWidth);
-    return label;
-}
-
-/// The panel's object, inactive until it is fully built so that its components wake with every part set.
-GameObject* PanelObject(GameObject& canvas, const std::string& name) {
-    RectTransform* rect = Stretch(canvas, name);
-    rect->gameObject()->SetActive(false);
-    return rect->gameObject();
-}
 
 /// A full-width leaderboard row: position, name and reward over a dark strip.
 void AddLeaderboardRow(GameObject& board) {
@@ -209,5 +196,6 @@ void BuildScreens() {
     BuildEliminationEndScreen<EliminationSuccessView>(canvas, "EliminationSuccessView", "ROUND WON!", c_WinColor);
     BuildEliminationEndScreen<EliminationFailureView>(canvas, "EliminationFailureView", "ELIMINATED", c_LoseColor);
     BuildRewardedVideoOffer(canvas);
+    BuildMenus(canvas);
     GameObject::Create("UIBinding")->AddComponent<UIBinding>();
 }

@@ -12,6 +12,7 @@
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/ui/MainMenuView.h"
 #include "game/ui/SuccessView.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
@@ -98,7 +99,7 @@ TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
     EXPECT_EQ(first.stateHash, second.stateHash);
     EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
 }
-TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItTheEndScreensContinueBringsTheNextMainMenu) {
+TEST_F(GameSceneTest, PlayStartsTheRaceAndAfterItTheEndScreensContinueBringsTheNextMainMenu) {
     Random::InitState(5);
     Engine engine;
     RegisterGameScenes(engine);
@@ -111,8 +112,15 @@ TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItTheEndScreensContinueBringsTheN
         input.FeedPointer(false, point.x, point.y);
         engine.RunFrames(1);
     };
+    auto centre = [&](const GameObject* object) {
+        std::array<Vector2, 4> corners;
+        EXPECT_TRUE(engine.System<CanvasSystem>().GetScreenCorners(*object->GetComponent<RectTransform>(), corners));
+        return (corners[0] + corners[2]) * 0.5f;
+    };
     const Vector2 middle{270, 480};
     tap(middle);
+    EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::MAIN_MENU) << "only play starts the race";
+    tap(centre(MainMenuView::Instance()->m_PlayBtn));
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME);
     tap(middle);
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME) << "taps in the race steer the racer";
@@ -120,10 +128,7 @@ TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItTheEndScreensContinueBringsTheN
     engine.RunFrames(3 * 60);
     tap(middle);
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::SUCCESS) << "only Continue leaves the end screen";
-    std::array<Vector2, 4> corners;
-    const auto* button = SuccessView::Instance()->m_ContinueButton->GetComponent<RectTransform>();
-    ASSERT_TRUE(engine.System<CanvasSystem>().GetScreenCorners(*button, corners));
-    tap((corners[0] + corners[2]) * 0.5f);
+    tap(centre(SuccessView::Instance()->m_ContinueButton));
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::MAIN_MENU);
 }
 

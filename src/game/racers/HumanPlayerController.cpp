@@ -1,12 +1,15 @@
 #include "game/racers/HumanPlayerController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/presentation/MainCamera.h"
 #include "game/racers/FeverController.h"
+#include "game/ui/ProgressionView.h"
+#include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/GameObject.h"
@@ -48,6 +51,7 @@ void HumanPlayerController::OnGamePhaseChanged(GamePhase newPhase) {
     m_CurrentChunkIndex = 0;
     const WorldGenerator* world = WorldGenerator::Instance();
     m_Chunks = world ? world->SpawnedChunks() : std::vector<WorldChunk*>();
+    m_ProgressionView = ProgressionView::Instance();
 }
 
 // --- Input ------------------------------------------------------------------------------------------------
@@ -85,6 +89,11 @@ void HumanPlayerController::Update() {
         const WorldChunk* chunk = m_Chunks[next];
         const Transform* start = chunk ? chunk->m_StartPoint.get() : nullptr;
         if (start && start->position().z < body->position().z) ++m_CurrentChunkIndex;
+    }
+    if (ProgressionView* progression = m_ProgressionView) {
+        const VictoryLine* line = VictoryLine::Instance();
+        const float finishZ = line ? line->GetZ() : 0.0f;
+        progression->UpdateProgression(std::abs(std::min(DistanceFromFinish - finishZ, 0.0f)), finishZ);
     }
 }
 

@@ -2,23 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "game/ui/OrdinalSuffix.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-
-namespace {
-/// "st", "nd", "rd" after a last digit 1, 2, 3 except in the teens (11th, 112th); "th" otherwise.
-std::string_view OrdinalSuffix(int position) {
-    const int lastTwo = std::abs(position) % 100;
-    if (lastTwo >= 11 && lastTwo <= 13) return "th";
-    switch (lastTwo % 10) {
-        case 1: return "st";
-        case 2: return "nd";
-        case 3: return "rd";
-        default: return "th";
-    }
-}
-}  // namespace
 
 void LeaderboardPlayerSlot::Setup(const LeaderboardSlotData& data) {
     Setup(data.position, data.playerName, data.playerColor, data.coinAmount, data.isEliminated);
@@ -50,7 +37,7 @@ void LeaderboardPlayerSlot::Setup(int position, const std::string& playerName, c
 
 std::string LeaderboardPlayerSlot::GetPositionText(int position) const {
     if (!m_AddPositionSuffix) return std::to_string(position);
-    return std::to_string(position) + std::string(OrdinalSuffix(position));
+    return std::to_string(position) + std::string(EnglishOrdinalSuffix(position));
 }
 
 void LeaderboardPlayerSlot::Visit(Archive& archive) {

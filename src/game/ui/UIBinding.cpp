@@ -3,15 +3,24 @@
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
+#include "game/flow/SaveManager.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
+#include "game/ui/MainMenuView.h"
+#include "game/ui/ProgressionView.h"
 #include "game/ui/RewardedVideoView.h"
+#include "game/ui/StartView.h"
 #include "game/ui/SuccessView.h"
 
 namespace {
+template <class T> void HideView() {
+    if (T* view = T::Instance()) view->Hide();
+}
+
 template <class T> void ShowOrHide(bool show) {
-    if (T* view = T::Instance()) show ? view->Show() : view->Hide();
+    if (!show) return HideView<T>();
+    if (T* view = T::Instance()) view->Show();
 }
 
 void ShowOrHide(IModeViews::EView view, bool show) {
@@ -54,9 +63,34 @@ void UIBinding::OfferRewardedVideo(std::function<void()> onWatched, std::functio
 }
 
 void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
-    if (newPhase != GamePhase::RESET) return;
-    ShowOrHide<FailureView>(false);
-    ShowOrHide<SuccessView>(false);
+    switch (newPhase) {
+        case GamePhase::MAIN_MENU:
+            if (MainMenuView* menu = MainMenuView::Instance()) menu->Show(SaveManager::GetLevel());
+            break;
+        case GamePhase::START:
+            HideView<MainMenuView>();
+            ShowProgression();
+            ShowOrHide<StartView>(true);
+            break;
+        case GamePhase::GAME:
+            ShowOrHide<StartView>(false);
+            HideView<MainMenuView>();
+            ShowProgression();
+            break;
+        case GamePhase::SUCCESS:
+        case GamePhase::FAILURE: ShowOrHide<ProgressionView>(false); break;
+        case GamePhase::RESET:
+            ShowOrHide<FailureView>(false);
+            ShowOrHide<SuccessView>(false);
+            break;
+    }
+}
+
+void UIBinding::ShowProgression() {
+    ProgressionView* progression = ProgressionView::Instance();
+    if (!progression) return;
+    progression->Show();
+    progression->UpdateLevelTexts(SaveManager::GetLevel());
 }
 
 REGISTER_COMPONENT(UIBinding)

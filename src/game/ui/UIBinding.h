@@ -23,6 +23,8 @@ public:
 
 private:
     void OnGamePhaseChanged(GamePhase newPhase);
+    /// Shows the race's progress bar with the saved level's numbers.
+    void ShowProgression();
 
     bool m_Incremental = false;
     Subscription m_PhaseSubscription;
