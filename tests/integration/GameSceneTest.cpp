@@ -12,6 +12,7 @@
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/flow/StartManager.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/SuccessView.h"
 #include "game/world/WorldChunk.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 
 namespace {
@@ -148,6 +150,34 @@ TEST_F(GameSceneTest, TheBotPassesTheEndScreenThroughItsContinueIntoTheNextRace)
     ASSERT_NE(reset, phases.begin());
     const GamePhase ended = *(reset - 1);
     EXPECT_TRUE(ended == GamePhase::SUCCESS || ended == GamePhase::FAILURE);
+}
+
+TEST_F(GameSceneTest, APinballStartLaunchesTheRaceFromTheStartScreenAndTheRaceEnds) {
+    LocalPublisherSettings settings;
+    settings.cohort = "PinballStart";
+    settings.dataFolder = m_Data.path();
+    PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+    LogCapture capture;
+    Random::InitState(2);
+    Engine engine;
+    engine.System<Bot>();
+    RegisterGameScenes(engine);
+    std::vector<GamePhase> phases;
+    Subscription recorder =
+        FSMManager::onGamePhaseChanged.Subscribe([&](GamePhase, GamePhase next) { phases.push_back(next); });
+    engine.LoadSceneNow(c_LauncherScene);
+    auto ended = [&] {
+        return std::count(phases.begin(), phases.end(), GamePhase::SUCCESS) +
+               std::count(phases.begin(), phases.end(), GamePhase::FAILURE);
+    };
+    for (int frame = 0; frame < 100 * 60 && ended() == 0; ++frame) engine.RunFrames(1);
+    const std::vector<GamePhase> start{GamePhase::MAIN_MENU, GamePhase::START, GamePhase::GAME};
+    ASSERT_GE(phases.size(), 4u);
+    EXPECT_EQ(std::vector<GamePhase>(phases.begin(), phases.begin() + 3), start);
+    EXPECT_EQ(ended(), 1);
+    EXPECT_EQ(StartManager::Instance()->SpawnedPinballs().size(), PlayerManager::Instance()->Players().size());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    PublisherSdk::SetBackend(nullptr);
 }
 
 TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {

@@ -90,9 +90,10 @@ void HumanPlayerController::Update() {
         const Transform* start = chunk ? chunk->m_StartPoint.get() : nullptr;
         if (start && start->position().z < body->position().z) ++m_CurrentChunkIndex;
     }
-    if (ProgressionView* progression = m_ProgressionView) {
-        const VictoryLine* line = VictoryLine::Instance();
-        const float finishZ = line ? line->GetZ() : 0.0f;
+    // A scene without a finish line has no progress to show.
+    const VictoryLine* line = VictoryLine::Instance();
+    if (ProgressionView* progression = m_ProgressionView; progression && line) {
+        const float finishZ = line->GetZ();
         progression->UpdateProgression(std::abs(std::min(DistanceFromFinish - finishZ, 0.0f)), finishZ);
     }
 }
