@@ -70,14 +70,14 @@ private:
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& component : m_Components)
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        if (IsA<T>(*component)) return As<T>(component.get());
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : m_Components)
-        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        if (IsA<T>(*component)) found.push_back(As<T>(component.get()));
     return found;
 }
 
@@ -111,7 +111,7 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     std::vector<T*> found;
     ForEachInChildren(includeInactive, [&](const GameObject& object) {
         for (const auto& component : object.m_Components)
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+            if (IsA<T>(*component)) found.push_back(As<T>(component.get()));
     });
     return found;
 }
