@@ -16,7 +16,10 @@ void GameModeManager::Init() {
     m_HasGameMode = true;
 }
 
-int GameModeManager::GetAICount() const { return IsSoloMode() ? 0 : c_AICount; }
+int GameModeManager::GetAICount() const {
+    if (IsSoloMode()) return 0;
+    return s_AICountOverride >= 0 ? s_AICountOverride : c_AICount;
+}
 
 std::vector<std::string> GameModeManager::GetAINames() const {
     const PlayerManager* players = PlayerManager::Instance();

@@ -24,6 +24,9 @@ public:
 
     /// Computer racers of a race with opponents.
     static constexpr int c_AICount = 3;
+    /// When not negative, the computer racers of every race with opponents, in place of the mode's own
+    /// number: for measuring runs only (`sim --ai N`).
+    static inline int s_AICountOverride = -1;
 
 private:
     EGameMode m_CurrentGameMode = EGameMode::SIMPLE_RACE;
