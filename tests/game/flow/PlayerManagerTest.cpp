@@ -171,6 +171,7 @@ TEST_F(PlayerManagerTest, AMeasuringRunsComputerRacerCountReplacesTheModesButNot
         Build(c.cohort);
         m_Roster->Setup();
         EXPECT_EQ(m_Roster->Players().size(), c.racers);
+        m_Engine.reset();
     }
 }
 
