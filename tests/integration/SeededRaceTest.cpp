@@ -18,12 +18,13 @@
 #include "platform/core/Transform.h"
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Watched.h"
 #include "publisher/PublisherSdk.h"
 
 namespace {
-/// A whole seeded bot race of the shipped game, summed up as the finish order with each racer's finish
-/// time and the final position of every body. Speed work must never change what a race does, so the
-/// summary of a known race is kept here as it was before any of it.
+/// A whole seeded bot race of the shipped game, summed up as each racer's finish step and body position.
+/// Speed work must never change what a race does, so the summary of a known race is kept here as it was
+/// before any of it, and a race with nobody looking must be the race a window shows.
 class SeededRaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,10 +41,13 @@ protected:
 
     /// One line per racer, in the roster's ranking when the human racer crosses the finish line: its name,
     /// the fixed step it crossed the line on (−1: not yet) and where its body is, to the millimetre.
-    static std::string RaceSummary(int seed, int level) {
+    /// Watched, the race runs as under a window, with every picture-only step.
+    static std::string RaceSummary(int seed, int level, bool watched) {
         PlayerPrefs::SetInt("Level", level);
         Random::InitState(seed);
         Engine engine;
+        std::optional<Watched> window;
+        if (watched) window.emplace(engine);
         engine.System<Bot>();
         RegisterGameScenes(engine);
         engine.LoadSceneNow(c_LauncherScene);
@@ -82,6 +86,10 @@ TEST_F(SeededRaceTest, ASeededRaceFinishesAsItAlwaysHas) {
         "Bolt -1 -7.000 -21.864 391.407\n"
         "Ziggy -1 -14.000 -21.864 391.407\n"
         "Bumble -1 -21.000 -21.864 391.407\n";
-    EXPECT_EQ(RaceSummary(2, 5), expected);
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "headless");
+        PlayerPrefs::Reset();
+        EXPECT_EQ(RaceSummary(2, 5, watched), expected);
+    }
 }
 }  // namespace

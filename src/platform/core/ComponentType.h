@@ -54,6 +54,9 @@ template <class T> constexpr std::uint8_t HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= c_HookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= c_HookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= c_HookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
+                  !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>)
+        hooks |= c_HookVisibility;
     return hooks;
 }
 std::string DemangledName(const std::type_info& info);

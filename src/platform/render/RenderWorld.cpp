@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -62,7 +63,9 @@ void RenderWorld::UpdateVisibility() {
 
     // Decide first, tell afterwards: a callback may enable, disable or destroy renderers.
     std::vector<Ref<Renderer>> changed;
+    const bool everyRenderer = watched();
     for (Renderer* renderer : m_Renderers) {
+        if (!everyRenderer && !Listened(*renderer)) continue;
         bool visible = false;
         if (!views.empty()) {
             Bounds box = renderer->bounds();
@@ -80,6 +83,12 @@ void RenderWorld::UpdateVisibility() {
     }
     for (const Ref<Renderer>& renderer : changed)
         if (renderer) Notify(*renderer, renderer->m_Visible);
+}
+
+bool RenderWorld::Listened(const Renderer& renderer) {
+    for (const auto& component : renderer.gameObject()->components())
+        if (component->type().hooks & c_HookVisibility) return true;
+    return false;
 }
 
 void RenderWorld::Notify(Renderer& renderer, bool visible) {

@@ -17,6 +17,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/Watched.h"
 
 namespace fs = std::filesystem;
 
@@ -171,6 +172,7 @@ protected:
         return object->AddComponent<Camera>();
     }
     Engine m_Engine;
+    Watched m_Watched{m_Engine};  // every renderer's visibility, as under a window
 };
 
 TEST_F(RenderWorldTest, SharedMaterialChangeReachesEveryRenderer) {
@@ -292,6 +294,37 @@ TEST_F(RenderWorldTest, CullingMaskHidesLayersFromVisibility) {
     m_Engine.RunFrames(1);
     EXPECT_FALSE(hidden->GetComponent<MeshRenderer>()->isVisible());
     EXPECT_TRUE(seen->GetComponent<MeshRenderer>()->isVisible());
+}
+
+// With no picture drawn, only renderers whose objects listen for visibility are tested, and their callbacks
+// come exactly as under a window.
+TEST(UnwatchedRenderWorldTest, TellsListenersAsAWindowWouldAndSkipsTheRest) {
+    struct Counter : Component {
+        int visible = 0;
+        void OnBecameVisible() override { ++visible; }
+    };
+    Engine engine;
+    engine.RegisterScene(0, "Test", [] {});
+    engine.LoadSceneNow(0);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto box = [](const char* name) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetPosition({0, 0, 10});
+        return object->AddComponent<MeshRenderer>();
+    };
+    MeshRenderer* listened = box("listened");
+    Counter* counter = listened->gameObject()->AddComponent<Counter>();
+    MeshRenderer* quiet = box("quiet");
+    engine.RunFrames(1);
+    EXPECT_EQ(counter->visible, 1);
+    EXPECT_TRUE(listened->isVisible());
+    EXPECT_FALSE(quiet->isVisible()) << "nobody listens and nobody looks";
+    {
+        Watched window(engine);
+        engine.RunFrames(1);
+        EXPECT_TRUE(quiet->isVisible());
+    }
+    EXPECT_EQ(counter->visible, 1);
 }
 
 TEST_F(RenderWorldTest, DestroyingAVisibleRendererTellsItsObject) {
