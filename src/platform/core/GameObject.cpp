@@ -53,6 +53,7 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     Component* added = component.get();
     m_Components.push_back(std::move(component));
     ComponentIndex::Add(*added);
+    if (type.hooks & c_HookVisibility) ++m_VisibilityListeners;
     if (m_ActiveInHierarchy) {
         Engine::Get().AwakeComponent(*added);
         if (added->m_Enabled && added->m_Awoken) Engine::Get().EnableComponent(*added);

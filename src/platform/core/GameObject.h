@@ -47,6 +47,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_Children; }
     GameObject* parent() const { return m_Parent; }
+    /// Whether one of its components receives OnBecameVisible / OnBecameInvisible.
+    bool listensForVisibility() const { return m_VisibilityListeners > 0; }
 
 private:
     friend class Engine;
@@ -63,6 +65,7 @@ private:
     Scene* m_Scene = nullptr;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
+    int m_VisibilityListeners = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_PendingDestroy = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -65,7 +64,7 @@ void RenderWorld::UpdateVisibility() {
     std::vector<Ref<Renderer>> changed;
     const bool everyRenderer = watched();
     for (Renderer* renderer : m_Renderers) {
-        if (!everyRenderer && !Listened(*renderer)) continue;
+        if (!everyRenderer && !renderer->gameObject()->listensForVisibility()) continue;
         bool visible = false;
         if (!views.empty()) {
             Bounds box = renderer->bounds();
@@ -83,12 +82,6 @@ void RenderWorld::UpdateVisibility() {
     }
     for (const Ref<Renderer>& renderer : changed)
         if (renderer) Notify(*renderer, renderer->m_Visible);
-}
-
-bool RenderWorld::Listened(const Renderer& renderer) {
-    for (const auto& component : renderer.gameObject()->components())
-        if (component->type().hooks & c_HookVisibility) return true;
-    return false;
 }
 
 void RenderWorld::Notify(Renderer& renderer, bool visible) {

@@ -58,8 +58,6 @@ public:
 
 private:
     static void Notify(Renderer& renderer, bool visible);
-    /// Whether a component on the renderer's object receives visibility callbacks.
-    static bool Listened(const Renderer& renderer);
 
     std::vector<Camera*> m_Cameras;
     std::vector<Light*> m_Lights;
