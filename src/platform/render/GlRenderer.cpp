@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <deque>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -210,12 +211,24 @@ struct EffectVertex {
 
 /// Objects unused for this many frames give their GPU memory back.
 constexpr std::int64_t c_UnusedFrames = 120;
+/// Frames issued but not yet drawn that a new frame may find.
+constexpr size_t c_FramesAhead = 2;
+/// Longest wait for an earlier frame to be drawn; a driver that never signals must not hang the game.
+constexpr GLuint64 c_FrameWaitNanoseconds = 1'000'000'000;
 
 }  // namespace
 
 struct GlRenderer::State {
     Program mesh, effect, ui;
+    // Every instance matrix of a camera goes up in one upload into this buffer, which only grows; each
+    // draw reads its own range of it.
     GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    std::vector<Matrix4x4> instances;
+    // Set when a frame's commands are all issued, newest last: a new frame first waits until the oldest is
+    // drawn, so the rasteriser is never more than c_FramesAhead frames behind and the memory of queued frames
+    // stays bounded, while it may still draw one frame as the game makes the next.
+    std::deque<GLsync> framesIssued;
     GLuint effectVao = 0, effectVertices = 0, effectIndices = 0;
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
     GLuint white = 0, repeatSampler = 0, clampSampler = 0;
@@ -239,6 +252,7 @@ struct GlRenderer::State {
         std::uint32_t subMesh;
         Material* material;
         std::vector<Matrix4x4> models;
+        size_t firstInstance = 0;
     };
     std::vector<Batch> opaque;
     using BatchKey = std::tuple<const Mesh*, std::uint32_t, const Material*>;
@@ -248,7 +262,9 @@ struct GlRenderer::State {
         std::uint32_t subMesh;
         Material* material;
         float distance;
+        size_t instance = 0;
     };
+    size_t skyInstance = 0;
     std::vector<Single> transparent;
     std::vector<const Renderer*> effects;
 
@@ -258,7 +274,9 @@ struct GlRenderer::State {
     void Collect(RenderWorld& world, Camera& camera);
     void Background(Camera& camera);
     void BindMaterial(Material* material);
-    void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, const Matrix4x4* models, size_t count);
+    void UploadInstances(Camera& camera);
+    void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, size_t first, size_t count);
+    void WaitForEarlierFrames();
     void DepthPass();
     void DrawEffects();
     void DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4x4& transform);
@@ -332,6 +350,7 @@ GlRenderer::~GlRenderer() {
     GLuint samplers[] = {s.repeatSampler, s.clampSampler};
     glDeleteSamplers(2, samplers);
     glDeleteTextures(1, &s.white);
+    for (GLsync issued : s.framesIssued) glDeleteSync(issued);
     if (s.depthFramebuffer) {
         glDeleteFramebuffers(1, &s.depthFramebuffer);
         glDeleteTextures(1, &s.depthTexture);
@@ -423,8 +442,17 @@ void GlRenderer::State::Sweep() {
     });
 }
 
+void GlRenderer::State::WaitForEarlierFrames() {
+    while (framesIssued.size() >= c_FramesAhead) {
+        glClientWaitSync(framesIssued.front(), GL_SYNC_FLUSH_COMMANDS_BIT, c_FrameWaitNanoseconds);
+        glDeleteSync(framesIssued.front());
+        framesIssued.pop_front();
+    }
+}
+
 void GlRenderer::Draw(RenderWorld& world) {
     State& s = *m_State;
+    s.WaitForEarlierFrames();
     ++s.frame;
     s.drawCalls = 0;
     Vector2Int size = Screen::size();
@@ -452,6 +480,7 @@ void GlRenderer::Draw(RenderWorld& world) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     s.Sweep();
+    s.framesIssued.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
 }
 
 void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera) {
@@ -466,8 +495,9 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     Color light = sun ? sun->m_Color * sun->m_Intensity : Color::black;
     lightColor = {light.r, light.g, light.b};
 
-    Background(camera);
     Collect(world, camera);
+    UploadInstances(camera);
+    Background(camera);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -483,7 +513,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     glDepthMask(GL_TRUE);
     for (const Batch& batch : opaque) {
         BindMaterial(batch.material);
-        DrawInstances(*batch.mesh, batch.subMesh, batch.models.data(), batch.models.size());
+        DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.models.size());
     }
 
     glEnable(GL_BLEND);
@@ -492,7 +522,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
         if (single.material->m_Blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         BindMaterial(single.material);
-        DrawInstances(single.renderer->mesh(), single.subMesh, &single.renderer->localToWorld(), 1);
+        DrawInstances(single.renderer->mesh(), single.subMesh, single.instance, 1);
     }
     DrawEffects();
 
@@ -529,8 +559,7 @@ void GlRenderer::State::Background(Camera& camera) {
     glUseProgram(mesh.id);
     mesh.Set("u_ViewProjection", Matrix4x4(1.f));
     BindMaterial(sky);
-    Matrix4x4 cover = glm::scale(Matrix4x4(1.f), Vector3(2.f, 2.f, 1.f));
-    DrawInstances(*Mesh::Primitive(PrimitiveType::Quad), 0, &cover, 1);
+    DrawInstances(*Mesh::Primitive(PrimitiveType::Quad), 0, skyInstance, 1);
 }
 
 void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
@@ -588,16 +617,36 @@ void GlRenderer::State::BindMaterial(Material* material) {
     mesh.Set("u_MainTex", 0);
 }
 
-void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh, const Matrix4x4* models,
-                                      size_t count) {
+void GlRenderer::State::UploadInstances(Camera& camera) {
+    instances.clear();
+    // The sky's quad stretched over the whole of clip space.
+    skyInstance = instances.size();
+    if (camera.m_ClearFlags == CameraClearFlags::Skybox) instances.push_back(glm::scale(Matrix4x4(1.f), Vector3(2.f, 2.f, 1.f)));
+    for (Batch& batch : opaque) {
+        batch.firstInstance = instances.size();
+        instances.insert(instances.end(), batch.models.begin(), batch.models.end());
+    }
+    for (Single& single : transparent) {
+        single.instance = instances.size();
+        instances.push_back(single.renderer->localToWorld());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t bytes = instances.size() * sizeof(Matrix4x4);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh, size_t first, size_t count) {
     if (count == 0 || subMesh >= source.subMeshes().size()) return;
     GpuMesh& gpu = Upload(source);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Matrix4x4)), models, GL_STREAM_DRAW);
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                              (void*)(sizeof(Vector4) * column));
+                              (void*)(sizeof(Matrix4x4) * first + sizeof(Vector4) * column));
     const SubMesh& range = source.subMeshes()[subMesh];
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
                             (void*)(size_t(range.firstIndex) * sizeof(std::uint32_t)), GLsizei(count));
@@ -628,7 +677,7 @@ void GlRenderer::State::DepthPass() {
     mesh.Set("u_ViewProjection", viewProjection);
     for (const Batch& batch : opaque) {
         BindMaterial(batch.material);
-        DrawInstances(*batch.mesh, batch.subMesh, batch.models.data(), batch.models.size());
+        DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.models.size());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     depthTextureReady = true;
