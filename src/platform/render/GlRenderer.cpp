@@ -29,8 +29,47 @@
 
 namespace {
 
-constexpr const char* c_MeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+/// How a fragment is coloured; the GLSL sees the same numbers under the same names.
+enum class ShadeMode : int {
+    Lit = 0,             // albedo under the sun in flat bands, plus emission
+    Unlit = 1,           // albedo as it is
+    Gradient = 2,        // bottom to top colour over the screen's height
+    EffectTextured = 3,  // particle or trail colour times its material's picture
+    EffectDisc = 4,      // particle colour fading out to the edge of a round disc
+    EffectPlain = 5,     // trail colour as it is
+};
+
+/// Put before every shader's source: the version and the ShadeMode names.
+std::string ShaderPrelude() {
+    return fmt::format("#version 330 core\n"
+                       "const int SHADE_LIT = {};\nconst int SHADE_UNLIT = {};\nconst int SHADE_GRADIENT = {};\n"
+                       "const int SHADE_EFFECT_TEXTURED = {};\nconst int SHADE_EFFECT_DISC = {};\n"
+                       "const int SHADE_EFFECT_PLAIN = {};\n",
+                       int(ShadeMode::Lit), int(ShadeMode::Unlit), int(ShadeMode::Gradient),
+                       int(ShadeMode::EffectTextured), int(ShadeMode::EffectDisc), int(ShadeMode::EffectPlain));
+}
+
+ShadeMode ShadeModeOf(MaterialShader shader) {
+    switch (shader) {
+        case MaterialShader::Unlit: return ShadeMode::Unlit;
+        case MaterialShader::Gradient: return ShadeMode::Gradient;
+        default: return ShadeMode::Lit;
+    }
+}
+
+/// Blending of everything drawn over the opaque scene by its material's mode.
+void UseBlend(BlendMode mode) {
+    if (mode == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+/// One float attribute of the vertex array being built, read from the buffer bound to GL_ARRAY_BUFFER.
+void VertexAttribute(GLuint location, GLint components, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, GLsizei(stride), (void*)offset);
+}
+
+constexpr const char* c_MeshVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in mat4 a_Model;
@@ -45,8 +84,7 @@ void main() {
 }
 )";
 
-constexpr const char* c_MeshFragment = R"(#version 330 core
-in vec3 v_Normal;
+constexpr const char* c_MeshFragment = R"(in vec3 v_Normal;
 in vec2 v_Uv;
 uniform int u_Shader;
 uniform vec4 u_Color;
@@ -61,12 +99,12 @@ uniform float u_ScreenHeight;
 uniform sampler2D u_MainTex;
 out vec4 o_Color;
 void main() {
-    if (u_Shader == 2) {
+    if (u_Shader == SHADE_GRADIENT) {
         o_Color = mix(u_BottomColor, u_TopColor, clamp(gl_FragCoord.y / u_ScreenHeight, 0.0, 1.0));
         return;
     }
     vec4 albedo = u_Color * texture(u_MainTex, v_Uv);
-    if (u_Shader == 1) {
+    if (u_Shader == SHADE_UNLIT) {
         o_Color = albedo;
         return;
     }
@@ -76,8 +114,7 @@ void main() {
 }
 )";
 
-constexpr const char* c_EffectVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+constexpr const char* c_EffectVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
 uniform mat4 u_ViewProjection;
@@ -90,8 +127,7 @@ void main() {
 }
 )";
 
-constexpr const char* c_EffectFragment = R"(#version 330 core
-in vec2 v_Uv;
+constexpr const char* c_EffectFragment = R"(in vec2 v_Uv;
 in vec4 v_Color;
 uniform int u_Mode;
 uniform vec4 u_Color;
@@ -108,8 +144,8 @@ float EyeDepth(float depth) {
 }
 void main() {
     vec4 color = u_Color * v_Color;
-    if (u_Mode == 0) color *= texture(u_MainTex, v_Uv);
-    else if (u_Mode == 1) color.a *= 1.0 - smoothstep(0.5, 1.0, length(v_Uv * 2.0 - 1.0));
+    if (u_Mode == SHADE_EFFECT_TEXTURED) color *= texture(u_MainTex, v_Uv);
+    else if (u_Mode == SHADE_EFFECT_DISC) color.a *= 1.0 - smoothstep(0.5, 1.0, length(v_Uv * 2.0 - 1.0));
     if (u_Soft == 1) {
         float scene = EyeDepth(texture(u_Depth, gl_FragCoord.xy / u_ScreenSize).r);
         color.a *= clamp((scene - EyeDepth(gl_FragCoord.z)) / u_SoftDistance, 0.0, 1.0);
@@ -118,8 +154,7 @@ void main() {
 }
 )";
 
-constexpr const char* c_UiVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_Position;
+constexpr const char* c_UiVertex = R"(layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
 uniform mat4 u_Transform;
@@ -132,17 +167,18 @@ void main() {
 }
 )";
 
-constexpr const char* c_UiFragment = R"(#version 330 core
-in vec2 v_Uv;
+constexpr const char* c_UiFragment = R"(in vec2 v_Uv;
 in vec4 v_Color;
 uniform sampler2D u_Texture;
 out vec4 o_Color;
 void main() { o_Color = v_Color * texture(u_Texture, v_Uv); }
 )";
 
-GLuint Compile(GLenum stage, const char* source, const char* name) {
+GLuint Compile(GLenum stage, const char* body, const char* name) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string prelude = ShaderPrelude();
+    const char* parts[] = {prelude.c_str(), body};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -209,6 +245,8 @@ struct EffectVertex {
     Color color;
 };
 
+/// Location of the mesh shader's a_Model.
+constexpr GLuint c_ModelAttribute = 3;
 /// Objects unused for this many frames give their GPU memory back.
 constexpr std::int64_t c_UnusedFrames = 120;
 /// Frames issued but not yet drawn that a new frame may find.
@@ -296,12 +334,9 @@ GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
     glBindVertexArray(s.effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.effectVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.effectIndices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, color));
+    VertexAttribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+    VertexAttribute(1, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
+    VertexAttribute(2, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
 
     glGenVertexArrays(1, &s.uiVao);
     glGenBuffers(1, &s.uiVertices);
@@ -309,12 +344,9 @@ GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIndices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    VertexAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    VertexAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+    VertexAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -396,15 +428,13 @@ GpuMesh& GlRenderer::State::Upload(const Mesh& source) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(source.indices().size() * sizeof(std::uint32_t)),
                  source.indices().data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+    VertexAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    VertexAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    VertexAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    // The model matrix, one per instance, four columns from the instance buffer; DrawInstances points them.
     for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(3 + column);
-        glVertexAttribDivisor(3 + column, 1);
+        glEnableVertexAttribArray(c_ModelAttribute + column);
+        glVertexAttribDivisor(c_ModelAttribute + column, 1);
     }
     glBindVertexArray(0);
     return gpu;
@@ -519,8 +549,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const Single& single : transparent) {
-        if (single.material->m_Blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        UseBlend(single.material->m_Blend);
         BindMaterial(single.material);
         DrawInstances(single.renderer->mesh(), single.subMesh, single.instance, 1);
     }
@@ -597,10 +626,7 @@ void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
 }
 
 void GlRenderer::State::BindMaterial(Material* material) {
-    int shader = material->shader() == MaterialShader::Unlit      ? 1
-                 : material->shader() == MaterialShader::Gradient ? 2
-                                                                   : 0;
-    mesh.Set("u_Shader", shader);
+    mesh.Set("u_Shader", int(ShadeModeOf(material->shader())));
     mesh.Set("u_Color", material->GetColor("_Color"));
     mesh.Set("u_Emission", material->GetColor("_EmissionColor"));
     mesh.Set("u_TopColor", material->GetColor("_TopColor"));
@@ -645,7 +671,7 @@ void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh,
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint column = 0; column < 4; ++column)
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+        glVertexAttribPointer(c_ModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
                               (void*)(sizeof(Matrix4x4) * first + sizeof(Vector4) * column));
     const SubMesh& range = source.subMeshes()[subMesh];
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
@@ -714,7 +740,7 @@ void GlRenderer::State::DrawEffects() {
     for (const Renderer* renderer : effects) {
         vertices.clear();
         indices.clear();
-        int mode = 2;
+        ShadeMode mode = ShadeMode::EffectPlain;
         if (renderer->kind() == RendererKind::Particles) {
             const auto& system = static_cast<const ParticleSystem&>(*renderer);
             bool local = system.main().simulationSpace == ParticleSystemSimulationSpace::Local;
@@ -728,7 +754,7 @@ void GlRenderer::State::DrawEffects() {
                 Vector3 r = cameraRight * half, u = cameraUp * half;
                 quad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, color, color, 0.f, 1.f);
             }
-            mode = 1;
+            mode = ShadeMode::EffectDisc;
         } else {
             const auto& trail = static_cast<const TrailRenderer&>(*renderer);
             const auto& points = trail.points();
@@ -752,13 +778,11 @@ void GlRenderer::State::DrawEffects() {
         }
         if (indices.empty()) continue;
         Material* material = renderer->sharedMaterial();
-        BlendMode blend = material ? material->m_Blend : BlendMode::Additive;
-        if (blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        UseBlend(material ? material->m_Blend : BlendMode::Additive);
         const Texture2D* picture = material ? material->GetTexture("_MainTex") : nullptr;
-        if (picture) mode = 0;
+        if (picture) mode = ShadeMode::EffectTextured;
         glBindTexture(GL_TEXTURE_2D, Texture(picture));
-        effect.Set("u_Mode", mode);
+        effect.Set("u_Mode", int(mode));
         effect.Set("u_Color", material ? material->GetColor("_Color") : Color::white);
         float soft = material ? material->GetFloat("_SoftDistance", 0.f) : 0.f;
         effect.Set("u_Soft", depthTextureReady && soft > 0.f ? 1 : 0);
