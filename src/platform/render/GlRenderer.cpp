@@ -238,13 +238,6 @@ struct GpuTexture {
     std::int64_t lastUsed = 0;
 };
 
-/// Vertices of particles, trails and canvases, rebuilt every frame.
-struct EffectVertex {
-    Vector3 position;
-    Vector2 uv;
-    Color color;
-};
-
 /// Location of the mesh shader's a_Model.
 constexpr GLuint c_ModelAttribute = 3;
 /// Objects unused for this many frames give their GPU memory back.
@@ -305,6 +298,7 @@ struct GlRenderer::State {
     size_t skyInstance = 0;
     std::vector<Single> transparent;
     std::vector<const Renderer*> effects;
+    EffectQuads quads;
 
     GpuMesh& Upload(const Mesh& source);
     GLuint Texture(const Texture2D* texture);
@@ -725,58 +719,17 @@ void GlRenderer::State::DrawEffects() {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(effectVao);
 
-    std::vector<EffectVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    auto quad = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,
-                    const Color& cb, float va, float vb) {
-        auto base = std::uint32_t(vertices.size());
-        vertices.push_back({a, {0, va}, ca});
-        vertices.push_back({b, {1, va}, ca});
-        vertices.push_back({c, {1, vb}, cb});
-        vertices.push_back({d, {0, vb}, cb});
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    };
     float now = Time::time();
     for (const Renderer* renderer : effects) {
-        vertices.clear();
-        indices.clear();
+        quads.Clear();
         ShadeMode mode = ShadeMode::EffectPlain;
         if (renderer->kind() == RendererKind::Particles) {
-            const auto& system = static_cast<const ParticleSystem&>(*renderer);
-            bool local = system.main().simulationSpace == ParticleSystemSimulationSpace::Local;
-            for (const Particle& particle : system.particles()) {
-                float life = particle.age / particle.lifetime;
-                const AnimationCurve& sizeCurve = system.main().sizeOverLifetime;
-                float scale = sizeCurve.length() ? sizeCurve.Evaluate(life) : 1.f;
-                float half = particle.size * scale * 0.5f;
-                Color color = particle.color * system.main().colorOverLifetime.Evaluate(life);
-                Vector3 centre = local ? system.transform()->TransformPoint(particle.position) : particle.position;
-                Vector3 r = cameraRight * half, u = cameraUp * half;
-                quad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, color, color, 0.f, 1.f);
-            }
+            static_cast<const ParticleSystem&>(*renderer).BuildQuads(cameraRight, cameraUp, quads);
             mode = ShadeMode::EffectDisc;
         } else {
-            const auto& trail = static_cast<const TrailRenderer&>(*renderer);
-            const auto& points = trail.points();
-            for (size_t i = 0; i + 1 < points.size(); ++i) {
-                auto side = [&](size_t at, float& t) {
-                    t = Mathf::Clamp01((now - points[at].time) / std::max(trail.m_Time, 1e-3f));
-                    Vector3 along = points[std::min(at + 1, points.size() - 1)].position -
-                                    points[at > 0 ? at - 1 : 0].position;
-                    Vector3 across = glm::cross(along, cameraPosition - points[at].position);
-                    float length = glm::length(across);
-                    float width = Mathf::Lerp(trail.m_StartWidth, trail.m_EndWidth, t);
-                    return length > 1e-6f ? across / length * (width * 0.5f) : Vector3(0);
-                };
-                float ta = 0, tb = 0;
-                Vector3 sa = side(i, ta), sb = side(i + 1, tb);
-                Color ca = Color::Lerp(trail.m_StartColor, trail.m_EndColor, ta);
-                Color cb = Color::Lerp(trail.m_StartColor, trail.m_EndColor, tb);
-                const Vector3 &pa = points[i].position, &pb = points[i + 1].position;
-                quad(pa - sa, pa + sa, pb + sb, pb - sb, ca, cb, ta, tb);
-            }
+            static_cast<const TrailRenderer&>(*renderer).BuildQuads(cameraPosition, now, quads);
         }
-        if (indices.empty()) continue;
+        if (quads.indices.empty()) continue;
         Material* material = renderer->sharedMaterial();
         UseBlend(material ? material->m_Blend : BlendMode::Additive);
         const Texture2D* picture = material ? material->GetTexture("_MainTex") : nullptr;
@@ -789,11 +742,11 @@ void GlRenderer::State::DrawEffects() {
         effect.Set("u_SoftDistance", std::max(soft, 1e-3f));
         // The array buffer binding is not part of the vertex array's state.
         glBindBuffer(GL_ARRAY_BUFFER, effectVertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(EffectVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.vertices.size() * sizeof(EffectVertex)),
+                     quads.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.indices.size() * sizeof(std::uint32_t)),
+                     quads.indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(quads.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
     }
     glEnable(GL_CULL_FACE);

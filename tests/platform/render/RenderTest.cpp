@@ -9,6 +9,7 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -490,6 +491,34 @@ TEST_F(RenderWorldTest, TrailDropsPointsAndForgetsOldOnes) {
     trail->SetEmitting(true);
     m_Engine.RunFrames(1);
     EXPECT_EQ(trail->positionCount(), 1);
+}
+
+TEST_F(RenderWorldTest, EffectsBuildCameraFacingQuads) {
+    GameObject* object = GameObject::Create("Racer");
+    auto* trail = object->AddComponent<TrailRenderer>();
+    trail->m_MinVertexDistance = 0.5f;
+    trail->m_StartWidth = trail->m_EndWidth = 2.f;
+    for (int i = 0; i < 3; ++i) {
+        object->transform()->Translate({0, 0, 1.f});
+        m_Engine.RunFrames(1);
+    }
+    EffectQuads quads;
+    trail->BuildQuads({0, 10, 0}, Time::time(), quads);  // seen from above: the width lies along X
+    ASSERT_EQ(quads.vertices.size(), 4u * size_t(trail->positionCount() - 1));
+    EXPECT_EQ(quads.indices.size(), 6u * size_t(trail->positionCount() - 1));
+    EXPECT_NEAR(std::abs(quads.vertices[0].position.x - quads.vertices[1].position.x), 2.f, 1e-4f);
+    EXPECT_NEAR(quads.vertices[0].position.z, quads.vertices[1].position.z, 1e-4f);
+
+    auto* system = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    system->main().startSize = {0.5f, 0.5f};
+    system->Emit(2);
+    quads.Clear();
+    system->BuildQuads({1, 0, 0}, {0, 1, 0}, quads);
+    ASSERT_EQ(quads.vertices.size(), 8u);
+    const Vector3 diagonal = quads.vertices[2].position - quads.vertices[0].position;
+    EXPECT_NEAR(diagonal.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(diagonal.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(diagonal.z, 0.f, 1e-4f) << "flat towards a camera looking along Z";
 }
 
 }  // namespace
