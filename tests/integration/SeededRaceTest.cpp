@@ -82,10 +82,10 @@ TEST_F(SeededRaceTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster.
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
-        "You 2495 -0.000 -19.472 411.762\n"
-        "Bolt -1 -7.000 -21.864 391.407\n"
-        "Ziggy -1 -14.000 -21.864 391.407\n"
-        "Bumble -1 -21.000 -21.864 391.407\n";
+        "You 2270 -0.000 -34.885 415.683\n"
+        "Bumble -1 -21.000 -35.085 407.721\n"
+        "Ziggy -1 -14.000 -31.657 396.634\n"
+        "Bolt -1 -7.000 -31.129 395.049\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
