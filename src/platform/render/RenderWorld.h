@@ -62,6 +62,9 @@ private:
     std::vector<Camera*> m_Cameras;
     std::vector<Light*> m_Lights;
     std::vector<Renderer*> m_Renderers;
+    // The renderers that move on by themselves every frame, also in m_Renderers.
+    std::vector<ParticleSystem*> m_ParticleSystems;
+    std::vector<TrailRenderer*> m_Trails;
     RenderBackend* m_Backend = nullptr;
     UiDrawSource* m_UiSource = nullptr;
 };
