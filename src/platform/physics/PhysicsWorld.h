@@ -118,6 +118,18 @@ private:
     void FindTouches();
     void Deliver();
 
+    /// The stretch of a cast that lies in the world, as distances along its unit direction.
+    struct CastSpan {
+        Vector3 direction{0, 0, 0};
+        float start = 0, end = 0;
+    };
+    /// Every query starts here: pending registrations carried out and, when asked for, transforms synced.
+    void PrepareQuery();
+    /// PrepareQuery, then the cast's span; false when the cast cannot hit anything.
+    bool PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius,
+                     CastSpan& span);
+    int CastRay(const Vector3& origin, const CastSpan& span, std::span<RaycastHit> results, int layerMask,
+                QueryTriggerInteraction triggers, bool nearestOnly);
     bool ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float margin, float& start,
                      float& end) const;
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
