@@ -16,6 +16,7 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
@@ -48,6 +49,7 @@ GameObject* Spawn(const char* prefab) {
 }
 
 void RegisterGameScenes(Engine& engine) {
+    engine.System<PhysicsWorld>().LoadSettings();
     engine.RegisterScene(c_LauncherScene, "Launcher", [] { GameObject::Create("Preload")->AddComponent<Preload>(); });
     engine.RegisterScene(c_GameScene, "Game", BuildGameScene);
 }

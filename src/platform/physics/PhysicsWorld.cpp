@@ -56,6 +56,9 @@ PhysicsWorld::PhysicsWorld()
     // Static colliders are refreshed when their transforms move; the rest of the time their boxes stand.
     m_World->setForceUpdateAllAabbs(false);
     s_World = this;
+}
+
+void PhysicsWorld::LoadSettings() {
     if (std::filesystem::exists(Resources::Root() / (std::string(PhysicsSettings::c_ResourcePath) + ".asset.json")))
         if (auto* settings = Resources::Load<PhysicsSettings>(PhysicsSettings::c_ResourcePath)) settings->Apply(*this);
 }

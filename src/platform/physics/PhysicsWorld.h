@@ -38,6 +38,9 @@ public:
     static PhysicsWorld& Get();
 
     void FixedStep() override;
+    /// Applies the project's physics settings (gravity, the collision matrix) when the assets hold them; the
+    /// game calls it once at start-up, before its scenes are built. Without it every layer collides.
+    void LoadSettings();
 
     Vector3 gravity() const { return m_Gravity; }
     void SetGravity(const Vector3& gravity);
