@@ -1,6 +1,7 @@
 // One frame of the shipped game scene in a race, headless, with the bot playing the human racer and
 // 4 or 21 racers in all. Read beside BM_RawBulletStep/N (one physics step of N bodies): a frame of 1/60 s
-// holds 0.83 fixed steps, so everything above the physics shows as the ratio of the two.
+// holds 0.83 fixed steps, so everything above the physics shows as the ratio of the two. BM_SingletonInstance
+// asks for a scene manager that is there and one that is not: both must cost next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/Bot.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "framework/structure/SingletonMB.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "platform/core/Engine.h"
@@ -71,4 +73,15 @@ void BM_GameFrame(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) / 60, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameFrame)->Arg(4)->Arg(21)->Unit(benchmark::kMicrosecond);
+
+/// A manager the look-up asks for; the scene holds one (argument 1) or none (0), among 1,000 other objects.
+class BenchManager final : public SingletonMB<BenchManager> {};
+
+void BM_SingletonInstance(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < 1000; ++i) GameObject::Create("Prop");
+    if (state.range(0)) GameObject::Create("Manager")->AddComponent<BenchManager>();
+    for (auto _ : state) benchmark::DoNotOptimize(BenchManager::Instance());
+}
+BENCHMARK(BM_SingletonInstance)->Arg(0)->Arg(1);
 }  // namespace
