@@ -13,9 +13,10 @@ struct Index {
     std::vector<bool> isBuilt;
 };
 
+// Never destroyed: components held by other statics (cached prefabs) may leave after it at exit.
 Index& TheIndex() {
-    static Index index;
-    return index;
+    static Index* const index = new Index;
+    return *index;
 }
 
 bool EarlierCreated(const Component* a, const Component* b) { return a->GetInstanceID() < b->GetInstanceID(); }
