@@ -29,19 +29,23 @@ bool KeepNearestPerCollider(std::span<RaycastHit> results, int& count, const Ray
 }
 }  // namespace
 
-/// Collects one hit per collider into the caller's buffer; a full buffer ends the walk.
-struct PhysicsWorld::RayCollector final : btCollisionWorld::RayResultCallback {
-    std::span<RaycastHit> results;
-    int count = 0;
+/// A Bullet query callback that looks only into objects of the mask's layers, and into triggers when asked.
+template <class Callback> struct PhysicsWorld::FilteredQuery : Callback {
     int layerMask = 0;
     bool hitTriggers = true;
-    bool nearestOnly = false;
-    btVector3 from, to;
-    float start = 0, length = 0;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
     }
+};
+
+/// Collects one hit per collider into the caller's buffer; a full buffer ends the walk.
+struct PhysicsWorld::RayCollector final : FilteredQuery<btCollisionWorld::RayResultCallback> {
+    std::span<RaycastHit> results;
+    int count = 0;
+    bool nearestOnly = false;
+    btVector3 from, to;
+    float start = 0, length = 0;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -64,17 +68,11 @@ struct PhysicsWorld::RayCollector final : btCollisionWorld::RayResultCallback {
     }
 };
 
-struct PhysicsWorld::SweepCollector final : btCollisionWorld::ConvexResultCallback {
+struct PhysicsWorld::SweepCollector final : FilteredQuery<btCollisionWorld::ConvexResultCallback> {
     std::span<RaycastHit> results;
     int count = 0;
-    int layerMask = 0;
-    bool hitTriggers = true;
     Vector3 direction{0, 0, 0};
     float start = 0, length = 0;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
-    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -92,16 +90,10 @@ struct PhysicsWorld::SweepCollector final : btCollisionWorld::ConvexResultCallba
     }
 };
 
-struct PhysicsWorld::OverlapCollector final : btCollisionWorld::ContactResultCallback {
+struct PhysicsWorld::OverlapCollector final : FilteredQuery<btCollisionWorld::ContactResultCallback> {
     std::span<Collider*> results;
     int count = 0;
-    int layerMask = 0;
-    bool hitTriggers = true;
     const btCollisionObject* query = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
-    }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
                              const btCollisionObjectWrapper* b, int, int indexB) override {

@@ -72,6 +72,7 @@ private:
     struct TouchPoint;
     struct Report;
     struct PairFilter;
+    template <class Callback> struct FilteredQuery;
     struct RayCollector;
     struct SweepCollector;
     struct OverlapCollector;
