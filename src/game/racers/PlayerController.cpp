@@ -15,6 +15,7 @@
 #include "game/ui/PlayerHUD.h"
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/Road.h"
+#include "game/world/WorldGenerator.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Time.h"
@@ -75,6 +76,7 @@ void PlayerController::Visit(Archive& archive) {
 void PlayerController::Awake() {
     m_FSM = FSMManager::Instance();
     m_Road = Road::Instance();
+    m_World = WorldGenerator::Instance();
     m_BaseForwardSpeed = m_ForwardSpeed;
     if (LegStepper* stepper = m_Stepper) stepper->SetTarget(m_Target);
     SetSpeed(m_BaseForwardSpeed);
@@ -142,6 +144,7 @@ bool PlayerController::IsRacing() const {
 
 void PlayerController::FixedUpdate() {
     if (IsRacing() && !Finished) {
+        CheckLeftCourse();
         CheckGameEnd();
         if (!Finished) {
             if (IsInScriptedMovement) ScriptedMovementFixedUpdate();
@@ -335,7 +338,11 @@ void PlayerController::DefineRollBehaviour() {
 // --- Move modes and jump ------------------------------------------------------------------------------
 
 void PlayerController::ChangeMoveMode(EPlayerMoveMode mode) {
-    if (IsInScriptedMovement || mode == m_MoveMode) return;
+    if (IsInScriptedMovement) return;
+    // A press is a plain request to walk: a roll still waiting for the minimum leg time must not turn the
+    // racer into a ball while the finger is down.
+    if (mode == EPlayerMoveMode::WALK) m_PendingRoll.Kill();
+    if (mode == m_MoveMode) return;
     if (mode == EPlayerMoveMode::ROLL) {
         float delay = m_LegStartTime + m_MinimumLegTime - Time::time();
         m_PendingRoll.Kill();
