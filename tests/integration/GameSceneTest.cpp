@@ -22,6 +22,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/PublisherSdk.h"
 
@@ -85,6 +86,17 @@ protected:
         return run;
     }
 
+    /// The shipped game from a fixed seed, one frame into its first race; returns the human racer.
+    static PlayerController* StartRace(Engine& engine) {
+        Random::InitState(3);
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(c_LauncherScene);
+        engine.RunFrames(30);
+        FSMManager::Instance()->ChangePhase(GamePhase::GAME);
+        engine.RunFrames(1);
+        return PlayerManager::Instance()->HumanPlayer();
+    }
+
     TempFolder m_Data;
 };
 
@@ -142,12 +154,13 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
 }
 
 // Races that once never ended: a roll still pending under a held pointer left the racer a ball against a step
-// (the first three), and a racer that glided past the finish zone's end fell forever (the last).
+// (the first three), a racer glided past the finish zone's end and fell forever, and one flew over the finish
+// line's trigger and walked the zone without ever having finished.
 TEST_F(GameSceneTest, TheBotFinishesRacesThatOnceNeverEnded) {
     struct Case {
         int level, seed;
     };
-    for (const Case& c : {Case{22, 1511956877}, Case{15, 1610417083}, Case{5, 1}, Case{10, 3}}) {
+    for (const Case& c : {Case{22, 1511956877}, Case{15, 1610417083}, Case{5, 1}, Case{10, 3}, Case{12, 3}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " seed " << c.seed);
         PlayerPrefs::SetInt("Level", c.level);
         const Run run = Play(c.seed, 150 * 60, true, true);
@@ -172,14 +185,8 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Random::InitState(3);
         Engine engine;
-        RegisterGameScenes(engine);
-        engine.LoadSceneNow(c_LauncherScene);
-        engine.RunFrames(30);
-        FSMManager::Instance()->ChangePhase(GamePhase::GAME);
-        engine.RunFrames(1);
-        PlayerController* human = PlayerManager::Instance()->HumanPlayer();
+        PlayerController* human = StartRace(engine);
         const WorldGenerator* world = WorldGenerator::Instance();
         const FinishZonePlacer* zone = world->CurrentFinishZone();
         ASSERT_TRUE(human && zone);
@@ -200,5 +207,18 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
         EXPECT_EQ(human->EndZoneCoins, c.dies ? -1 : lastCoins->m_CoinAmount);
         EXPECT_NE(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME);
     }
+}
+
+// A racer launched off the last chunk's lip can pass the line far above its banner; it has still finished.
+TEST_F(GameSceneTest, ARacerPassingHighOverTheFinishLineCrossesIt) {
+    Engine engine;
+    PlayerController* human = StartRace(engine);
+    const VictoryLine* line = WorldGenerator::Instance()->CurrentVictoryLine();
+    ASSERT_TRUE(human && line);
+    const Vector3 body = human->m_Body->position();
+    human->m_Body->SetPosition({body.x, line->transform()->position().y + 30, line->GetZ() - 1});
+    human->m_RB->SetVelocity({0, 0, 20});
+    engine.RunFrames(10);
+    EXPECT_TRUE(human->HasCrossedFinishLine);
 }
 }  // namespace
