@@ -10,6 +10,7 @@
 
 #include "app/Bot.h"
 #include "app/Courses.h"
+#include "app/FatalSignals.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
@@ -112,6 +113,7 @@ int Validate(const SessionOptions& session) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    InstallFatalSignalLog();
     CLI::App app{"Tumbleleg: a racing game of small bodies on stepping legs.", "tumbleleg"};
     app.set_version_flag("--version", TUMBLELEG_VERSION);
     app.fallthrough();
