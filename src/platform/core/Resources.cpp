@@ -57,6 +57,14 @@ public:
     void Error(const std::string& jsonPath, const std::string& message) {
         m_Errors.push_back(fmt::format("{}: {}: {}", m_File, jsonPath.empty() ? "/" : jsonPath, message));
     }
+    /// A reference to another asset that is missing or failed to load: the field stays empty and the file
+    /// still loads, so that one broken colour file does not take every racer and the roster with it.
+    void ReferenceError(const std::string& jsonPath, const std::string& message) {
+        Error(jsonPath, message);
+        ++m_ReferenceErrors;
+    }
+    /// Errors of the file itself, those that make it fail to load.
+    size_t OwnErrors(size_t before) const { return m_Errors.size() - before - m_ReferenceErrors; }
 
     /// Reads the fields of `object` from a JSON object whose other keys are `reserved`.
     void ReadObject(Object& object, const Json& node, const std::string& jsonPath,
@@ -180,7 +188,7 @@ public:
             return;
         }
         Object* asset = Resources::LoadObject(text);
-        if (!asset) return Error(path(), fmt::format("missing asset '{}'", text));
+        if (!asset) return ReferenceError(path(), fmt::format("missing asset '{}'", text));
         Object* fit = accept(asset);
         if (!fit) return Error(path(), fmt::format("asset '{}' is not of the field's type", text));
         slot = fit->Life();
@@ -265,6 +273,7 @@ private:
     std::vector<std::string>& m_Errors;
     std::vector<Frame> m_Stack;
     std::vector<PendingRef> m_Pending;
+    size_t m_ReferenceErrors = 0;
 };
 
 /// Builds a prefab template from its JSON tree.
@@ -432,7 +441,7 @@ std::unique_ptr<Object> LoadFile(const fs::path& file, const std::string& displa
             result = std::move(asset);
         }
     }
-    return errors.size() == before ? std::move(result) : nullptr;
+    return reader.OwnErrors(before) == 0 ? std::move(result) : nullptr;
 }
 
 }  // namespace
