@@ -14,7 +14,9 @@ class PlayerController;
 /// effectors one after another, with the road stretched under them and the end piece after them.
 class FinishZonePlacer : public Component {
 public:
-    std::string m_PlacementDataResourcesPath = "FinishZonePlacements";
+    /// Where the layouts live unless the placer's template says otherwise.
+    static constexpr const char* c_PlacementDataPath = "FinishZonePlacements";
+    std::string m_PlacementDataResourcesPath = c_PlacementDataPath;
     /// Road pieces stretched under the whole zone.
     std::vector<Ref<Transform>> m_RoadCubes;
     /// The end piece, moved to the zone's end.

@@ -449,8 +449,8 @@ std::unique_ptr<Object> LoadFile(const fs::path& file, const std::string& displa
 void Resources::SetRoot(fs::path assetsFolder) {
     UnloadAll();
     TheCache().root = std::move(assetsFolder);
-    if (fs::exists(TheCache().root / "Settings/Layers.asset.json"))
-        if (auto* layers = Load<LayerSettings>("Settings/Layers")) layers->Apply();
+    if (fs::exists(TheCache().root / (std::string(LayerSettings::c_ResourcePath) + std::string(c_AssetSuffix))))
+        if (auto* layers = Load<LayerSettings>(LayerSettings::c_ResourcePath)) layers->Apply();
 }
 
 const fs::path& Resources::Root() { return TheCache().root; }

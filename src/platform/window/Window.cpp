@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
 #include <limits>
 #include <map>
@@ -123,6 +125,17 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
     }
 }
 
+/// SDL falls back to drivers that draw nowhere when there is no display; a player would wait for a window
+/// that never shows. Asking for one of them by name (SDL_VIDEODRIVER) is a choice, not a fallback.
+bool DriverShowsWindows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!driver) return false;
+    if (asked && *asked) return true;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
 }  // namespace
 
 struct Window::State {
@@ -139,6 +152,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("Cannot start the video system: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (!options.offscreen && !DriverShowsWindows()) {
+        error = fmt::format("No display to open a window on (video driver '{}'; DISPLAY and WAYLAND_DISPLAY are "
+                            "unset): use --offscreen to draw without one",
+                            SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     auto state = std::make_unique<State>();
@@ -187,7 +207,8 @@ bool Window::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (s.debugUi->ProcessEvent(event)) continue;
-        if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            open = false;
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SendApplicationFocus(true); break;
@@ -242,12 +263,17 @@ int RunWindow(const WindowOptions& options) {
         double elapsed = frame == 1 ? step : std::chrono::duration<double>(now - frameStart).count();
         frameStart = now;
         engine.Frame(float(options.offscreen ? step : std::min(elapsed, 0.25)));
+        // Esc quits, as on every desktop game.
+        if (engine.System<Input>().GetKeyDown(KeyCode::Escape)) closed = true;
         const int frames = options.frames > 0 ? options.frames : options.offscreen ? 1 : -1;
-        bool last = frames > 0 && frame >= frames;
+        bool last = closed || (frames > 0 && frame >= frames);
         if (last) capture();
         window->Present();
         if (last) break;
-        if (!options.offscreen) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
+        // The swap waits for the display with vsync; the sleep keeps the game's frame rate on displays that
+        // refresh faster. Without vsync nothing holds the frame rate back.
+        if (!options.offscreen && options.vsync)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
     }
     if (!captured && !options.screenshot.empty()) {
         // The last shown frame is gone with the swap; draw the same state once more to keep it.
