@@ -495,21 +495,21 @@ void WorldGenerator::PrintChunksCountPerLevel() const {
 }
 
 void WorldGenerator::Visit(Archive& archive) {
-    archive.Field("m_MinMaxChunks", m_MinMaxChunks);
+    archive.Field("m_MinMaxChunks", m_MinMaxChunks, {0, 200});
     archive.Field("m_ChunksEvolution", m_ChunksEvolution);
-    archive.Field("m_MaxLevel", m_MaxLevel);
-    archive.Field("m_KillingObstacleRatio", m_KillingObstacleRatio);
+    archive.Field("m_MaxLevel", m_MaxLevel, {1, 100000});
+    archive.Field("m_KillingObstacleRatio", m_KillingObstacleRatio, {0, 1});
     archive.Field("m_LaneMode", m_LaneMode);
-    archive.Field("m_LaneOffset", m_LaneOffset);
+    archive.Field("m_LaneOffset", m_LaneOffset, {-100, 100});
     archive.Field("m_Seed", m_Seed);
     archive.Field("m_ForceNewChunks", m_ForceNewChunks);
     archive.Field("m_SkyChunksStartLevel", m_SkyChunksStartLevel);
-    archive.Field("m_MinSkyChunksCount", m_MinSkyChunksCount);
-    archive.Field("m_MaxSkyChunksCount", m_MaxSkyChunksCount);
-    archive.Field("m_MinChunksBeforeSky", m_MinChunksBeforeSky);
-    archive.Field("m_MinChunksAfterSky", m_MinChunksAfterSky);
+    archive.Field("m_MinSkyChunksCount", m_MinSkyChunksCount, {0, 50});
+    archive.Field("m_MaxSkyChunksCount", m_MaxSkyChunksCount, {0, 50});
+    archive.Field("m_MinChunksBeforeSky", m_MinChunksBeforeSky, {0, 200});
+    archive.Field("m_MinChunksAfterSky", m_MinChunksAfterSky, {0, 200});
     archive.Field("m_OffsetFromReceivableEndPoint", m_OffsetFromReceivableEndPoint);
-    archive.Field("m_HeightMargin", m_HeightMargin);
+    archive.Field("m_HeightMargin", m_HeightMargin, {0, 1000});
     archive.Field("m_JointPrefab", m_JointPrefab);
     archive.Field("m_ABTestVictoryLinePrefab", m_ABTestVictoryLinePrefab);
     archive.Field("m_OneLaneABTestVictoryLinePrefab", m_OneLaneABTestVictoryLinePrefab);

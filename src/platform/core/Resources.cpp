@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr std::string_view c_PrefabSuffix = ".prefab.json";
 constexpr std::string_view c_AssetSuffix = ".asset.json";
+// Positions and scales beyond this are authoring slips: courses span a few kilometres at most.
+constexpr double c_MaxCoordinate = 100000;
 
 struct Cache {
     fs::path root = "assets";
@@ -212,6 +215,11 @@ public:
         m_Stack.back().used.clear();
     }
     void EndStruct() override { CheckUnknown(m_Stack.back()); }
+    void CheckRange(std::span<const double> values, FieldRange range) override {
+        for (double value : values)
+            if (!std::isfinite(value) || value < range.min || value > range.max)
+                return Error(path(), fmt::format("{:g} is outside the range {} to {}", value, range.min, range.max));
+    }
 
     bool ReadColor(const Json& value, Color& color) {
         if (value.is_string()) {
@@ -312,7 +320,8 @@ public:
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 Vector3 v;
                 if (!Vector(value, v)) {
-                    m_Reader.Error(at, "expected an array of 3 numbers");
+                    m_Reader.Error(at, fmt::format("expected an array of 3 numbers from {} to {}", -c_MaxCoordinate,
+                                                   c_MaxCoordinate));
                     continue;
                 }
                 Transform* t = object->transform();
@@ -337,9 +346,12 @@ public:
     }
 
 private:
+    /// False for anything but 3 numbers within the world's reach.
     static bool Vector(const Json& value, Vector3& out) {
-        if (!value.is_array() || value.size() != 3 ||
-            !std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); }))
+        auto sensible = [](const Json& n) {
+            return n.is_number() && std::isfinite(n.get<double>()) && std::abs(n.get<double>()) <= c_MaxCoordinate;
+        };
+        if (!value.is_array() || value.size() != 3 || !std::all_of(value.begin(), value.end(), sensible))
             return false;
         out = Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
         return true;
@@ -394,7 +406,7 @@ bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
     try {
         out = Json::parse(in);
         return true;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
         error = e.what();
         return false;
     }

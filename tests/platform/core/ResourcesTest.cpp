@@ -29,7 +29,7 @@ public:
     Mood m_Mood = Mood::Calm;
     std::vector<int> m_Steps;
     void Visit(Archive& archive) override {
-        archive.Field("m_Speed", m_Speed);
+        archive.Field("m_Speed", m_Speed, {0, 100});
         archive.Field("m_Mood", m_Mood);
         archive.Field("m_Steps", m_Steps);
     }
@@ -103,6 +103,11 @@ TEST_F(ResourcesTest, BadFilesFailWithOneLineNamingFileAndJsonPath) {
         {"Bad/WrongKind.asset.json", R"({"type": "Tuning", "m_Speed": "fast"})", "/m_Speed: expected"},
         {"Bad/BadEnum.asset.json", R"({"type": "Tuning", "m_Mood": "Sleepy"})", "/m_Mood: unknown value 'Sleepy'"},
         {"Bad/WrongElement.asset.json", R"({"type": "Tuning", "m_Steps": [1, "x"]})", "/m_Steps/1: expected"},
+        {"Bad/TooFast.asset.json", R"({"type": "Tuning", "m_Speed": 1000})",
+         "/m_Speed: 1000 is outside the range 0 to 100"},
+        {"Bad/Infinite.asset.json", R"({"type": "Tuning", "m_Speed": 1e300})", "/m_Speed: inf is outside the range"},
+        {"Bad/Overflow.asset.json", R"({"type": "Tuning", "m_Speed": 1e999})", "malformed JSON"},
+        {"Bad/HugeScale.prefab.json", R"({"scale": [1e9, 1, 1]})", "/scale: expected an array of 3 numbers from"},
         {"Bad/UnknownComponent.prefab.json", R"({"components": [{"type": "Nope"}]})",
          "/components/0/type: unknown component type 'Nope'"},
         {"Bad/MissingInner.prefab.json", R"({"components": [{"type": "Walker", "m_Foot": "#Leg"}]})",
