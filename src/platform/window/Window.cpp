@@ -125,14 +125,22 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
     }
 }
 
-/// SDL falls back to drivers that draw nowhere when there is no display; a player would wait for a window
-/// that never shows. Asking for one of them by name (SDL_VIDEODRIVER) is a choice, not a fallback.
-bool DriverShowsWindows() {
-    const char* driver = SDL_GetCurrentVideoDriver();
+/// Without a display SDL falls back to drivers that draw nowhere (its Wayland probe complaining on the way), and a
+/// player would wait for a window that never shows. A driver named in SDL_VIDEODRIVER is a choice, not a fallback.
+bool DriverAsked() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!driver) return false;
-    if (asked && *asked) return true;
-    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+    return asked && *asked;
+}
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return DriverAsked() || (x11 && *x11) || (wayland && *wayland);
+}
+
+bool ShowsWindows(const char* driver) {
+    if (DriverAsked()) return true;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
            std::strcmp(driver, "evdev") != 0;
 }
 
@@ -150,14 +158,18 @@ Window::Window(std::unique_ptr<State> state) : m_State(std::move(state)) {}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    constexpr const char* c_Offscreen = "use --offscreen to draw without one";
+    if (!options.offscreen && !HasDisplay()) {
+        error = fmt::format("No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset): {}", c_Offscreen);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("Cannot start the video system: {}", SDL_GetError());
         return nullptr;
     }
-    if (!options.offscreen && !DriverShowsWindows()) {
-        error = fmt::format("No display to open a window on (video driver '{}'; DISPLAY and WAYLAND_DISPLAY are "
-                            "unset): use --offscreen to draw without one",
-                            SDL_GetCurrentVideoDriver());
+    if (!options.offscreen && !ShowsWindows(SDL_GetCurrentVideoDriver())) {
+        error = fmt::format("No display to open a window on (SDL found only its '{}' video driver): {}",
+                            SDL_GetCurrentVideoDriver(), c_Offscreen);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
