@@ -21,8 +21,8 @@ PlayerController* HumanRacer() {
 }  // namespace
 
 void FSMManager::Awake() {
-    m_EffectorsPlacedToken =
-        FinishZonePlacer::onEffectorsPlaced.Add([this](FinishZonePlacer* placer) { OnEffectorsPlaced(placer); });
+    m_EffectorsPlacedSubscription =
+        FinishZonePlacer::onEffectorsPlaced.Subscribe([this](FinishZonePlacer* placer) { OnEffectorsPlaced(placer); });
 }
 
 void FSMManager::Start() {
@@ -31,11 +31,6 @@ void FSMManager::Start() {
     DOTween::SetTweensCapacity(500, 100);
     ChangePhase(GamePhase::MAIN_MENU);
     PublisherSdk::ShowBanner(nullptr);
-}
-
-void FSMManager::OnDestroySpecific() {
-    SingletonMB::OnDestroySpecific();
-    FinishZonePlacer::onEffectorsPlaced.Remove(m_EffectorsPlacedToken);
 }
 
 void FSMManager::ChangePhase(GamePhase gamePhase) {

@@ -24,7 +24,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroySpecific() override;
 
 private:
     void ReportGameStart(const std::string& level);
@@ -34,5 +33,5 @@ private:
 
     GamePhase m_CurrentPhase = GamePhase::MAIN_MENU;
     std::string m_ZonePlacementDataName;
-    Event<FinishZonePlacer*>::Token m_EffectorsPlacedToken = 0;
+    Subscription m_EffectorsPlacedSubscription;
 };

@@ -32,12 +32,10 @@ void PlayerManager::Visit(Archive& archive) {
 }
 
 void PlayerManager::Awake() {
-    m_PhaseToken =
-        FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
     m_Players.reserve(size_t(std::max(0, m_AINumber)) + 1);
 }
-
-void PlayerManager::OnDestroySpecific() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToken); }
 
 void PlayerManager::OnGamePhaseChanged(GamePhase newPhase) {
     if (newPhase == GamePhase::GAME) {

@@ -79,7 +79,6 @@ public:
     const std::vector<Ref<PlayerController>>& EndRanking() const { return m_EndRanking; }
 
     void Awake() override;
-    void OnDestroySpecific() override;
     void Visit(Archive& archive) override;
 
 private:
@@ -94,5 +93,5 @@ private:
     std::vector<Ref<PlayerController>> m_EndRanking;
     bool m_LoadedCohortOptions = false;
     CoroutineHandle m_RankingRoutine = 0;
-    std::uint64_t m_PhaseToken = 0;
+    Subscription m_PhaseSubscription;
 };

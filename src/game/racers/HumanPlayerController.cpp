@@ -18,20 +18,11 @@ void HumanPlayerController::Awake() {
     PlayerController::Awake();
     m_FeverActivated = 0;
     if (FeverController* fever = m_FeverController) {
-        m_FeverToken = fever->OnFeverActivated.Add([this] { OnFeverActivated(); });
-        m_FeverEffectToken = fever->OnFeverEffectActivated.Add([this] { OnFeverEffectActivated(); });
+        m_FeverSubscription = fever->OnFeverActivated.Subscribe([this] { OnFeverActivated(); });
+        m_FeverEffectSubscription = fever->OnFeverEffectActivated.Subscribe([this] { OnFeverEffectActivated(); });
     }
-    m_PhaseToken =
-        FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
-}
-
-void HumanPlayerController::OnDestroy() {
-    PlayerController::OnDestroy();
-    FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
-    if (FeverController* fever = m_FeverController) {
-        fever->OnFeverActivated.Remove(m_FeverToken);
-        fever->OnFeverEffectActivated.Remove(m_FeverEffectToken);
-    }
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
 }
 
 void HumanPlayerController::Start() {

@@ -89,11 +89,9 @@ void PlayerController::Awake() {
     m_LegsOnlyLayerMask = LayerMask::GetMask({"Gameplay/LegsOnly"});
     if (Transform* body = m_Body)
         if (auto* collider = body->GetComponent<Collider>()) m_BodyRadius = collider->bounds().extents.y;
-    m_CurrencyZoneToken = FinishZoneCurrency::onPlayerHitCurrencyZone.Add(
+    m_CurrencyZoneSubscription = FinishZoneCurrency::onPlayerHitCurrencyZone.Subscribe(
         [this](PlayerController* player) { OnHitCurrencyZone(player); });
 }
-
-void PlayerController::OnDestroy() { FinishZoneCurrency::onPlayerHitCurrencyZone.Remove(m_CurrencyZoneToken); }
 
 void PlayerController::Start() {
     ForceUpdateTarget();

@@ -179,7 +179,6 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
-    void OnDestroy() override;
     void Visit(Archive& archive) override;
 
 protected:
@@ -240,7 +239,7 @@ private:
     Vector3 m_SplineStartPos{0, 0, 0};
     Vector3 m_HitCurrencyZonePosition{0, 0, 0};
 
-    Event<PlayerController*>::Token m_CurrencyZoneToken = 0;
+    Subscription m_CurrencyZoneSubscription;
 };
 
 template <> struct EnumNames<PlayerController::EPlayerMoveMode> {

@@ -14,12 +14,10 @@
 // list it started with), so the zone is never laid twice at start.
 void FinishZonePlacer::Awake() {
     m_PlacementData = Resources::LoadAll<FinishZonePlacementData>(m_PlacementDataResourcesPath);
-    m_PhaseToken = FSMManager::onGamePhaseChanged.Add(
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
     PlaceEffectors();
 }
-
-void FinishZonePlacer::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToken); }
 
 void FinishZonePlacer::OnGamePhaseChanged(GamePhase, GamePhase newPhase) {
     if (newPhase == GamePhase::MAIN_MENU) PlaceEffectors();

@@ -34,7 +34,6 @@ public:
     void PlaceEffectors();
 
     void Awake() override;
-    void OnDestroy() override;
     void Visit(Archive& archive) override;
 
 private:
@@ -44,5 +43,5 @@ private:
     std::vector<FinishZonePlacementData*> m_PlacementData;
     std::vector<Ref<FinishZoneEffector>> m_SpawnedEffectors;
     Ref<FinishZonePlacementData> m_CurrentPlacementData;
-    std::uint64_t m_PhaseToken = 0;
+    Subscription m_PhaseSubscription;
 };

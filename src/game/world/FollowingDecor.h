@@ -17,18 +17,12 @@ public:
         m_Transform = this->transform();
         m_BaseLocalPosition = m_Transform->localPosition();
         if (ThemeManager* themes = ThemeManager::Instance())
-            m_ThemeToken = themes->OnThemeDataLoaded.Add([this](WorldThemeData* data) {
+            m_ThemeSubscription = themes->OnThemeDataLoaded.Subscribe([this](WorldThemeData* data) {
                 m_Data = data;
                 Refresh();
             });
-        m_PhaseToken = FSMManager::onGamePhaseChanged.Add(
+        m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
             [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
-    }
-
-    void OnDestroySpecific() override {
-        SingletonMB<T>::OnDestroySpecific();
-        if (ThemeManager* themes = ThemeManager::Instance()) themes->OnThemeDataLoaded.Remove(m_ThemeToken);
-        FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
     }
 
     virtual void OnGamePhaseChanged(GamePhase, GamePhase newPhase) {
@@ -57,6 +51,6 @@ protected:
     bool m_Init = false;
 
 private:
-    std::uint64_t m_ThemeToken = 0;
-    std::uint64_t m_PhaseToken = 0;
+    Subscription m_ThemeSubscription;
+    Subscription m_PhaseSubscription;
 };

@@ -42,12 +42,8 @@ void WorldGenerator::Awake() {
     m_HasCheckedABTestChunks = false;
     m_IgnoreChunkLevelRequirement = false;
     if (ThemeManager* themes = ThemeManager::Instance())
-        m_ThemeToken = themes->OnThemeDataLoaded.Add([this](WorldThemeData* data) { OnThemeDataLoaded(data); });
-}
-
-void WorldGenerator::OnDestroySpecific() {
-    SingletonMB::OnDestroySpecific();
-    if (ThemeManager* themes = ThemeManager::Instance()) themes->OnThemeDataLoaded.Remove(m_ThemeToken);
+        m_ThemeSubscription =
+            themes->OnThemeDataLoaded.Subscribe([this](WorldThemeData* data) { OnThemeDataLoaded(data); });
 }
 
 void WorldGenerator::Generate(int additionalLaneCount) {

@@ -29,7 +29,7 @@ protected:
     void SetUp() override { PlayerPrefs::Reset(); }
 
     void TearDown() override {
-        FSMManager::onGamePhaseChanged.Remove(m_RecorderToken);
+        m_RecorderSubscription.Reset();
         m_Engine.reset();
         PublisherSdk::SetBackend(nullptr);
         PlayerPrefs::Reset();
@@ -54,9 +54,8 @@ protected:
         roster->m_AIPrefab = m_ComputerTemplate->GetComponent<PlayerController>();
         GameObject::Create("StartManager")->AddComponent<StartManager>();
         GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
-        m_RecorderToken = FSMManager::onGamePhaseChanged.Add([this](GamePhase oldPhase, GamePhase newPhase) {
-            m_Log.push_back(Name(oldPhase) + ">" + Name(newPhase));
-        });
+        m_RecorderSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+            [this](GamePhase oldPhase, GamePhase newPhase) { m_Log.push_back(Name(oldPhase) + ">" + Name(newPhase)); });
     }
 
     /// Builds the scene and runs its first frame, in which FSMManager starts.
@@ -90,5 +89,5 @@ protected:
     }();
     std::unique_ptr<Engine> m_Engine;
     std::vector<std::string> m_Log;
-    FSMManager::OnGamePhaseChanged::Token m_RecorderToken = 0;
+    Subscription m_RecorderSubscription;
 };
