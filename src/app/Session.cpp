@@ -59,7 +59,7 @@ bool StartSession(const SessionOptions& options, bool headless) {
     Resources::SetRoot(FindAssetsFolder(options.assetsDir));
 
     if (options.language) Application::SetSystemLanguage(*options.language);
-    if (options.seed) Random::InitState(*options.seed);
+    if (options.seed) Random::InitRunState(*options.seed);
     if (options.level) PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, *options.level);
     return true;
 }

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 #include "../publisher/TempFolder.h"
@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 
 namespace {
@@ -33,6 +34,7 @@ protected:
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
     }
     void TearDown() override {
+        Random::Reset();
         Resources::UnloadAll();
         PlayerPrefs::Reset();
         DataFolder::SetCurrent({});
@@ -49,9 +51,17 @@ protected:
 
     /// Starts the game from the launcher, runs it for that many frames and sums up where it got.
     /// With the bot, the run ends early once the bot has crossed the finish line.
-    static Run Play(int seed, int frames, bool bot = false) {
+    /// A cohort, when given, comes from a local publisher as a player in it would have; none means no publisher.
+    Run Play(int seed, int frames, bool bot = false, std::optional<std::string> cohort = std::nullopt) {
         LogCapture capture;
-        Random::InitState(seed);
+        PublisherSdk::SetBackend(nullptr);
+        if (cohort) {
+            LocalPublisherSettings settings;
+            settings.cohort = std::move(cohort);
+            settings.dataFolder = m_Data.path();
+            PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+        }
+        Random::InitRunState(seed);
         Engine engine;
         if (bot) engine.System<Bot>();
         RegisterGameScenes(engine);
@@ -87,11 +97,28 @@ TEST_F(GameSceneTest, StartsIntoTheMainMenuWithACourseAndARacerAndNoErrors) {
 }
 
 TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
-    const Run first = Play(11, 180);
-    const Run second = Play(11, 180);
-    EXPECT_EQ(first.course, second.course);
-    EXPECT_EQ(first.stateHash, second.stateHash);
-    EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
+    struct Case {
+        const char* what;
+        int frames;
+        bool bot;
+        std::optional<std::string> cohort;
+    };
+    // The solo cohort re-seeds the generator after composing each level: the run's seed must carry through.
+    const Case cases[] = {{"the main menu", 180, false, std::nullopt},
+                          {"a whole bot race", 100 * 60, true, std::nullopt},
+                          {"a bot race of the solo cohort", 100 * 60, true, "SoloMode"}};
+    PlayerPrefs::SetInt("Level", 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run first = Play(11, c.frames, c.bot, c.cohort);
+        const Run second = Play(11, c.frames, c.bot, c.cohort);
+        EXPECT_FALSE(first.course.empty());
+        EXPECT_EQ(first.course, second.course);
+        EXPECT_EQ(first.stateHash, second.stateHash);
+        EXPECT_EQ(first.raceTime, second.raceTime);
+        EXPECT_EQ(first.phase, second.phase);
+    }
+    EXPECT_NE(Play(12, 180).course, Play(11, 180).course) << "another seed, another course";
 }
 TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItATapBringsTheNextMainMenu) {
     Random::InitState(5);

@@ -1,9 +1,7 @@
 #include "game/world/WorldGenerator.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <chrono>
+#include <fmt/format.h>
 
 #include "framework/utilities/ExtensionMethodsList.h"
 #include "game/flow/Constants.h"
@@ -19,14 +17,14 @@
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldThemeData.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
-#include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Layers.h"
 
 using QuilloPackages::Tech::ExtensionMethodsList;
 
@@ -170,10 +168,7 @@ void WorldGenerator::GenerateWorld(int additionalLaneCount) {
     OnWorldGenerated.Invoke(m_SpawnedChunks);
     GenerateWorldEnd();
 
-    if (m_Seed) {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        Random::InitState(int(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
-    }
+    if (m_Seed) Random::Reseed(level);
 }
 
 std::vector<ERythmType> WorldGenerator::ComposeLevelRythm(int count,
