@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
-#include "../publisher/TempFolder.h"
 #include "app/Bot.h"
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
@@ -22,6 +22,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
+#include "support/TempFolder.h"
 
 namespace {
 /// The shipped launcher and game scenes, run headless from a seed.

@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "publisher/RecordingPresenter.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

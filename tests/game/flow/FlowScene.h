@@ -20,7 +20,7 @@
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 #include "publisher/RecordingPresenter.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 /// The game scene's flow managers, created in the game's order, over a local publisher that writes into a
 /// temporary data folder. Every phase broadcast and every ad or banner shown lands in one log, in order.

@@ -25,7 +25,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 /// A headless scene with the phase machine, a local publisher writing into a temporary folder and the shipped
 /// assets: racers come from their prefabs, floors are boxes. One frame is one physics step of 0.02 s.

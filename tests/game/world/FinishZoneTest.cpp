@@ -22,7 +22,7 @@
 #include "platform/ui/Label.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 /// A placer under a finish line at z 100, over layouts written as assets: gates 4 m and 6 m long.
