@@ -7,6 +7,7 @@
 #include "game/flow/Constants.h"
 #include "game/flow/SaveManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/io/DataFolder.h"
@@ -66,7 +67,8 @@ bool StartSession(const SessionOptions& options, bool headless) {
 
 void EndSession() {
     PlayerPrefs::SaveIfDirty();
-    Resources::UnloadAll();
     // What a headless run wrote served only that run.
     DataFolder::RemoveTemporary(DataFolder::Current());
+    // A later session in this process starts as a fresh one would.
+    ProcessReset::ResetAll();
 }

@@ -9,9 +9,15 @@
 #include "game/racers/SkinInfo.h"
 #include "game/world/FinishZonePlacer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/tween/DOTween.h"
 #include "publisher/Analytics.h"
 #include "publisher/PublisherSdk.h"
+
+namespace {
+[[maybe_unused]] const bool c_PhaseChangedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { FSMManager::onGamePhaseChanged.Clear(); });
+}  // namespace
 
 namespace {
 PlayerController* HumanRacer() {

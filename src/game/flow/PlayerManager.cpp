@@ -12,10 +12,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "publisher/PublisherSdk.h"
+
+namespace {
+[[maybe_unused]] const bool c_PlayersInstantiatedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { PlayerManager::OnPlayersInstantiated.Clear(); });
+}  // namespace
 
 void PlayerManager::Visit(Archive& archive) {
     archive.Field("m_DefaultHumanPrefab", m_DefaultHumanPrefab);

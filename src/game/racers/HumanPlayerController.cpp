@@ -9,10 +9,16 @@
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+
+namespace {
+[[maybe_unused]] const bool c_InvertInputReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, HumanPlayerController::s_InvertInput);
+}  // namespace
 
 void HumanPlayerController::Awake() {
     PlayerController::Awake();

@@ -17,6 +17,7 @@
 #include "game/world/Road.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/legs/LegStepper.h"
@@ -29,6 +30,11 @@
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineController.h"
 #include "platform/tween/DOTween.h"
+
+namespace {
+[[maybe_unused]] const bool c_MovementTypeReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, PlayerController::s_MovementType);
+}  // namespace
 
 REGISTER_COMPONENT(PlayerController)
 REGISTER_COLLISION_HANDLER(PlayerController, HandleCollisionEnterEvent)

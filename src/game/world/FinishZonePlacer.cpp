@@ -4,10 +4,16 @@
 #include "game/world/FinishZoneEffector.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
+
+namespace {
+[[maybe_unused]] const bool c_EffectorsPlacedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { FinishZonePlacer::onEffectorsPlaced.Clear(); });
+}  // namespace
 
 // The placer is part of the finish line's template, which the first generation creates while the first MAIN_MENU
 // is being announced: it places once at its creation and misses that announcement (a broadcast keeps the handler

@@ -1,7 +1,8 @@
 #include "game/world/WorldGenerator.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "framework/utilities/ExtensionMethodsList.h"
 #include "game/flow/Constants.h"
@@ -17,14 +18,20 @@
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldThemeData.h"
 #include "platform/core/Instantiate.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
-#include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
+#include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
+#include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
+
+namespace {
+[[maybe_unused]] const bool c_WorldGeneratedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { WorldGenerator::OnWorldGenerated.Clear(); });
+}  // namespace
 
 using QuilloPackages::Tech::ExtensionMethodsList;
 

@@ -4,7 +4,12 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/core/ProcessReset.h"
 #include "platform/math/Mathf.h"
+
+namespace {
+[[maybe_unused]] const bool c_GeneratorReset = ProcessReset::Register(ProcessReset::Layer::Platform, &Random::Reset);
+}  // namespace
 
 namespace {
 

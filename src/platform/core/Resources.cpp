@@ -13,8 +13,13 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/ScriptableObject.h"
 #include "platform/math/Quat.h"
+
+namespace {
+[[maybe_unused]] const bool c_CacheReset = ProcessReset::Register(ProcessReset::Layer::Platform, &Resources::UnloadAll);
+}  // namespace
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
