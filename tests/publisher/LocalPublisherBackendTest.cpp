@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "publisher/RecordingPresenter.h"
+#include "support/RecordingPresenter.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/RecordingPresenter.h"
+#include "support/RecordingPresenter.h"
 #include "support/TempFolder.h"
 
 /// The game scene's flow managers, created in the game's order, over a local publisher that writes into a
