@@ -72,6 +72,8 @@ struct FinishCase {
     const char* designEvent;
 };
 
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << (c.win ? "a win" : "a loss") << " at rank " << c.rank; }
+
 class FSMManagerFinishTest : public FlowScene, public ::testing::WithParamInterface<FinishCase> {};
 
 TEST_P(FSMManagerFinishTest, ReportsTheLevelPlayedEvenWhenAHandlerLevelsUp) {
@@ -111,6 +113,7 @@ TEST_P(FSMManagerFinishTest, ReportsTheLevelPlayedEvenWhenAHandlerLevelsUp) {
 
 INSTANTIATE_TEST_SUITE_P(WinAndLoss, FSMManagerFinishTest,
                          ::testing::Values(FinishCase{true, 2, 1.f, "level007_success"},
-                                           FinishCase{false, 3, 3.f, "level007_failure"}));
+                                           FinishCase{false, 3, 3.f, "level007_failure"}),
+                         [](const auto& info) { return std::string(info.param.win ? "Win" : "Loss"); });
 
 }  // namespace
