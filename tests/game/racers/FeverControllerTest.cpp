@@ -186,8 +186,7 @@ TEST_F(FeverControllerTest, BigJumpFeverEndsOnItsJumpOrOnceItsTimeIsOver) {
         Step(2);
         EXPECT_EQ(fever.FeverActivated(), !c.ended);
         EXPECT_EQ(racer->jumpModifier(), c.ended ? 1 : fever.m_JumpMultiplier);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 

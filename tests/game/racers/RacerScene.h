@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -33,8 +34,16 @@ class RacerScene : public ::testing::Test {
 protected:
     static constexpr float c_Step = 0.02f;
 
-    void SetUp() override {
-        PlayerPrefs::Reset();
+    void SetUp() override { StartScene(); }
+    void TearDown() override { EndScene(); }
+
+    /// Between the cases of a table: the case before leaves nothing behind and the next starts in a fresh scene.
+    void NextCase() {
+        EndScene();
+        StartScene();
+    }
+
+    void StartScene() {
         std::filesystem::remove(m_Data.path() / LocalPublisherBackend::c_AnalyticsFileName);
         LocalPublisherSettings settings;
         settings.dataFolder = m_Data.path();
@@ -44,12 +53,9 @@ protected:
         m_Fsm = GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     }
 
-    void TearDown() override {
+    void EndScene() {
         m_Engine.reset();
-        Resources::UnloadAll();
-        PublisherSdk::SetBackend(nullptr);
-        PlayerPrefs::Reset();
-        PlayerController::s_MovementType = PlayerController::EMovementType::GLIDE_HEAVY;
+        ProcessReset::ResetAll();
     }
 
     /// A static box; `top` is the height of its upper face when it is not turned.
