@@ -12,6 +12,7 @@
 #include "app/Courses.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "app/WindowFlags.h"
 #include "game/flow/FSMManager.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/WorldGenerator.h"

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/window/Window.h"
+#include "app/WindowFlags.h"
 #include "support/CaseName.h"
 
 namespace {
