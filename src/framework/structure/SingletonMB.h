@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <string>
 
 #include "platform/core/ComponentType.h"
@@ -16,6 +17,10 @@ public:
     static T* Instance();
     /// Activates or deactivates the object that carries Instance(), if any.
     static void SetActive(bool active);
+    /// Whether the application has begun quitting.
+    static bool IsQuitting() { return s_IsQuitting; }
+
+    void OnApplicationQuit() override { s_IsQuitting = true; }
     /// Called when the component is destroyed; overrides call the base first.
     virtual void OnDestroySpecific() {}
     void OnDestroy() final { OnDestroySpecific(); }
@@ -25,9 +30,12 @@ private:
     static std::string TypeName();
 
     static inline Ref<T> s_Instance;
+    static inline std::mutex s_Lock;
+    static inline bool s_IsQuitting = false;
 };
 
 template <class T> T* SingletonMB<T>::Instance() {
+    std::lock_guard<std::mutex> lock(s_Lock);
     if (!s_Instance) {
         s_Instance = FindObjectOfType<T>();
         if (FindObjectsOfType<T>().size() > 1)

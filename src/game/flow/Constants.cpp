@@ -19,6 +19,8 @@ bool Constants::IsABTestSet(std::optional<std::string_view> cohortName) {
     return *cohort == *cohortName;
 }
 
+bool Constants::AbTest::IsSetTo(std::optional<std::string_view> cohortName) { return IsABTestSet(cohortName); }
+
 bool Constants::AbTest::IsNewLDABTest() { return CohortIsOneOf({c_LD1, c_LDTracking, c_LDUpfront}); }
 
 bool Constants::AbTest::IsOneLaneABTest() { return CohortIsOneOf({c_20AIOnOneLane, c_6AIOnOneLane, c_3AIOnOneLane}); }

@@ -35,6 +35,8 @@ struct Constants {
             c_FeverModeV1,   c_SkarnelCamera,  c_3AIOnOneLane,   c_6AIOnOneLane,      c_20AIOnOneLane,
             c_SoloMode,      c_PinballStart,   c_SkyChunks,      c_Incremental1,      c_InteractiveObstacles1};
 
+        /// Same as Constants::IsABTestSet.
+        static bool IsSetTo(std::optional<std::string_view> cohortName);
         /// The cohort is "LD_1", "LDTracking" or "LDUpfront"; false when it is absent or empty.
         static bool IsNewLDABTest();
         /// The cohort is "20AIOnOneLane", "6AIOnOneLane" or "3AIOnOneLane"; false when it is absent or empty.
@@ -55,4 +57,9 @@ struct Constants {
 
     /// Whether the player's cohort equals cohortName; an absent cohort equals only an absent name.
     static bool IsABTestSet(std::optional<std::string_view> cohortName);
+
+    /// Overwrites every element of a list or array with none (its empty value), keeping the length.
+    template <class Range> static void SetNull(Range& range) {
+        for (auto& element : range) element = {};
+    }
 };

@@ -31,6 +31,11 @@ void HumanPlayerController::Awake() {
         [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
 }
 
+void HumanPlayerController::Start() {
+    PlayerController::Start();
+    m_IsParachuteEndABTest = true;
+}
+
 void HumanPlayerController::OnGamePhaseChanged(GamePhase newPhase) {
     if (newPhase != GamePhase::GAME) return;
     m_CurrentChunkIndex = 0;

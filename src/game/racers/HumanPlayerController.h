@@ -19,6 +19,8 @@ public:
     int FeverActivated() const { return m_FeverActivated; }
     /// Index of the last chunk whose start the racer has passed.
     int PassedChunkCount() const { return m_CurrentChunkIndex; }
+    /// The parachute ending is on for every player.
+    bool IsParachuteEndABTest() const { return m_IsParachuteEndABTest; }
     bool IsHuman() const override { return true; }
 
     /// Press: walk (roll when inverted), then jump when grounded.
@@ -41,6 +43,7 @@ public:
     void HandleCollisionEnterEvent(const Collision& other) override;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:
@@ -50,6 +53,7 @@ private:
     int m_FeverActivated = 0;
     std::vector<WorldChunk*> m_Chunks;
     int m_CurrentChunkIndex = 0;
+    bool m_IsParachuteEndABTest = false;
     Subscription m_PhaseSubscription;
     Subscription m_FeverSubscription;
     Subscription m_FeverEffectSubscription;

@@ -101,6 +101,7 @@ void PlayerController::Awake() {
 
 void PlayerController::Start() {
     ForceUpdateTarget();
+    m_IsNewEndABTest = true;
     if (Rigidbody* rb = m_RB; rb && Constants::AbTest::IsOneLaneABTest())
         rb->SetConstraints(rb->constraints() | RigidbodyConstraints::FreezePositionX);
     if (Constants::IsABTestSet(Constants::AbTest::c_Incremental1)) {
@@ -202,7 +203,7 @@ void PlayerController::FixedUpdateUnscriptedMovement() {
     // 8. The glide. A falling walker opens its parachute; a roller or a racer near the floor closes it.
     const GlideProfileData* profile =
         s_MovementType == EMovementType::GLIDE_HEAVY ? m_HeavyGlideProfile.get() : m_LightGlideProfile.get();
-    if (HasCrossedFinishLine) profile = m_ParachuteEndGlideProfile.get();
+    if (m_IsNewEndABTest && HasCrossedFinishLine) profile = m_ParachuteEndGlideProfile.get();
     const bool glideType = s_MovementType == EMovementType::GLIDE_LIGHT || s_MovementType == EMovementType::GLIDE_HEAVY;
     if (glideType && profile && v.y < 0) {
         rb->AddForce({0, profile->m_GravityAddition, 0}, ForceMode::Acceleration);

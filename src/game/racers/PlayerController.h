@@ -222,6 +222,7 @@ private:
     float m_GlideMinVelocityMultiplier = 1;
     float m_LegStartTime = 0;
     bool m_IsSoloPlayer = false;
+    bool m_IsNewEndABTest = false;
     int m_LegsOnlyLayerMask = 0;
     float m_BodyRadius = 0.5f;
     std::array<RaycastHit, 6> m_Hits;

@@ -40,6 +40,7 @@ class WorldGenerator : public SingletonMB<WorldGenerator> {
 public:
     /// Width of one lane in metres.
     static constexpr float c_LaneWidth = 7;
+    static constexpr float c_BorderWidth = 2;
 
     // Tuning.
     /// Chunk count range of a level (x = fewest, y = most).

@@ -33,6 +33,7 @@ TEST_P(ConstantsCohortTest, PredicatesFollowTheCohort) {
     EXPECT_EQ(Constants::AbTest::IsNewLDABTest(), c.newLevelDesign);
     EXPECT_EQ(Constants::AbTest::IsOneLaneABTest(), c.oneLane);
     EXPECT_EQ(Constants::IsABTestSet(Constants::AbTest::c_LD1), c.ld1Set);
+    EXPECT_EQ(Constants::AbTest::IsSetTo(Constants::AbTest::c_LD1), c.ld1Set);
     EXPECT_EQ(Constants::IsABTestSet(Constants::AbTest::c_LDTracking), c.ldTrackingSet);
     EXPECT_FALSE(Constants::IsABTestSet(Constants::AbTest::c_LDUpfront));
     EXPECT_EQ(Constants::IsABTestSet(std::nullopt), !c.cohort) << "only an absent cohort equals an absent name";

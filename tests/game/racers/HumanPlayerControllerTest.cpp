@@ -123,6 +123,7 @@ TEST_F(HumanPlayerControllerTest, FeverActivationsAreCountedWithAHeavyHaptic) {
     EXPECT_EQ(human->FeverActivated(), 1);
     EXPECT_EQ(Played(HapticType::HeavyImpact), 1);
     EXPECT_EQ(Played(HapticType::MediumImpact), 1);
+    EXPECT_TRUE(human->IsParachuteEndABTest());
 }
 
 /// The human racer over a composed course, with the roster and the game mode manager.
