@@ -370,7 +370,12 @@ Scene& Engine::activeScene() {
 
 // Systems and notifications
 
-void Engine::AddSystem(EngineSystem* system) { m_Systems.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+    const auto later =
+        std::upper_bound(m_Systems.begin(), m_Systems.end(), system->phase(),
+                         [](SystemPhase phase, const EngineSystem* other) { return phase < other->phase(); });
+    m_Systems.insert(later, system);
+}
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(m_Systems, system); }
 

@@ -34,7 +34,7 @@ public:
     Clock& clock() { return m_Clock; }
     CoroutineScheduler& coroutines() { return m_Coroutines; }
 
-    /// Systems are borrowed: each must outlive its registration.
+    /// Systems are borrowed: each must outlive its registration. They run by phase, then in the order added.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
     /// The engine's own instance of a service (physics world, tweens, input), made and added on first

@@ -23,6 +23,7 @@ public:
 /// and works out visibility, with or without a window; it draws only when a backend is attached.
 class RenderWorld final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Render; }
     void AfterLateUpdate() override;
     void Render() override;
 
