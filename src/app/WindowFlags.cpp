@@ -20,8 +20,9 @@ void AddWindowOptions(CLI::App& command, WindowOptions& options) {
             },
             "window size in pixels, WIDTHxHEIGHT (default 540x960)")
         ->type_name("WxH");
-    command.add_flag_function("--no-vsync", [&options](std::int64_t) { options.vsync = false; },
-                              "do not wait for the display between frames");
+    command.add_flag_function(
+        "--no-vsync", [&options](std::int64_t) { options.vsync = false; },
+        "do not wait for the display between frames");
     command.add_flag("--offscreen", options.offscreen, "draw without a display (SDL's offscreen driver)");
     command.add_option("--frames", options.frames, "quit after this many frames")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));

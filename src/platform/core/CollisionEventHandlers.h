@@ -19,14 +19,14 @@ public:
 
 /// Makes T::Method(const Collision&) bindable in templates under the name "Method"; GameObject and T must be
 /// complete where it is used.
-#define REGISTER_COLLISION_HANDLER(T, Method)                                                        \
-    namespace {                                                                                      \
-    const bool s_CollisionHandler##T##Method = (CollisionEventHandlers::Register(                    \
-                                                    #Method,                                         \
-                                                    [](GameObject& target, const Collision& collision) { \
-                                                        T* receiver = target.GetComponent<T>();      \
-                                                        if (receiver) receiver->Method(collision);   \
-                                                        return receiver != nullptr;                  \
-                                                    }),                                              \
-                                                true);                                               \
+#define REGISTER_COLLISION_HANDLER(T, Method)                                                  \
+    namespace {                                                                                \
+    const bool s_CollisionHandler##T##Method =                                                 \
+        (CollisionEventHandlers::Register(#Method,                                             \
+                                          [](GameObject& target, const Collision& collision) { \
+                                              T* receiver = target.GetComponent<T>();          \
+                                              if (receiver) receiver->Method(collision);       \
+                                              return receiver != nullptr;                      \
+                                          }),                                                  \
+         true);                                                                                \
     }
