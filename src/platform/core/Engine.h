@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +94,7 @@ private:
     CoroutineScheduler m_Coroutines;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> m_OwnedSystems;
     std::vector<EngineSystem*> m_Systems;
+    std::ptrdiff_t m_SystemCursor = -1;  // the system whose hook runs now; −1 between hooks
     struct SceneEntry {
         std::string name;
         SceneBuilder build;

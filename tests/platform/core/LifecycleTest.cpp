@@ -199,4 +199,33 @@ TEST_F(LifecycleTest, SystemsRunByTheirPhaseWhicheverWasAskedForFirst) {
     m_Engine.RunFrames(1);
     EXPECT_EQ(s_PhaseLog, "diju") << "one phase keeps the order of first use";
 }
+
+/// In its first frame asks for an earlier system, in its second drops a later one, both from inside its hook.
+class ReorderingRecorder : public EngineSystem {
+public:
+    SystemPhase phase() const override { return SystemPhase::Input; }
+    void BeginFrame() override {
+        s_PhaseLog += 'r';
+        Engine& engine = Engine::Get();
+        if (++m_Frames == 1)
+            engine.System<PhaseRecorder<SystemPhase::Driver, 'd'>>();
+        else
+            engine.RemoveSystem(&engine.System<PhaseRecorder<SystemPhase::Render, 'z'>>());
+    }
+
+private:
+    int m_Frames = 0;
+};
+
+TEST_F(LifecycleTest, ASystemAddedOrRemovedDuringAHookNeitherRunsTwiceNorSkipsAnother) {
+    m_Engine.System<PhaseRecorder<SystemPhase::Render, 'z'>>();
+    m_Engine.System<PhaseRecorder<SystemPhase::Persistence, 'p'>>();
+    m_Engine.System<ReorderingRecorder>();
+    s_PhaseLog.clear();
+    m_Engine.RunFrames(1);
+    EXPECT_EQ(s_PhaseLog, "rzp") << "the earlier system joins from the next hook on";
+    s_PhaseLog.clear();
+    m_Engine.RunFrames(1);
+    EXPECT_EQ(s_PhaseLog, "drp") << "the removed later system is left out, the one after it still runs";
+}
 }  // namespace
