@@ -133,8 +133,9 @@ public:
     /// legs have been out m_MinimumLegTime (on real time), and the mode turns ROLL only then; a walk is
     /// immediate.
     void ChangeMoveMode(EPlayerMoveMode mode);
-    /// The body is less than 2 m above the floor.
-    bool IsGrounded() const { return m_BodyHeight < 2; }
+    /// Below this height (m) of the body above the floor a racer is on the ground: no downward pull, jumps allowed.
+    static constexpr float c_GroundedHeight = 2;
+    bool IsGrounded() const { return m_BodyHeight < c_GroundedHeight; }
     /// Places the walk target on the floor under the body and turns the body to the floor and the road.
     void ForceUpdateTarget();
     /// Applies the upgrade levels to walking speed and glide (only in the upgrades cohort).
