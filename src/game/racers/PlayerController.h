@@ -147,6 +147,8 @@ public:
     void SetStartBoost(const Vector3& velocity);
     /// Lifts the vertical speed clamp for this many seconds, so an outside kick is not cut.
     void AppliedExternalForce(float time);
+    /// How long (s) a kick from a booster or a fever bounce keeps the vertical clamp off.
+    static constexpr float c_ExternalForceSeconds = 2;
     /// Factor on jumps and on the vertical clamps.
     void SetJumpModifier(float modifier) { m_JumpModifier = modifier; }
     float jumpModifier() const { return m_JumpModifier; }
