@@ -36,6 +36,10 @@ namespace {
 using QuilloPackages::Tech::ExtensionMethodsList;
 
 namespace {
+// Pylons start this far before the start line and stand this far to the side of lane 0.
+constexpr float c_FirstPylonZ = -10;
+const Vector3 c_PylonOffset(-10.5f, 0, 0);
+
 template <class T> bool Contains(const std::vector<T>& list, const T& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -402,7 +406,7 @@ void WorldGenerator::GenerateWorldEnd() {
     if (theme->m_UsePylons && theme->m_PylonDistance > 0 && m_VictoryLine) {
         const float z = m_VictoryLine->GetZ();
         const int count = Mathf::FloorToInt((z + VictoryLine::c_Length) / theme->m_PylonDistance);
-        float pylonZ = -10;
+        float pylonZ = c_FirstPylonZ;
         for (int i = 0; i < count; ++i, pylonZ += theme->m_PylonDistance) SpawnPylon(theme->m_PylonPrefab, pylonZ);
     }
 
@@ -423,7 +427,7 @@ void WorldGenerator::SpawnPylon(const Transform* pylonPrefab, float zPos) {
         if (!lowest || hit.point.y < lowest->point.y) lowest = &hit;
     }
     if (!lowest) return;
-    GameObject* pylon = Instantiate(pylonPrefab->gameObject(), lowest->point + Vector3(-10.5f, 0, 0), pylonPrefab->rotation(),
+    GameObject* pylon = Instantiate(pylonPrefab->gameObject(), lowest->point + c_PylonOffset, pylonPrefab->rotation(),
                                     m_Lanes.front()->transform());
     m_ThemeElements.emplace_back(pylon);
 }
