@@ -3,9 +3,15 @@
 #include <glm/common.hpp>
 
 #include "game/world/WorldGenerator.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+
+namespace {
+[[maybe_unused]] const bool c_ShowGuidesReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, SkyChunksDebug::s_ShowGuides);
+}  // namespace
 
 SkyChunksDebug::SkyChunksDebug() : m_Material(std::make_unique<Material>()) {
     m_Material->SetName("Sky Chunks Debug");
@@ -16,7 +22,7 @@ SkyChunksDebug::SkyChunksDebug() : m_Material(std::make_unique<Material>()) {
 SkyChunksDebug::~SkyChunksDebug() = default;
 
 void SkyChunksDebug::Start() {
-    if (WorldGenerator::Instance()) return;
+    if (!s_ShowGuides || WorldGenerator::Instance()) return;
     const Vector3 half = glm::abs(m_Size) * 0.5f;
     // Four edges along each axis, at the four corners of the other two.
     for (int axis = 0; axis < 3; ++axis) {
