@@ -1,6 +1,7 @@
 #include "platform/core/JsonReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 
@@ -17,6 +18,11 @@ bool IsNumberArray(const Json& value, std::initializer_list<size_t> sizes, bool 
 
 void JsonReader::Error(const std::string& jsonPath, const std::string& message) {
     m_Errors.push_back(fmt::format("{}: {}: {}", m_File, jsonPath.empty() ? "/" : jsonPath, message));
+}
+
+void JsonReader::ReferenceError(const std::string& jsonPath, const std::string& message) {
+    Error(jsonPath, message);
+    ++m_ReferenceErrors;
 }
 
 void JsonReader::ReadObject(Object& object, const Json& node, const std::string& jsonPath,
@@ -159,7 +165,7 @@ void JsonReader::RefLeaf(std::shared_ptr<ObjectLife>& slot, Object* (*accept)(Ob
         return;
     }
     Object* asset = Resources::LoadObject(text);
-    if (!asset) return Error(path(), fmt::format("missing asset '{}'", text));
+    if (!asset) return ReferenceError(path(), fmt::format("missing asset '{}'", text));
     Object* fit = accept(asset);
     if (!fit) return Error(path(), fmt::format("asset '{}' is not of the field's type", text));
     slot = fit->Life();
@@ -187,6 +193,12 @@ void JsonReader::BeginStruct() {
 }
 
 void JsonReader::EndStruct() { CheckUnknown(m_Stack.back()); }
+
+void JsonReader::CheckRange(std::span<const double> values, FieldRange range) {
+    for (double value : values)
+        if (!std::isfinite(value) || value < range.min || value > range.max)
+            return Error(path(), fmt::format("{:g} is outside the range {} to {}", value, range.min, range.max));
+}
 
 bool JsonReader::ReadColor(const Json& value, Color& color) {
     if (value.is_string()) {

@@ -31,6 +31,11 @@ public:
 
     /// Records a fault as "file: /json/path: message".
     void Error(const std::string& jsonPath, const std::string& message);
+    /// A reference to another asset that is missing or failed to load: the field stays empty and the file
+    /// still loads, so that one broken colour file does not take every racer and the roster with it.
+    void ReferenceError(const std::string& jsonPath, const std::string& message);
+    /// Errors of the file itself, those that make it fail to load.
+    size_t OwnErrors(size_t before) const { return m_Errors.size() - before - m_ReferenceErrors; }
 
     /// Reads the fields of `object` from a JSON object whose other keys are `reserved`.
     void ReadObject(Object& object, const Json& node, const std::string& jsonPath,
@@ -63,6 +68,7 @@ public:
     void EndArray() override {}
     void BeginStruct() override;
     void EndStruct() override;
+    void CheckRange(std::span<const double> values, FieldRange range) override;
 
     bool ReadColor(const Json& value, Color& color);
 
@@ -85,4 +91,5 @@ private:
     std::vector<std::string>& m_Errors;
     std::vector<Frame> m_Stack;
     std::vector<PendingRef> m_Pending;
+    size_t m_ReferenceErrors = 0;
 };

@@ -1,5 +1,8 @@
 #include "platform/core/PrefabBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/core/ComponentType.h"
@@ -10,6 +13,11 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quat.h"
+
+namespace {
+// Positions and scales beyond this are authoring slips: courses span a few kilometres at most.
+constexpr double c_MaxCoordinate = 100000;
+}  // namespace
 
 std::unique_ptr<GameObject> PrefabBuilder::Build(const Json& node, const std::string& jsonPath,
                                                  const std::string& defaultName) {
@@ -49,8 +57,12 @@ std::unique_ptr<GameObject> PrefabBuilder::Build(const Json& node, const std::st
             else
                 m_Reader.Error(at, fmt::format("unknown layer {}", value.dump()));
         } else if (key == "position" || key == "rotation" || key == "scale") {
-            if (!IsNumberArray(value, {3})) {
-                m_Reader.Error(at, "expected an array of 3 numbers");
+            auto withinReach = [](const Json& n) {
+                return std::isfinite(n.get<double>()) && std::abs(n.get<double>()) <= c_MaxCoordinate;
+            };
+            if (!IsNumberArray(value, {3}) || !std::all_of(value.begin(), value.end(), withinReach)) {
+                m_Reader.Error(at, fmt::format("expected an array of 3 numbers from {} to {}", -c_MaxCoordinate,
+                                               c_MaxCoordinate));
                 continue;
             }
             const Vector3 v(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());

@@ -54,7 +54,7 @@ bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
     try {
         out = Json::parse(in);
         return true;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
         error = e.what();
         return false;
     }
@@ -101,7 +101,7 @@ std::unique_ptr<Object> LoadFile(const fs::path& file, const std::string& displa
             result = std::move(asset);
         }
     }
-    return errors.size() == before ? std::move(result) : nullptr;
+    return reader.OwnErrors(before) == 0 ? std::move(result) : nullptr;
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ std::unique_ptr<Object> LoadFile(const fs::path& file, const std::string& displa
 void Resources::SetRoot(fs::path assetsFolder) {
     UnloadAll();
     TheCache().root = std::move(assetsFolder);
-    if (fs::exists(TheCache().root / "Settings/Layers.asset.json"))
-        if (auto* layers = Load<LayerSettings>("Settings/Layers")) layers->Apply();
+    if (fs::exists(TheCache().root / (std::string(LayerSettings::c_ResourcePath) + std::string(c_AssetSuffix))))
+        if (auto* layers = Load<LayerSettings>(LayerSettings::c_ResourcePath)) layers->Apply();
 }
 
 const fs::path& Resources::Root() { return TheCache().root; }
