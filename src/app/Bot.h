@@ -8,6 +8,7 @@
 /// (roll) accordingly. Added to the engine by `sim --bot`.
 class Bot : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Driver; }
     /// Frames the main menu stays up before the bot starts the race.
     static constexpr int c_MenuFrames = 60;
 
