@@ -20,6 +20,7 @@ class RectTransform;
 /// skills react later and now and then do the wrong thing for a moment.
 class Bot : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Driver; }
     /// Frames the main menu stays up before the bot starts the race.
     static constexpr int c_MenuFrames = 60;
 
@@ -50,6 +51,8 @@ private:
     bool WantsToWalk() const;
     /// The decision as this bot's reactions and mistakes let it through.
     bool Perceive(bool wanted);
+    /// The human racer is rolling.
+    bool HumanRolls() const;
 
     float m_Skill = 1;
     std::minstd_rand m_Random;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 
-#include "../publisher/TempFolder.h"
 #include "app/Bot.h"
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
@@ -15,22 +18,69 @@
 #include "game/flow/StartManager.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/SuccessView.h"
+#include "game/racers/PlayerController.h"
+#include "game/world/FinishZoneCurrency.h"
+#include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/io/DataFolder.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Watched.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
+#include "support/TempFolder.h"
 
 namespace {
+/// A whole seeded bot race, summed up in one line per racer, in the roster's ranking when the human racer
+/// crosses the finish line. Speed work must never change what a race does: the summary of a known race is
+/// kept below as it was before any of it, and a race with nobody looking must be the race a window shows.
+constexpr int c_MaxRaceFrames = 100 * 60;
+
+/// Each line: the racer's name, the fixed step it crossed the line on (−1: not yet) and where its body is, to
+/// the millimetre. Watched, the race runs as under a window, with every picture-only step.
+std::string RaceSummary(int seed, int level, bool watched) {
+    PlayerPrefs::SetInt("Level", level);
+    Random::InitRunState(seed);
+    Engine engine;
+    std::optional<Watched> window;
+    if (watched) window.emplace(engine);
+    engine.System<Bot>();
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    std::map<const PlayerController*, long> crossedOn;
+    for (int frame = 0; frame < c_MaxRaceFrames && engine.System<Bot>().raceTime() < 0; ++frame) {
+        engine.RunFrames(1);
+        if (PlayerManager* roster = PlayerManager::Instance())
+            for (const Ref<PlayerController>& racer : roster->Players())
+                if (racer && racer->HasCrossedFinishLine && !crossedOn.contains(racer))
+                    crossedOn[racer] = std::lround(Time::fixedTime() / Time::fixedDeltaTime());
+    }
+    PlayerManager* roster = PlayerManager::Instance();
+    if (!roster) return "no roster";
+    std::ostringstream summary;
+    summary.setf(std::ios::fixed);
+    summary.precision(3);
+    for (const Ref<PlayerController>& racer : roster->Players()) {
+        if (!racer) continue;
+        const auto crossed = crossedOn.find(racer);
+        const Vector3 p = racer->m_Body ? racer->m_Body->position() : racer->transform()->position();
+        summary << racer->Pseudo << " " << (crossed == crossedOn.end() ? -1 : crossed->second) << " " << p.x
+                << " " << p.y << " " << p.z << "\n";
+    }
+    return summary.str();
+}
+
+
 /// The shipped launcher and game scenes, run headless from a seed.
 class GameSceneTest : public ::testing::Test {
 protected:
@@ -41,6 +91,7 @@ protected:
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
     }
     void TearDown() override {
+        Random::Reset();
         Resources::UnloadAll();
         PlayerPrefs::Reset();
         DataFolder::SetCurrent({});
@@ -56,16 +107,32 @@ protected:
     };
 
     /// Starts the game from the launcher, runs it for that many frames and sums up where it got.
-    /// With the bot, the run ends early once the bot has crossed the finish line.
-    static Run Play(int seed, int frames, bool bot = false) {
+    /// With the bot, the run ends early once the bot has crossed the finish line, or, with untilRaceEnd, once
+    /// the race has been decided. A cohort, when given, comes from a local publisher as a player in it would have;
+    /// none means no publisher.
+    Run Play(int seed, int frames, bool bot = false, bool untilRaceEnd = false,
+             std::optional<std::string> cohort = std::nullopt) {
         LogCapture capture;
-        Random::InitState(seed);
+        PublisherSdk::SetBackend(nullptr);
+        if (cohort) {
+            LocalPublisherSettings settings;
+            settings.cohort = std::move(cohort);
+            settings.dataFolder = m_Data.path();
+            PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+        }
+        Random::InitRunState(seed);
         Engine engine;
         if (bot) engine.System<Bot>();
         RegisterGameScenes(engine);
         engine.LoadSceneNow(c_LauncherScene);
-        for (int frame = 0; frame < frames && !(bot && engine.System<Bot>().raceTime() >= 0); ++frame)
-            engine.RunFrames(1);
+        auto done = [&] {
+            if (!bot) return false;
+            if (!untilRaceEnd) return engine.System<Bot>().raceTime() >= 0;
+            const FSMManager* fsm = FSMManager::Instance();
+            const GamePhase phase = fsm ? fsm->CurrentPhase() : GamePhase::MAIN_MENU;
+            return phase == GamePhase::SUCCESS || phase == GamePhase::FAILURE;
+        };
+        for (int frame = 0; frame < frames && !done(); ++frame) engine.RunFrames(1);
         Run run;
         if (FSMManager* fsm = FSMManager::Instance())
             run.phase = EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())];
@@ -83,6 +150,17 @@ protected:
         return run;
     }
 
+    /// The shipped game from a fixed seed, one frame into its first race; returns the human racer.
+    static PlayerController* StartRace(Engine& engine) {
+        Random::InitState(3);
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(c_LauncherScene);
+        engine.RunFrames(30);
+        FSMManager::Instance()->ChangePhase(GamePhase::GAME);
+        engine.RunFrames(1);
+        return PlayerManager::Instance()->HumanPlayer();
+    }
+
     TempFolder m_Data;
 };
 
@@ -95,11 +173,33 @@ TEST_F(GameSceneTest, StartsIntoTheMainMenuWithACourseAndARacerAndNoErrors) {
 }
 
 TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
-    const Run first = Play(11, 180);
-    const Run second = Play(11, 180);
-    EXPECT_EQ(first.course, second.course);
-    EXPECT_EQ(first.stateHash, second.stateHash);
-    EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
+    struct Case {
+        const char* what;
+        int frames;
+        bool bot;
+        std::optional<std::string> cohort;
+    };
+    // The solo cohort re-seeds the generator after composing each level: the run's seed must carry through.
+    const Case cases[] = {{"the main menu", 180, false, std::nullopt},
+                          {"a whole bot race", 100 * 60, true, std::nullopt},
+                          {"a bot race of the solo cohort", 100 * 60, true, "SoloMode"}};
+    // Each run starts from the same save: a won race levels up, and the next run would play another level.
+    auto fromLevel4 = [&](const Case& c) {
+        PlayerPrefs::Reset();
+        PlayerPrefs::SetInt("Level", 4);
+        return Play(11, c.frames, c.bot, c.bot, c.cohort);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run first = fromLevel4(c);
+        const Run second = fromLevel4(c);
+        EXPECT_FALSE(first.course.empty());
+        EXPECT_EQ(first.course, second.course);
+        EXPECT_EQ(first.stateHash, second.stateHash);
+        EXPECT_EQ(first.raceTime, second.raceTime);
+        EXPECT_EQ(first.phase, second.phase);
+    }
+    EXPECT_NE(Play(12, 180).course, Play(11, 180).course) << "another seed, another course";
 }
 TEST_F(GameSceneTest, PlayStartsTheRaceAndAfterItTheEndScreensContinueBringsTheNextMainMenu) {
     Random::InitState(5);
@@ -193,5 +293,89 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
         EXPECT_LE(run.raceTime, c.longest);
         EXPECT_EQ(run.errors, 0);
     }
+}
+TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
+    // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster, and
+    // taken again when the bot came to press the main menu's play button, which starts its race two frames later.
+    // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
+    const char* const expected =
+        "You 2294 0.000 -34.887 415.855\n"
+        "Bumble -1 -21.000 -35.059 408.655\n"
+        "Bolt -1 -7.000 -33.801 405.114\n"
+        "Ziggy -1 -14.000 -30.132 392.060\n";
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "headless");
+        PlayerPrefs::Reset();
+        EXPECT_EQ(RaceSummary(2, 5, watched), expected);
+    }
+}
+
+// Races that once never ended: a roll still pending under a held pointer left the racer a ball against a step
+// (the first three), a racer glided past the finish zone's end and fell forever, and one flew over the finish
+// line's trigger and walked the zone without ever having finished.
+TEST_F(GameSceneTest, TheBotFinishesRacesThatOnceNeverEnded) {
+    struct Case {
+        int level, seed;
+    };
+    for (const Case& c : {Case{22, 1511956877}, Case{15, 1610417083}, Case{5, 1}, Case{10, 3}, Case{12, 3}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " seed " << c.seed);
+        PlayerPrefs::SetInt("Level", c.level);
+        const Run run = Play(c.seed, 150 * 60, true, true);
+        EXPECT_TRUE(run.phase == "SUCCESS" || run.phase == "FAILURE") << run.phase;
+        EXPECT_GT(run.raceTime, 0);
+    }
+}
+
+// Nothing under the course catches a racer: whoever leaves it has its race ended the way a fall ends it.
+TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
+    enum class Where { BELOW_THE_COURSE, BELOW_THE_FINISH_ZONE, PAST_THE_ZONE_END, AT_THE_END_WALL };
+    struct Case {
+        const char* name;
+        Where where;
+        bool dies;  // else it ends on the zone's last coin zone
+    };
+    const Case cases[] = {
+        {"falls below the course before the finish line", Where::BELOW_THE_COURSE, true},
+        {"falls below the finish zone", Where::BELOW_THE_FINISH_ZONE, false},
+        {"glides on past the zone's end", Where::PAST_THE_ZONE_END, false},
+        {"stops at the end wall without a coin zone", Where::AT_THE_END_WALL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        PlayerController* human = StartRace(engine);
+        const WorldGenerator* world = WorldGenerator::Instance();
+        const FinishZonePlacer* zone = world->CurrentFinishZone();
+        ASSERT_TRUE(human && zone);
+        const float x = human->m_Body->position().x, lineZ = world->CurrentVictoryLine()->GetZ();
+        const Vector3 end = zone->m_Ending->position();
+        const Vector3 places[] = {{x, world->FallOutHeight() - 1, lineZ - 30},
+                                  {x, world->FallOutHeight() - 1, lineZ + 10},
+                                  {x, end.y + 10, end.z + 5},
+                                  {x, end.y + 1, end.z - 0.6f}};
+        human->HasCrossedFinishLine = c.where != Where::BELOW_THE_COURSE;
+        human->m_Body->SetPosition(places[int(c.where)]);
+        engine.RunFrames(3);
+
+        EXPECT_EQ(human->IsDead, c.dies);
+        EXPECT_TRUE(human->Finished);
+        const auto* lastCoins = zone->SpawnedEffectors().back()->GetComponent<FinishZoneCurrency>();
+        ASSERT_TRUE(lastCoins) << "every shipped layout ends on a coin zone";
+        EXPECT_EQ(human->EndZoneCoins, c.dies ? -1 : lastCoins->m_CoinAmount);
+        EXPECT_NE(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME);
+    }
+}
+
+// A racer launched off the last chunk's lip can pass the line far above its banner; it has still finished.
+TEST_F(GameSceneTest, ARacerPassingHighOverTheFinishLineCrossesIt) {
+    Engine engine;
+    PlayerController* human = StartRace(engine);
+    const VictoryLine* line = WorldGenerator::Instance()->CurrentVictoryLine();
+    ASSERT_TRUE(human && line);
+    const Vector3 body = human->m_Body->position();
+    human->m_Body->SetPosition({body.x, line->transform()->position().y + 30, line->GetZ() - 1});
+    human->m_RB->SetVelocity({0, 0, 20});
+    engine.RunFrames(10);
+    EXPECT_TRUE(human->HasCrossedFinishLine);
 }
 }  // namespace

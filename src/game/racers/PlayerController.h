@@ -26,6 +26,7 @@ class Rigidbody;
 class Road;
 class Spline;
 class SplineController;
+class WorldGenerator;
 
 /// A racer, human or computer: a rigid body on procedurally stepped legs, and its public race state.
 /// WALK: the legs are out and the leg stepper walks the body toward a target kept just ahead of it on the
@@ -131,10 +132,11 @@ public:
     void SetSpeed(float speed);
     /// Switches between walking and rolling. Refused during scripted movement. A roll waits until the
     /// legs have been out m_MinimumLegTime (on real time), and the mode turns ROLL only then; a walk is
-    /// immediate.
+    /// immediate and cancels a roll still waiting.
     void ChangeMoveMode(EPlayerMoveMode mode);
-    /// The body is less than 2 m above the floor.
-    bool IsGrounded() const { return m_BodyHeight < 2; }
+    /// Below this height (m) of the body above the floor a racer is on the ground: no downward pull, jumps allowed.
+    static constexpr float c_GroundedHeight = 2;
+    bool IsGrounded() const { return m_BodyHeight < c_GroundedHeight; }
     /// Places the walk target on the floor under the body and turns the body to the floor and the road.
     void ForceUpdateTarget();
     /// Applies the upgrade levels to walking speed and glide (only in the upgrades cohort).
@@ -146,6 +148,8 @@ public:
     void SetStartBoost(const Vector3& velocity);
     /// Lifts the vertical speed clamp for this many seconds, so an outside kick is not cut.
     void AppliedExternalForce(float time);
+    /// How long (s) a kick from a booster or a fever bounce keeps the vertical clamp off.
+    static constexpr float c_ExternalForceSeconds = 2;
     /// Factor on jumps and on the vertical clamps.
     void SetJumpModifier(float modifier) { m_JumpModifier = modifier; }
     float jumpModifier() const { return m_JumpModifier; }
@@ -171,6 +175,9 @@ public:
 
     /// The finish check, at the start of each physics step of the race until the racer is finished.
     virtual void CheckGameEnd();
+    /// Before the finish check: a racer that fell below the course dies; one past the finish line that fell,
+    /// or reached the finish zone's end without landing on a coin zone, ends on the zone's last coin zone.
+    void CheckLeftCourse();
     /// Each frame while the race is not running for this racer: back on its legs, and a finished
     /// racer slows down and walks to where it reached the coin zone.
     virtual void OutsideGameUpdate();
@@ -179,7 +186,6 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
-    void OnDestroy() override;
     void Visit(Archive& archive) override;
 
 protected:
@@ -218,6 +224,7 @@ private:
 
     Ref<FSMManager> m_FSM;
     Ref<Road> m_Road;
+    Ref<WorldGenerator> m_World;
     float m_BodyHeight = 0;
     Vector3 m_ForwardNormal{0, 1, 0};
     Vector3 m_Normal{0, 1, 0};
@@ -245,7 +252,7 @@ private:
     /// Where a finished racer stays: where it reached its coin zone, or died.
     Vector3 m_HitCurrencyZonePosition{0, 0, 0};
 
-    Event<PlayerController*>::Token m_CurrencyZoneToken = 0;
+    Subscription m_CurrencyZoneSubscription;
 };
 
 template <> struct EnumNames<PlayerController::EPlayerMoveMode> {

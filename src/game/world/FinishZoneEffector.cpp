@@ -6,8 +6,14 @@
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/FinishZoneMultiplier.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Label.h"
+
+namespace {
+[[maybe_unused]] const bool c_CurrencyZoneReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { FinishZoneCurrency::onPlayerHitCurrencyZone.Clear(); });
+}  // namespace
 
 void FinishZoneEffector::OnTriggerEnter(Collider* other) {
     GameObject* object = other->gameObject();
@@ -30,7 +36,7 @@ void FinishZoneMultiplier::OnPlayerEnter(PlayerController* racer) {
 
 void FinishZoneMultiplier::Visit(Archive& archive) {
     FinishZoneEffector::Visit(archive);
-    archive.Field("m_Multiplier", m_Multiplier);
+    archive.Field("m_Multiplier", m_Multiplier, {1, 1000});
 }
 
 void FinishZoneCurrency::Awake() {
@@ -48,7 +54,7 @@ void FinishZoneCurrency::OnPlayerEnter(PlayerController* racer) {
 
 void FinishZoneCurrency::Visit(Archive& archive) {
     FinishZoneEffector::Visit(archive);
-    archive.Field("m_CoinAmount", m_CoinAmount);
+    archive.Field("m_CoinAmount", m_CoinAmount, {0, 1000000});
     archive.Field("m_DisplayOverride", m_DisplayOverride);
 }
 

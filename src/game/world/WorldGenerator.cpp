@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "framework/utilities/ExtensionMethodsList.h"
 #include "game/flow/Constants.h"
@@ -12,6 +11,7 @@
 #include "game/flow/StartManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/world/BackgroundAdditions.h"
+#include "game/world/FinishZonePlacer.h"
 #include "game/world/Floors.h"
 #include "game/world/ForcedLane.h"
 #include "game/world/LaneActivator.h"
@@ -27,10 +27,22 @@
 #include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
+
+namespace {
+[[maybe_unused]] const bool c_WorldGeneratedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { WorldGenerator::OnWorldGenerated.Clear(); });
+}  // namespace
 
 using QuilloPackages::Tech::ExtensionMethodsList;
 
 namespace {
+// Pylons start this far before the start line and stand this far to the side of lane 0.
+constexpr float c_FirstPylonZ = -10;
+const Vector3 c_PylonOffset(-10.5f, 0, 0);
+// A racer this far under the course's lowest solid part can land on nothing any more.
+constexpr float c_FallOutDepth = 20;
+
 template <class T> bool Contains(const std::vector<T>& list, const T& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -42,12 +54,8 @@ void WorldGenerator::Awake() {
     m_HasCheckedABTestChunks = false;
     m_IgnoreChunkLevelRequirement = false;
     if (ThemeManager* themes = ThemeManager::Instance())
-        m_ThemeToken = themes->OnThemeDataLoaded.Add([this](WorldThemeData* data) { OnThemeDataLoaded(data); });
-}
-
-void WorldGenerator::OnDestroySpecific() {
-    SingletonMB::OnDestroySpecific();
-    if (ThemeManager* themes = ThemeManager::Instance()) themes->OnThemeDataLoaded.Remove(m_ThemeToken);
+        m_ThemeSubscription =
+            themes->OnThemeDataLoaded.Subscribe([this](WorldThemeData* data) { OnThemeDataLoaded(data); });
 }
 
 void WorldGenerator::Generate(int additionalLaneCount) {
@@ -71,7 +79,10 @@ void WorldGenerator::CheckABTest() {
     const bool solo = IsSoloMode();
     VictoryLine* lineTemplate =
         solo || Constants::AbTest::IsOneLaneABTest() ? m_OneLaneABTestVictoryLinePrefab : m_ABTestVictoryLinePrefab;
-    if (lineTemplate) m_VictoryLine = Instantiate(lineTemplate, transform());
+    if (lineTemplate) {
+        m_VictoryLine = Instantiate(lineTemplate, transform());
+        m_FinishZone = m_VictoryLine->GetComponentsInChildren<FinishZonePlacer>(true).front();
+    }
 
     if (Constants::AbTest::IsNewLDABTest()) {
         for (WorldChunkData* chunk : Resources::LoadAll<WorldChunkData>(Constants::Data::c_ABTestWorldChunkPath))
@@ -163,6 +174,7 @@ void WorldGenerator::GenerateWorld(int additionalLaneCount) {
     if (skyEnabled) SpawnSkyChunks(laneTransform, chunkCandidates);
 
     m_Lanes.emplace_back(lane);
+    MeasureFallOutHeight(*lane);
     GenerateAILanes(lane, additionalLaneCount);
     m_CurrentLaneCount = additionalLaneCount + 1;
 
@@ -174,10 +186,7 @@ void WorldGenerator::GenerateWorld(int additionalLaneCount) {
     OnWorldGenerated.Invoke(m_SpawnedChunks);
     GenerateWorldEnd();
 
-    if (m_Seed) {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        Random::InitState(int(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
-    }
+    if (m_Seed) Random::Reseed(level);
 }
 
 std::vector<ERythmType> WorldGenerator::ComposeLevelRythm(int count,
@@ -292,6 +301,17 @@ void WorldGenerator::PlaceJoint(const Vector3& position, Transform* parent) {
     if (const Transform* joint = m_JointPrefab) Instantiate(joint->gameObject(), position, Quat::identity, parent);
 }
 
+void WorldGenerator::MeasureFallOutHeight(const GameObject& lane) {
+    std::vector<Collider*> solids = lane.GetComponentsInChildren<Collider>();
+    if (const VictoryLine* line = m_VictoryLine) {
+        std::vector<Collider*> zone = line->GetComponentsInChildren<Collider>();
+        solids.insert(solids.end(), zone.begin(), zone.end());
+    }
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const Collider* collider : solids) lowest = std::min(lowest, collider->bounds().min().y);
+    m_FallOutHeight = lowest - c_FallOutDepth;
+}
+
 void WorldGenerator::SpawnSkyChunks(Transform* lane, const std::vector<WorldChunkData*>& possibleChunks) {
     GameObject* container = GameObject::Create("SkyChunks");
     container->transform()->SetParent(lane, true);
@@ -404,7 +424,7 @@ void WorldGenerator::GenerateWorldEnd() {
     if (theme->m_UsePylons && theme->m_PylonDistance > 0 && m_VictoryLine) {
         const float z = m_VictoryLine->GetZ();
         const int count = Mathf::FloorToInt((z + VictoryLine::c_Length) / theme->m_PylonDistance);
-        float pylonZ = -10;
+        float pylonZ = c_FirstPylonZ;
         for (int i = 0; i < count; ++i, pylonZ += theme->m_PylonDistance) SpawnPylon(theme->m_PylonPrefab, pylonZ);
     }
 
@@ -425,7 +445,7 @@ void WorldGenerator::SpawnPylon(const Transform* pylonPrefab, float zPos) {
         if (!lowest || hit.point.y < lowest->point.y) lowest = &hit;
     }
     if (!lowest) return;
-    GameObject* pylon = Instantiate(pylonPrefab->gameObject(), lowest->point + Vector3(-10.5f, 0, 0), pylonPrefab->rotation(),
+    GameObject* pylon = Instantiate(pylonPrefab->gameObject(), lowest->point + c_PylonOffset, pylonPrefab->rotation(),
                                     m_Lanes.front()->transform());
     m_ThemeElements.emplace_back(pylon);
 }
@@ -476,21 +496,21 @@ void WorldGenerator::PrintChunksCountPerLevel() const {
 }
 
 void WorldGenerator::Visit(Archive& archive) {
-    archive.Field("m_MinMaxChunks", m_MinMaxChunks);
+    archive.Field("m_MinMaxChunks", m_MinMaxChunks, {0, 200});
     archive.Field("m_ChunksEvolution", m_ChunksEvolution);
-    archive.Field("m_MaxLevel", m_MaxLevel);
-    archive.Field("m_KillingObstacleRatio", m_KillingObstacleRatio);
+    archive.Field("m_MaxLevel", m_MaxLevel, {1, 100000});
+    archive.Field("m_KillingObstacleRatio", m_KillingObstacleRatio, {0, 1});
     archive.Field("m_LaneMode", m_LaneMode);
-    archive.Field("m_LaneOffset", m_LaneOffset);
+    archive.Field("m_LaneOffset", m_LaneOffset, {-100, 100});
     archive.Field("m_Seed", m_Seed);
     archive.Field("m_ForceNewChunks", m_ForceNewChunks);
     archive.Field("m_SkyChunksStartLevel", m_SkyChunksStartLevel);
-    archive.Field("m_MinSkyChunksCount", m_MinSkyChunksCount);
-    archive.Field("m_MaxSkyChunksCount", m_MaxSkyChunksCount);
-    archive.Field("m_MinChunksBeforeSky", m_MinChunksBeforeSky);
-    archive.Field("m_MinChunksAfterSky", m_MinChunksAfterSky);
+    archive.Field("m_MinSkyChunksCount", m_MinSkyChunksCount, {0, 50});
+    archive.Field("m_MaxSkyChunksCount", m_MaxSkyChunksCount, {0, 50});
+    archive.Field("m_MinChunksBeforeSky", m_MinChunksBeforeSky, {0, 200});
+    archive.Field("m_MinChunksAfterSky", m_MinChunksAfterSky, {0, 200});
     archive.Field("m_OffsetFromReceivableEndPoint", m_OffsetFromReceivableEndPoint);
-    archive.Field("m_HeightMargin", m_HeightMargin);
+    archive.Field("m_HeightMargin", m_HeightMargin, {0, 1000});
     archive.Field("m_JointPrefab", m_JointPrefab);
     archive.Field("m_ABTestVictoryLinePrefab", m_ABTestVictoryLinePrefab);
     archive.Field("m_OneLaneABTestVictoryLinePrefab", m_OneLaneABTestVictoryLinePrefab);
