@@ -25,9 +25,6 @@ using namespace ScreenParts;
 using QuilloPackages::Tool::Localization;
 
 namespace {
-const Color c_PlayColor{0.18f, 0.74f, 0.36f, 1};
-const Color c_VideoColor{0.98f, 0.62f, 0.10f, 1};
-const Color c_QuietColor{0.35f, 0.37f, 0.45f, 1};
 const Color c_Track{0.06f, 0.07f, 0.16f, 0.8f};
 const Color c_Fill{0.36f, 0.86f, 0.42f, 1};
 const Color c_FillDone{1.0f, 0.76f, 0.12f, 1};
@@ -109,13 +106,13 @@ void BuildMainMenu(GameObject& canvas) {
     menu->m_LevelText = OutlinedText(Place(*object, "Level", {0.5f, 1}, {0, -250}, {1000, 180}), "", c_TitleSize);
     menu->m_ProgressionUI = BuildUnlockBar(*object);
 
-    Button* play = AddButton(Place(*object, "Play", {0.5f, 0}, {0, 340}, c_PlaySize), "", c_ButtonTextSize, c_PlayColor,
+    Button* play = AddButton(Place(*object, "Play", {0.5f, 0}, {0, 340}, c_PlaySize), "", c_ButtonTextSize, c_ContinueColor,
                              [menu] { menu->OnPlayButton(); });
     OutlinedText(Stretch(*play->gameObject(), "Label"), Text("UI_Play"), c_ButtonTextSize);
     menu->m_PlayBtn = play->gameObject();
 
     Button* consent = AddButton(Place(*object, "Consent", {0, 0}, {180, 110}, {300, 110}), "", c_SmallTextSize,
-                                c_QuietColor, [menu] { menu->OnGDPRButton(); });
+                                c_SkipColor, [menu] { menu->OnGDPRButton(); });
     OutlinedText(Stretch(*consent->gameObject(), "Label"), Text("UI_Privacy"), c_SmallTextSize * 0.8f);
     menu->m_GDPRBtn = consent->gameObject();
     consent->gameObject()->SetActive(false);
@@ -175,7 +172,7 @@ void BuildProgressionBar(GameObject& canvas) {
     for (const bool next : {false, true}) {
         RectTransform* disc = Place(*bar->gameObject(), next ? "Next" : "Actual", {next ? 1.0f : 0.0f, 0.5f},
                                     {next ? 70.0f : -70.0f, 0}, {130, 130});
-        AddImage(disc, next ? c_QuietColor : c_Fill)->SetSprite(Sprites::Find("Badge"));
+        AddImage(disc, next ? c_SkipColor : c_Fill)->SetSprite(Sprites::Find("Badge"));
         Label* number = OutlinedText(Stretch(*disc->gameObject(), "Number"), "", c_SmallTextSize * 1.2f);
         (next ? view->m_NextLevelText : view->m_ActualLevelText) = number;
     }

@@ -38,9 +38,6 @@ const Color c_Panel{0.06f, 0.07f, 0.16f, 0.88f};
 const Color c_RowBackground{0, 0, 0, 0.55f};
 const Color c_WinColor{1.0f, 0.76f, 0.12f, 1};
 const Color c_LoseColor{0.93f, 0.27f, 0.30f, 1};
-const Color c_ContinueColor{0.18f, 0.74f, 0.36f, 1};
-const Color c_SkipColor{0.35f, 0.37f, 0.45f, 1};
-const Color c_VideoColor{0.98f, 0.62f, 0.10f, 1};
 
 // Canvas units of the reference canvas.
 constexpr float c_TitleSize = 118, c_RowTextSize = 56, c_EarningsSize = 120, c_ButtonTextSize = 76;

@@ -17,20 +17,6 @@
 #include "publisher/LocalPublisherBackend.h"
 
 namespace {
-/// Keeps a rewarded video on screen until the test closes it.
-class HoldingPresenter final : public PublisherPresenter {
-public:
-    std::function<void(bool)> video;
-    void ShowInterstitial(std::function<void()> onClosed) override { onClosed(); }
-    void ShowRewardedVideo(std::function<void(bool)> onClosed) override { video = std::move(onClosed); }
-    void ShowBanner() override {}
-    void ShowCrossPromo() override {}
-    void HideCrossPromo() override {}
-    void ShowConsentSettings(std::function<void()> onClosed) override { onClosed(); }
-    void ShowCohortDebugMenu(const std::optional<std::string>&,
-                             std::function<void(std::optional<std::string>)>) override {}
-};
-
 /// The shipped main menu, start screen and progress bar over the flow managers.
 class MenuViewsTest : public ScreenScene {
 protected:

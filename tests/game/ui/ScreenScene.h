@@ -4,6 +4,21 @@
 #include "game/flow/GameModeManager.h"
 #include "game/ui/FailureView.h"
 #include "game/ui/SuccessView.h"
+#include "publisher/PublisherPresenter.h"
+
+/// Keeps a rewarded video on screen until the test closes it.
+class HoldingPresenter final : public PublisherPresenter {
+public:
+    std::function<void(bool)> video;
+    void ShowInterstitial(std::function<void()> onClosed) override { onClosed(); }
+    void ShowRewardedVideo(std::function<void(bool)> onClosed) override { video = std::move(onClosed); }
+    void ShowBanner() override {}
+    void ShowCrossPromo() override {}
+    void HideCrossPromo() override {}
+    void ShowConsentSettings(std::function<void()> onClosed) override { onClosed(); }
+    void ShowCohortDebugMenu(const std::optional<std::string>&,
+                             std::function<void(std::optional<std::string>)>) override {}
+};
 
 /// The flow managers with the shipped screens over them; races end at once, as the human racer's end
 /// check ends them, with the figures a test gives.
