@@ -172,4 +172,33 @@ TEST_F(MenuViewsTest, TheProgressBarClampsToTheFinishAndFillsWhenTheFinishIsUnus
     EXPECT_EQ(capture.Count(LogLevel::Error, "_maxProgression must be > 0."), 1);
     EXPECT_FLOAT_EQ(view.m_ProgressionBar->fillAmount(), 1);
 }
+
+TEST_F(MenuViewsTest, InTheEliminationRaceTheBarNamesTheRacerAboutToDropOut) {
+    StartWithScreens("EliminationRace");
+    Fsm().ChangePhase(GamePhase::GAME);
+    ProgressionView& view = *ProgressionView::Instance();
+    EXPECT_TRUE(Active(view.m_EliminationTips));
+    PlayerManager& roster = *PlayerManager::Instance();
+    // Round 1 of 3: four racers, the fourth drops out; when it is gone, the next ranks behind it are asked.
+    for (size_t i = 0; i < roster.Players().size(); ++i) roster.Players()[i]->Rank = int(i) + 1;
+    PlayerController* last = roster.Players()[3];
+    last->Pseudo = "Bolt";
+    last->Color = Color(1, 0, 0, 1);
+    view.UpdateProgression(10, 100);
+    EXPECT_EQ(view.m_EliminationText->text(), "<color=#FF0000FF>Bolt</color> will be eliminated");
+    last->gameObject()->SetActive(false);
+    last->Rank = 5;
+    PlayerController* third = roster.Players()[2];
+    third->Pseudo = "Ziggy";
+    third->Color = Color(0, 0, 1, 1);
+    third->Rank = 6;
+    view.UpdateProgression(20, 100);
+    EXPECT_EQ(view.m_EliminationText->text(), "<color=#0000FFFF>Ziggy</color> will be eliminated");
+}
+
+TEST_F(MenuViewsTest, OutsideTheEliminationRaceTheBarHasNoEliminationTips) {
+    StartWithScreens();
+    Fsm().ChangePhase(GamePhase::GAME);
+    EXPECT_FALSE(Active(ProgressionView::Instance()->m_EliminationTips));
+}
 }  // namespace
