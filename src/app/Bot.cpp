@@ -39,6 +39,9 @@ constexpr int c_SlowestReactionFrames = 15;
 constexpr float c_WorstMistakesPerSecond = 1.5f;
 constexpr int c_MistakeFrames = 18;
 constexpr float c_FramesPerSecond = 60;
+// The weakest bot taps the start screen this many frames after the arrow came into the best tier: late
+// enough to miss it by two tiers, as the arrow lingers near the bottom of its swing.
+constexpr int c_SlowestStartTapFrames = 36;
 }  // namespace
 
 void Bot::SetSkill(float skill, unsigned seed) {
@@ -91,7 +94,7 @@ void Bot::TimeTheStart() {
     // It waits for the arrow to reach the best tier, then reacts as late as its skill makes it.
     if (m_StartDelay < 0) {
         if (view->GetTier() != 0) return;
-        m_StartDelay = int((1 - m_Skill) * c_SlowestReactionFrames + 0.5f);
+        m_StartDelay = int((1 - m_Skill) * c_SlowestStartTapFrames + 0.5f);
     }
     if (m_StartDelay-- > 0) return;
     Tap(area->gameObject()->GetComponent<RectTransform>());
