@@ -4,6 +4,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -62,12 +63,12 @@ int View(const SessionOptions& session, const std::string& prefab, const WindowO
                     [&](Engine&) { return prefab.empty() ? RunCourseView(window) : RunView(prefab, window); });
 }
 
-int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json) {
+int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json, EGameMode mode, StartMode start) {
     if (toLevel < fromLevel) {
         std::cerr << "levels: --to " << toLevel << " is before --from " << fromLevel << "\n";
         return 2;
     }
-    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json); });
+    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json, mode, start); });
 }
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
@@ -149,6 +150,15 @@ int RunCommandLine(int argc, char** argv) {
     levels->add_option("--from", fromLevel, "First level")->check(levelRange);
     levels->add_option("--to", toLevel, "Last level")->check(levelRange);
     levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
+    EGameMode levelsMode = EGameMode::SIMPLE_RACE;
+    levels->add_option("--mode", levelsMode, "Game mode the courses are composed for")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, EGameMode>{{"simple", EGameMode::SIMPLE_RACE},
+                                                                             {"elimination", EGameMode::ELIMINATION_RACE},
+                                                                             {"solo", EGameMode::SOLO}}));
+    StartMode levelsStart = StartMode::None;
+    levels->add_option("--start", levelsStart, "Race start the courses open with")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, StartMode>{{"none", StartMode::None}, {"pinball", StartMode::Pinball}}));
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
@@ -181,6 +191,6 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
-    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);
+    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json, levelsMode, levelsStart);
     return Play(session, window, bot);
 }
