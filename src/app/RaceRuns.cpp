@@ -94,6 +94,9 @@ private:
                   {"racers", racers},
                   {"rank", 0},
                   {"result", "timeout"},
+                  {"multiplier", 1},
+                  {"zone_coins", -1},
+                  {"fever_activations", 0},
                   {"deaths", 0},
                   {"ai_finished", 0},
                   {"chunks", chunks}};
