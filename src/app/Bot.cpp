@@ -47,7 +47,9 @@ void Bot::BeginFrame() {
         m_EndFrames = 0;
     }
     TimeTheRace(phase);
-    const bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
+    bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
+    // A racer that rolls under a held pointer gets its legs back only from a new press: let go for a frame.
+    if (press && m_Pressed && HumanRolls()) press = false;
     if (press == m_Pressed) return;
     m_Pressed = press;
     // The middle of the screen, where a thumb would rest.
@@ -85,6 +87,12 @@ void Bot::TimeTheRace(GamePhase phase) {
     }
 }
 
+bool Bot::HumanRolls() const {
+    PlayerManager* roster = PlayerManager::Instance();
+    const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+    return human && human->m_MoveMode == PlayerController::EPlayerMoveMode::ROLL;
+}
+
 bool Bot::WantsToWalk() const {
     PlayerManager* roster = PlayerManager::Instance();
     PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
@@ -97,9 +105,6 @@ bool Bot::WantsToWalk() const {
     const bool floorAhead =
         Physics::Raycast(here + Vec3::forward * c_LookAhead + Vec3::up * c_ProbeHeight, Vec3::down, ahead,
                          Physics::c_Infinity, human->m_WorldLayerMask, QueryTriggerInteraction::Ignore);
-    // Past the finish line with no floor under or ahead, the glide has carried the racer beyond the finish
-    // zone: let go and drop onto what lies below rather than glide on for ever.
-    if (human->HasCrossedFinishLine && !floorUnder && !floorAhead) return false;
     // Walk over gaps and up climbs (walkers jump and glide); roll wherever the course falls away.
     if (!floorUnder || !floorAhead) return true;
     return ahead.point.y > under.point.y - c_RollDrop;

@@ -15,11 +15,14 @@
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace {
 // Game seconds a race (or the menu before it) may last before it counts as stuck.
 constexpr float c_RaceTimeout = 300;
+// Frames the game may take from the launcher to its first main menu.
+constexpr int c_StartFrames = 10;
 
 const char* ModeName(const AGameMode* mode) {
     if (!mode) return "none";
@@ -46,7 +49,8 @@ public:
                                     {"races", m_Logged},
                                     {"wins", m_Wins},
                                     {"race_seconds", m_TotalRaceSeconds},
-                                    {"wall_seconds", wallSeconds}}
+                                    {"wall_seconds", wallSeconds},
+                                    {"errors", Debug::ErrorCount()}}
                          .dump()
                   << std::endl;
     }
@@ -161,10 +165,14 @@ int RunRaces(Engine& engine, int races) {
     const auto start = std::chrono::steady_clock::now();
     RaceLog log(races);
     engine.LoadSceneNow(c_LauncherScene);
-    while (!log.Done()) {
-        engine.RunFrames(1);
+    // The launcher loads the game scene, which spawns the field at its first main menu; without a whole scene
+    // no race could run.
+    for (int frame = 0; frame < c_StartFrames && !IsGameSceneAssembled(); ++frame) engine.RunFrames(1);
+    const bool assembled = IsGameSceneAssembled();
+    while (assembled && !log.Done()) {
         log.AfterFrame();
+        engine.RunFrames(1);
     }
     log.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    return 0;
+    return assembled ? 0 : 1;
 }
