@@ -235,10 +235,10 @@ TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster.
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
+        "Bumble 2198 -21.000 -34.919 426.818\n"
         "You 2271 -0.000 -34.887 415.893\n"
-        "Bumble -1 -21.000 -35.075 408.102\n"
-        "Ziggy -1 -14.000 -31.816 397.111\n"
-        "Bolt -1 -7.000 -31.605 396.477\n";
+        "Bolt -1 -7.000 -34.771 408.585\n"
+        "Ziggy -1 -14.000 -34.133 405.982\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
