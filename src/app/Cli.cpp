@@ -10,9 +10,11 @@
 
 #include "app/Bot.h"
 #include "app/Courses.h"
+#include "app/DatabaseCheck.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -84,6 +86,9 @@ int Sim(const SessionOptions& session, int frames, bool bot) {
                                {"phase", fsm ? EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())] : "none"}};
         // −1 when the bot did not get to the finish line.
         if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
+        // The wallet's balance; coins still parked for an end screen count from the next start.
+        const CurrencyManager* wallet = CurrencyManager::Instance();
+        summary["coins"] = wallet ? wallet->CurrencyAmount() : 0;
         std::cout << summary.dump() << "\n";
         return 0;
     });
@@ -100,6 +105,7 @@ int Validate(const SessionOptions& session) {
     } else {
         errors.push_back(std::string(c_WorldGeneratorPrefab) + ": missing");
     }
+    for (std::string& fault : CheckShippedDatabase()) errors.push_back(std::move(fault));
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {

@@ -1,11 +1,14 @@
 #include "game/flow/PlayerManager.h"
 
+#include "game/meta/CurrencyManager.h"
+
 #include <algorithm>
 
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/NicknamePicker.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/racers/PlayerColorData.h"
 #include "game/world/VictoryLine.h"
 #include "platform/core/Archive.h"
@@ -194,6 +197,8 @@ int PlayerManager::ResolveFinalRanking(int multiplier) {
     const auto found = std::find(m_EndRanking.begin(), m_EndRanking.end(), human);
     const int reward = GetRewardByPosition(int(found - m_EndRanking.begin()));
     const int coins = human->EndZoneCoins < 0 ? reward * multiplier : human->EndZoneCoins + reward;
+    // Parked, so that the end screen can reveal the reward before it enters the wallet.
+    if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->AddCurrency(coins, true);
     PublisherSdk::TrackCustomEvent("Currency gain", {{"Amount", coins}});
     return coins;
 }
