@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/collectible/Category.h"
+#include "framework/collectible/CollectibleFxService.h"
 #include "framework/collectible/Pack.h"
 #include "framework/collectible/WeightedRandomCollectible.h"
 #include "framework/data/Database.h"
@@ -69,10 +70,13 @@ bool CollectibleViewModel::CanAfford(int id, double amount) const {
     return collectible && collectible->CanCollect(amount);
 }
 
-/// Brings the collectibles to the fabric.
+/// Brings the collectibles, and the effects of collecting them, to the fabric.
 class CollectiblePatch : public Tech::Structure::FabricPatch {
 protected:
-    void FillCollections() override { viewModels.push_back(std::make_unique<CollectibleViewModel>()); }
+    void FillCollections() override {
+        viewModels.push_back(std::make_unique<CollectibleViewModel>());
+        services.push_back(std::make_unique<CollectibleFxService>());
+    }
 };
 
 }  // namespace QuilloPackages::Tool::Collectible

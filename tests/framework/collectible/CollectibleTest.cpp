@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/collectible/Category.h"
+#include "framework/collectible/CollectibleFxService.h"
 #include "framework/collectible/CollectibleViewModel.h"
 #include "framework/collectible/Pack.h"
 #include "framework/collectible/ShortNumber.h"
@@ -124,5 +125,53 @@ TEST(ShortNumberTest, KeepsThreeDigitsAndASuffix) {
         {5e116, "500Z"}, {5e117, "4.99aa"}, {INFINITY, "Inf"},  // the last suffix of the table, then two letters
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(ToShortString(value), text) << value;
+}
+}  // namespace
+
+namespace {
+struct CoinBurst : ICollectFx {
+    int played = 0;
+    bool Accepts(const ICollectible& collectible) const override { return collectible.Id() == c_Coins; }
+    void Play(ICollectible&, double) override { ++played; }
+    void Finish() { collectFXCompleted.Invoke(this); }
+};
+struct Counter : IFxComponent, ICounterView {
+    int refreshes = 0;
+    Transform* Root() const override { return nullptr; }
+    int TagObserved() const override { return -1; }
+    int CollectibleObserved() const override { return c_Coins; }
+    bool IsCandidateForCollectible(const ICollectible& target) const override { return target.Id() == c_Coins; }
+    void RefreshDisplayedAmount() override { ++refreshes; }
+};
+
+TEST_F(CollectibleTest, EffectsPlayWhenAnAmountGrowsAndAreCountedToTheirEnd) {
+    m_Store.Start();
+    QuilloPackages::Tech::Structure::FabricRetailer retailer;
+    CollectibleViewModel collectibles;
+    CollectibleFxService effects;
+    retailer.AddViewModel(collectibles);
+    retailer.AddService(effects);
+    CoinBurst first, second;
+    Counter counter;
+    effects.AttachCollectFx(first);
+    effects.AttachCollectFx(second);
+    effects.AttachTarget(counter);
+    int allDone = 0;
+    Subscription watching = effects.allCollectFXCompleted.Subscribe([&] { ++allDone; });
+
+    collectibles.Collect(c_Gems, 1);  // no effect takes gems
+    collectibles.Collect(c_Coins, 10);
+    EXPECT_EQ(effects.FxCount(), 2);
+    first.Finish();
+    EXPECT_EQ(allDone, 0);
+    second.Finish();
+    EXPECT_EQ(allDone, 1);
+    EXPECT_EQ(effects.FxCount(), 0);
+
+    collectibles.Collect(c_Coins, -10);
+    EXPECT_EQ(counter.refreshes, 1);
+    EXPECT_EQ(first.played, 1);
+    effects.Dispose();
+    collectibles.Dispose();
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/data/StoreFolders.h"
 #include "framework/collectible/CollectibleConfigs.h"
+#include "framework/data/JsonHelper.h"
 #include "framework/data/ParsingMasks.h"
 #include "platform/core/Log.h"
 
@@ -161,5 +162,33 @@ TEST_F(DatabaseTest, ListOfAnUnknownTypeIsOutDatedAndSkipped) {
                                            "deserialization of this is type now impossible"),
               1);
     EXPECT_EQ(Database::GetData<CollectibleConfig>()->size(), 3u);
+}
+}  // namespace
+
+namespace {
+struct Score {
+    int best = 0;
+    std::string holder;
+    void Visit(QuilloPackages::Tool::Data::RecordArchive& archive) {
+        archive.Field("best", best);
+        archive.Field("holder", holder);
+    }
+};
+
+TEST(JsonHelperTest, ArraysRoundTripThroughTheirWrapperAndMissingFilesReadEmpty) {
+    namespace JsonHelper = QuilloPackages::Tech::JsonHelper;
+    TempFolder folder;
+    const fs::path file = folder.path() / "scores.json";
+    EXPECT_TRUE(JsonHelper::LoadArray<Score>(file).empty());
+    EXPECT_FALSE(JsonHelper::Load<Score>(file));
+    ASSERT_TRUE(JsonHelper::SaveArray(file, std::vector<Score>{{3, "Pip"}, {9, "Bolt"}}, false));
+    const std::vector<Score> scores = JsonHelper::LoadArray<Score>(file);
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[1].holder, "Bolt");
+    EXPECT_EQ(JsonHelper::FromJsonArray<Score>(R"([{"best": 4}])").at(0).best, 4);
+
+    LogCapture log;
+    EXPECT_TRUE(JsonHelper::FromJsonArray<Score>(R"([{"best": "four"}])", "scores").at(0).best == 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "scores: /array/0/best: expected a whole number"), 1);
 }
 }  // namespace
