@@ -28,7 +28,9 @@ void Bot::BeginFrame() {
     }
     m_MenuFrames = 0;
     TimeTheRace(flow->CurrentPhase());
-    const bool press = flow->CurrentPhase() == GamePhase::GAME && WantsToWalk();
+    bool press = flow->CurrentPhase() == GamePhase::GAME && WantsToWalk();
+    // A racer that rolls under a held pointer gets its legs back only from a new press: let go for a frame.
+    if (press && m_Pressed && HumanRolls()) press = false;
     if (press == m_Pressed) return;
     m_Pressed = press;
     // The middle of the screen, where a thumb would rest.
@@ -42,6 +44,12 @@ void Bot::TimeTheRace(GamePhase phase) {
     PlayerManager* roster = PlayerManager::Instance();
     PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
     if (m_RaceTime < 0 && human && human->HasCrossedFinishLine) m_RaceTime = Time::time() - m_RaceStart;
+}
+
+bool Bot::HumanRolls() const {
+    PlayerManager* roster = PlayerManager::Instance();
+    const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+    return human && human->m_MoveMode == PlayerController::EPlayerMoveMode::ROLL;
 }
 
 bool Bot::WantsToWalk() const {

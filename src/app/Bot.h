@@ -20,6 +20,7 @@ private:
     void TimeTheRace(GamePhase phase);
     /// Whether the pointer should be down this frame.
     bool WantsToWalk() const;
+    bool HumanRolls() const;
 
     int m_MenuFrames = 0;
     bool m_Pressed = false;

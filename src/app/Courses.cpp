@@ -53,7 +53,8 @@ int RunLevelsReport(int fromLevel, int toLevel, bool json) {
     if (!composer) return 1;
     const int savedLevel = SaveManager::GetLevel();
     if (json) std::cout << "[\n";
-    for (int level = fromLevel; level <= toLevel; ++level) {
+    // Counted up to and including toLevel without stepping past it: it may be the largest int.
+    for (int level = fromLevel;; ++level) {
         PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, level);
         composer->Generate(GeneralManager::c_AdditionalLaneCount);
         const WorldGenerationReport& report = composer->LastGeneration();
@@ -63,6 +64,7 @@ int RunLevelsReport(int fromLevel, int toLevel, bool json) {
             std::cout << "level " << level << ": " << report.laid.size() << " chunks: " << Names(report.laid)
                       << (report.sky.empty() ? "" : "; sky run: " + Names(report.sky)) << "\n";
         composer->Clear();
+        if (level == toLevel) break;
     }
     if (json) std::cout << "]\n";
     PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, savedLevel);
