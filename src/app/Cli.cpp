@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -17,6 +18,7 @@
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
+#include "game/flow/GameModeManager.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
@@ -109,8 +111,9 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json)
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
-/// time. Exits 1 when the game scene could not be assembled.
-int Sim(const SessionOptions& session, int frames, bool bot) {
+/// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
+int Sim(const SessionOptions& session, int frames, bool bot, std::optional<int> computerRacers) {
+    GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
     return InEngine(session, true, "", [&](Engine& engine) {
         if (bot) engine.System<Bot>();
         const auto start = std::chrono::steady_clock::now();
@@ -192,6 +195,9 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
+    std::optional<int> computerRacers;
+    sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
+        ->check(CLI::NonNegativeNumber);
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
 
     try {
@@ -201,7 +207,7 @@ int RunCommandLine(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
-    if (sim->parsed()) return Sim(session, frames, bot);
+    if (sim->parsed()) return Sim(session, frames, bot, computerRacers);
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
     if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);
