@@ -11,6 +11,7 @@
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -44,12 +45,19 @@ public:
 
     bool Done() const { return m_Logged >= m_Races; }
 
+    /// The wallet's balance, the coins still parked for an end screen included.
+    static int Balance() {
+        const CurrencyManager* wallet = CurrencyManager::Instance();
+        return wallet ? wallet->CurrencyAmount() + wallet->PlayerPrefsCurrencyAmount() : 0;
+    }
+
     void Summary(double wallSeconds) const {
         std::cout << nlohmann::json{{"summary", true},
                                     {"races", m_Logged},
                                     {"wins", m_Wins},
                                     {"race_seconds", m_TotalRaceSeconds},
                                     {"wall_seconds", wallSeconds},
+                                    {"coins", Balance()},
                                     {"errors", Debug::ErrorCount()}}
                          .dump()
                   << std::endl;
@@ -131,6 +139,7 @@ private:
         if (!m_Line.contains("race_seconds")) m_Line["race_seconds"] = Time::time() - m_RaceStart;
         const PlayerManager* roster = PlayerManager::Instance();
         m_Line["coins_earned"] = roster ? roster->PaidReward() : 0;
+        m_Line["balance"] = Balance();
         const auto now = std::chrono::steady_clock::now();
         m_Line["wall_seconds"] = std::chrono::duration<double>(now - m_WallStart).count();
         m_WallStart = now;
