@@ -87,12 +87,12 @@ TEST_F(ObstacleChunksTest, EveryObstacleChunkLetsTheFieldThroughOrKillsItWithANa
         obstacle.m_Prefab = record->m_Prefab;
         obstacle.m_RythmType = ERythmType::INTERACTIVE_OBSTACLE;
         GenerationRythmData pattern;
-        pattern.m_PatternRythm = {ERythmType::INTERACTIVE_OBSTACLE, ERythmType::PEACE};
+        pattern.m_PatternRythm = {ERythmType::PEACE, ERythmType::INTERACTIVE_OBSTACLE};
         world->m_WorldChunkDataList = {Resources::Load<WorldChunkData>("WorldChunks/PeaceFlat"), &obstacle};
         world->m_RythmDataList = {&pattern};
         world->m_MinMaxChunks = {2, 2};
         fsm->ChangePhase(GamePhase::RESET);  // the next course is this one
-        const WorldChunk* laid = world->SpawnedChunks().at(0);
+        const WorldChunk* laid = world->SpawnedChunks().at(1);
         const float exitZ = laid->m_EndPoint->position().z + 2;
         const std::vector<Ref<PlayerController>> field = PlayerManager::Instance()->Players();
         ASSERT_EQ(field.size(), 4u);
