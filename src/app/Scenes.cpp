@@ -26,6 +26,8 @@ void BuildGameScene() {
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
+    // Before the roster: every computer racer draws its skill from it.
+    Spawn("Game/AIManager");
     Spawn("Game/PlayerManager");
     // After the roster: the camera follows the human racer it announces.
     Spawn("Scene/RaceCamera");

@@ -46,8 +46,10 @@ void FSMManager::ChangePhase(GamePhase gamePhase) {
     else if (gamePhase == GamePhase::SUCCESS || gamePhase == GamePhase::FAILURE)
         RaiseGameFinishEvent(gamePhase == GamePhase::SUCCESS, level);
 
+    // A handler may change the phase again; the phase kept is the one announced last, not this outer one.
+    const std::uint64_t broadcast = ++m_Broadcasts;
     onGamePhaseChanged.Invoke(m_CurrentPhase, gamePhase);
-    m_CurrentPhase = gamePhase;
+    if (broadcast == m_Broadcasts) m_CurrentPhase = gamePhase;
     if (gamePhase == GamePhase::RESET) ChangePhase(GamePhase::MAIN_MENU);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "framework/structure/SingletonMB.h"
@@ -19,7 +20,8 @@ public:
     /// The phase the game is in; MAIN_MENU before the first change. During a broadcast, still the previous phase.
     GamePhase CurrentPhase() const { return m_CurrentPhase; }
     /// The only way to change the phase; any phase may follow any other, also from inside a handler, where the
-    /// nested change completes before the outer one goes on. RESET falls through to MAIN_MENU in the same call.
+    /// nested change completes before the outer one goes on, and its phase is the one kept. RESET falls through
+    /// to MAIN_MENU in the same call.
     void ChangePhase(GamePhase gamePhase);
 
     void Awake() override;
@@ -33,6 +35,8 @@ private:
     void OnEffectorsPlaced(FinishZonePlacer* placer);
 
     GamePhase m_CurrentPhase = GamePhase::MAIN_MENU;
+    /// Broadcasts begun so far, to tell whether a handler changed the phase again.
+    std::uint64_t m_Broadcasts = 0;
     std::string m_ZonePlacementDataName;
     Event<FinishZonePlacer*>::Token m_EffectorsPlacedToken = 0;
 };

@@ -1,10 +1,34 @@
 #include "game/flow/GameModeManager.h"
 
 #include "game/flow/Constants.h"
+#include "game/flow/EliminationRaceMode.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
-#include "game/flow/SaveManager.h"
-#include "game/racers/PlayerController.h"
+#include "game/flow/SimpleRaceMode.h"
+#include "game/flow/SoloMode.h"
+
+REGISTER_COMPONENT(GameModeManager)
+
+namespace {
+constexpr int c_EliminationRounds = 3;
+constexpr int c_DefaultAICount = 3;
+// Computer racers of the crowded one-lane cohorts.
+constexpr int c_CrowdAICount = 20;
+constexpr int c_PackAICount = 6;
+}  // namespace
+
+void GameModeManager::Awake() {
+    m_PhaseChanged =
+        FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_PlayersInstantiated = PlayerManager::OnPlayersInstantiated.Subscribe([this](const auto& players) {
+        if (m_GameMode) m_GameMode->OnPlayersInstantiated(players);
+    });
+}
+
+void GameModeManager::OnDestroySpecific() {
+    m_PhaseChanged.Reset();
+    m_PlayersInstantiated.Reset();
+}
 
 void GameModeManager::Init() {
     if (Constants::IsABTestSet(Constants::AbTest::c_EliminationRace))
@@ -13,27 +37,28 @@ void GameModeManager::Init() {
         m_CurrentGameMode = EGameMode::SOLO;
     else
         m_CurrentGameMode = EGameMode::SIMPLE_RACE;
-    m_HasGameMode = true;
+    if (!m_GameMode) SetGameMode(m_CurrentGameMode);
 }
 
-int GameModeManager::GetAICount() const { return IsSoloMode() ? 0 : c_AICount; }
-
-std::vector<std::string> GameModeManager::GetAINames() const {
-    const PlayerManager* players = PlayerManager::Instance();
-    return players ? players->GetNicknameList(GetAICount()) : std::vector<std::string>();
-}
-
-void GameModeManager::ReceiveHumanRank(int rank, const std::vector<Ref<PlayerController>>& rankingList) {
-    bool won = rank == 1;
-    if (m_CurrentGameMode == EGameMode::SOLO) {
-        // The human racer runs alone: it wins unless it died.
-        const PlayerController* human = rankingList.empty() ? nullptr : rankingList[0].get();
-        won = human && !human->IsDead;
-    } else if (m_CurrentGameMode == EGameMode::ELIMINATION_RACE) {
-        // Only last place among the racers still in loses the round.
-        won = rank < c_AICount + 1 - SaveManager::GetGameStep();
+void GameModeManager::SetGameMode(EGameMode mode) {
+    if (mode == EGameMode::SOLO) {
+        m_GameMode = std::make_unique<SoloMode>();
+    } else if (mode == EGameMode::ELIMINATION_RACE) {
+        m_GameMode = std::make_unique<EliminationRaceMode>(c_EliminationRounds);
+    } else {
+        int aiCount = c_DefaultAICount;
+        if (Constants::IsABTestSet(Constants::AbTest::c_20AIOnOneLane)) aiCount = c_CrowdAICount;
+        else if (Constants::IsABTestSet(Constants::AbTest::c_6AIOnOneLane)) aiCount = c_PackAICount;
+        m_GameMode = std::make_unique<SimpleRaceMode>(aiCount);
     }
-    if (FSMManager* fsm = FSMManager::Instance()) fsm->ChangePhase(won ? GamePhase::SUCCESS : GamePhase::FAILURE);
+    m_GameMode->Init();
 }
 
-REGISTER_COMPONENT(GameModeManager)
+void GameModeManager::OnGamePhaseChanged(GamePhase newPhase) {
+    if (!m_GameMode) return;
+    m_GameMode->OnStateChanged(newPhase);
+    if (newPhase == GamePhase::RESET && m_GameMode->IsOver()) {
+        m_GameMode->Stop();
+        m_GameMode.reset();
+    }
+}

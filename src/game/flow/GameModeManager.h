@@ -1,31 +1,44 @@
 #pragma once
-#include "framework/structure/SingletonMB.h"
-#include "game/flow/EGameMode.h"
-
-#include <string>
+#include <memory>
 #include <vector>
 
+#include "framework/structure/SingletonMB.h"
+#include "game/flow/AGameMode.h"
+#include "game/flow/EGameMode.h"
+#include "platform/core/Event.h"
+
+class IModeViews;
 class PlayerController;
 
-/// Chooses the game mode from the player's cohort and keeps it across races.
+/// Chooses the game mode from the player's cohort, keeps it across races while it is not over, and forwards
+/// phase changes and the spawned field to it.
 class GameModeManager : public SingletonMB<GameModeManager> {
 public:
-    /// Chooses the mode for the next race: "EliminationRace", else "SoloMode", else the simple race.
+    /// Chooses the mode from the cohort ("EliminationRace", else "SoloMode", else the simple race) and starts
+    /// it when none runs; a mode that is not over stays, whatever the cohort says now. At every MAIN_MENU.
     void Init();
-    /// Whether a mode has been chosen and it is the solo run.
-    bool IsSoloMode() const { return m_HasGameMode && m_CurrentGameMode == EGameMode::SOLO; }
-    /// Number of computer racers of the current mode: none in the solo run, else c_AICount.
-    int GetAICount() const;
-    /// Fresh names for the computer racers of the next race, from the roster's pool.
-    std::vector<std::string> GetAINames() const;
-    /// The human racer's race is over; asks for SUCCESS or FAILURE: the simple race is won in first place,
-    /// the solo run by not dying, an elimination round by not being last of the racers still in.
-    void ReceiveHumanRank(int rank, const std::vector<Ref<PlayerController>>& rankingList);
+    /// Creates the mode and runs its Init: SOLO, ELIMINATION_RACE over 3 rounds, or a simple race with 20
+    /// computer racers in "20AIOnOneLane", 6 in "6AIOnOneLane", else 3.
+    void SetGameMode(EGameMode mode);
+    void SetGameMode() { SetGameMode(m_CurrentGameMode); }
+    /// The running mode; null between an ended mode and the next MAIN_MENU.
+    AGameMode* GameMode() const { return m_GameMode.get(); }
+    /// Whether the running mode is the solo run.
+    bool IsSoloMode() const { return m_GameMode && m_GameMode->Kind() == EGameMode::SOLO; }
 
-    /// Computer racers of a race with opponents.
-    static constexpr int c_AICount = 3;
+    /// The end screens the modes show; null until the screens register, then borrowed until they unregister.
+    IModeViews* Views() const { return m_Views; }
+    void SetViews(IModeViews* views) { m_Views = views; }
+
+    void Awake() override;
+    void OnDestroySpecific() override;
 
 private:
+    void OnGamePhaseChanged(GamePhase newPhase);
+
     EGameMode m_CurrentGameMode = EGameMode::SIMPLE_RACE;
-    bool m_HasGameMode = false;
+    std::unique_ptr<AGameMode> m_GameMode;
+    IModeViews* m_Views = nullptr;
+    Subscription m_PhaseChanged;
+    Subscription m_PlayersInstantiated;
 };

@@ -1,6 +1,7 @@
 #include "game/flow/PlayerManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
@@ -70,20 +71,22 @@ void PlayerManager::LoadCohortOptions() {
 
 void PlayerManager::Setup() {
     LoadCohortOptions();
-    if (const GameModeManager* modes = GameModeManager::Instance()) m_AINumber = modes->GetAICount();
+    const GameModeManager* modes = GameModeManager::Instance();
+    const AGameMode* mode = modes ? modes->GameMode() : nullptr;
+    if (mode) m_AINumber = mode->GetAICount();
 
-    SpawnHuman(false);
+    SpawnHuman(std::nullopt);
     if (m_AINumber > 0 && !m_AIPrefab) {
         Debug::LogError("PlayerManager: no computer racer template (m_AIPrefab)", this);
     } else if (m_AINumber > 0) {
-        const GameModeManager* modes = GameModeManager::Instance();
-        const std::vector<std::string> names = modes ? modes->GetAINames() : GetNicknameList(m_AINumber);
+        const std::vector<std::string> names = mode ? mode->GetAINames() : GetNicknameList(m_AINumber);
         if (int(names.size()) < m_AINumber)
             Debug::LogError("PlayerManager: the game mode gave " + std::to_string(names.size()) + " names for " +
                                 std::to_string(m_AINumber) + " computer racers",
                             this);
         for (int i = 0; i < m_AINumber; ++i) {
-            PlayerController* racer = SpawnPlayer(m_AIPrefab.get(), int(m_Players.size()), false);
+            PlayerController* racer = SpawnPlayer(m_AIPrefab.get(), int(m_Players.size()));
+            m_Players.push_back(racer);
             if (!m_Colors.empty()) {
                 PlayerColorData* colors = m_Colors[size_t(i) % m_Colors.size()];
                 if (colors) colors->ChangeColor(racer->gameObject());
@@ -96,12 +99,14 @@ void PlayerManager::Setup() {
     OnPlayersInstantiated.Invoke(m_Players);
 }
 
-void PlayerManager::SpawnHuman(bool replace) {
+void PlayerManager::SpawnHuman(std::optional<size_t> replacing) {
     if (!m_DefaultHumanPrefab) {
         Debug::LogError("PlayerManager: no human racer template (m_DefaultHumanPrefab)", this);
         return;
     }
-    PlayerController* human = SpawnPlayer(m_DefaultHumanPrefab.get(), 0, replace);
+    PlayerController* human = SpawnPlayer(m_DefaultHumanPrefab.get(), 0);
+    if (replacing) m_Players[*replacing] = human;
+    else m_Players.push_back(human);
     m_HumanPlayer = human;
     human->PlayerColor = m_PlayerColor;
     if (const PlayerColorData* colors = m_PlayerColor) colors->ChangeColor(human->gameObject());
@@ -110,25 +115,26 @@ void PlayerManager::SpawnHuman(bool replace) {
     onHumanPlayerInstantiated.Invoke(human);
 }
 
-PlayerController* PlayerManager::SpawnPlayer(const PlayerController* original, int slot, bool replace) {
+PlayerController* PlayerManager::SpawnPlayer(const PlayerController* original, int slot) {
     Vector3 position = m_StartPosition + m_PosOffset * float(slot);
     if (AdditionalSpawnsEnabled && !m_AdditionalSpawns.empty()) {
         if (const Transform* spawn = m_AdditionalSpawns[size_t(slot) % m_AdditionalSpawns.size()])
             position = spawn->position();
     }
-    PlayerController* racer = Instantiate(original, position, Quat::identity);
-    if (replace && size_t(slot) < m_Players.size())
-        m_Players[size_t(slot)] = racer;
-    else
-        m_Players.push_back(racer);
-    return racer;
+    return Instantiate(original, position, Quat::identity);
 }
 
 void PlayerManager::RefreshPlayerSkin() {
     PlayerController* human = m_HumanPlayer;
     if (!human || m_Players.empty()) return;
+    // The ranking reorders the field, so the human racer's place is looked up, not assumed to be slot 0.
+    const auto place = std::find_if(m_Players.begin(), m_Players.end(), [](const Ref<PlayerController>& racer) {
+        const PlayerController* alive = racer;
+        return alive && alive->IsHuman();
+    });
+    if (place == m_Players.end()) return;
     Object::Destroy(human->gameObject());
-    SpawnHuman(true);
+    SpawnHuman(size_t(place - m_Players.begin()));
 }
 
 void PlayerManager::Clear() {
@@ -137,6 +143,8 @@ void PlayerManager::Clear() {
         if (PlayerController* alive = racer) Object::Destroy(alive->gameObject());
     m_Players.clear();
     m_EndRanking.clear();
+    m_ParkedReward = 0;
+    m_PaidReward = 0;
 }
 
 std::vector<std::string> PlayerManager::GetNicknameList(int n) const { return NicknamePicker::Pick(m_PseudoPool, n); }
@@ -193,9 +201,14 @@ int PlayerManager::ResolveFinalRanking(int multiplier) {
     if (!human) return 0;
     const auto found = std::find(m_EndRanking.begin(), m_EndRanking.end(), human);
     const int reward = GetRewardByPosition(int(found - m_EndRanking.begin()));
-    const int coins = human->EndZoneCoins < 0 ? reward * multiplier : human->EndZoneCoins + reward;
-    PublisherSdk::TrackCustomEvent("Currency gain", {{"Amount", coins}});
-    return coins;
+    m_ParkedReward = human->EndZoneCoins < 0 ? reward * multiplier : human->EndZoneCoins + reward;
+    return m_ParkedReward;
+}
+
+void PlayerManager::PayParkedReward() {
+    PublisherSdk::TrackCustomEvent("Currency gain", {{"Amount", m_ParkedReward}});
+    m_PaidReward += m_ParkedReward;
+    m_ParkedReward = 0;
 }
 
 REGISTER_COMPONENT(PlayerManager)

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,16 @@ public:
     PlayerController* GetRankedPlayer(int rank) const;
     /// Appends the racer to the finish order unless it is there already.
     void RegisterFinishedPlayer(PlayerController* player);
-    /// Completes EndRanking in the last ranking order and pays the human racer its reward for its
-    /// position: EndZoneCoins + reward after a coin zone, else reward × multiplier. Returns the coins.
+    /// Completes EndRanking in the last ranking order and parks the human racer's reward for its position:
+    /// EndZoneCoins + reward after a coin zone, else reward × multiplier. Returns the coins. A later call, after
+    /// a retry, replaces the parked reward.
     int ResolveFinalRanking(int multiplier);
+    /// Pays the parked reward, at the race's real end (the game mode knows when): a race with a retry pays once.
+    void PayParkedReward();
+    /// Forgets the parked reward of a round that is raced again.
+    void DropParkedReward() { m_ParkedReward = 0; }
+    /// Coins paid to the human racer since the last Clear.
+    int PaidReward() const { return m_PaidReward; }
     /// m_RewardsPerPosition[min(position, count − 1)]; 0 with an error for an empty table.
     int GetRewardByPosition(int position) const;
     /// Re-spawns the human racer in slot 0 with the current skin.
@@ -85,14 +93,18 @@ public:
 private:
     void OnGamePhaseChanged(GamePhase newPhase);
     void LoadCohortOptions();
-    void SpawnHuman(bool replace);
-    PlayerController* SpawnPlayer(const PlayerController* original, int slot, bool replace);
+    /// Appends the human racer, or puts it in place of the racer at `replacing`.
+    void SpawnHuman(std::optional<size_t> replacing);
+    /// A racer from the template at the spawn point of that slot; the caller places it in Players.
+    PlayerController* SpawnPlayer(const PlayerController* original, int slot);
     Coroutine RankingRoutine();
 
     Ref<PlayerController> m_HumanPlayer;
     std::vector<Ref<PlayerController>> m_Players;
     std::vector<Ref<PlayerController>> m_EndRanking;
     bool m_LoadedCohortOptions = false;
+    int m_ParkedReward = 0;
+    int m_PaidReward = 0;
     CoroutineHandle m_RankingRoutine = 0;
     std::uint64_t m_PhaseToken = 0;
 };

@@ -99,14 +99,18 @@ void HumanPlayerController::OnFeverEffectActivated() { Haptics::Play(HapticType:
 void HumanPlayerController::CheckGameEnd() {
     if (!IsDead && !HasCrossedFinishLine) return;
     PlayerController::CheckGameEnd();
-    if (IsDead)
+    if (IsDead) {
         Finished = true;
-    else if (!Finished)
+        // No coin zone to walk back to: it stays where it died.
+        HoldEndSpot();
+    } else if (!Finished) {
         return;
+    }
     PlayerManager* players = PlayerManager::Instance();
     if (!players) return;
     players->ResolveFinalRanking(Multiplier);
-    if (GameModeManager* modes = GameModeManager::Instance()) modes->ReceiveHumanRank(Rank, players->EndRanking());
+    const GameModeManager* modes = GameModeManager::Instance();
+    if (AGameMode* mode = modes ? modes->GameMode() : nullptr) mode->ReceiveHumanRank(Rank, players->EndRanking());
 }
 
 void HumanPlayerController::Respawn() {

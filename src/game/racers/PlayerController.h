@@ -191,9 +191,13 @@ protected:
     virtual void DefineRollBehaviour();
     /// Samples the floor, moves the walk target ahead of the body and, when asked, turns the body to the slope.
     virtual void DefineWalkTargetAndRotation(bool defineRotation);
+    /// Makes the body's position the spot a finished racer stays at.
+    void HoldEndSpot();
     /// Back on the course at position, walking, at rest, not dead, not finished.
     void Respawn(const Vector3& position);
     bool IsRacing() const;
+    /// The floor normal ahead of the body, as of the last floor sample.
+    const Vector3& forwardNormal() const { return m_ForwardNormal; }
 
     /// Computer racers sample the floor every frame, also while rolling.
     bool m_AlwaysScanWorld = false;
@@ -238,6 +242,7 @@ private:
     float m_ScriptedMovStartProgress = 2;
     Ref<Spline> m_ScriptedMovementSpline;
     Vector3 m_SplineStartPos{0, 0, 0};
+    /// Where a finished racer stays: where it reached its coin zone, or died.
     Vector3 m_HitCurrencyZonePosition{0, 0, 0};
 
     Event<PlayerController*>::Token m_CurrencyZoneToken = 0;

@@ -134,7 +134,10 @@ void PlayerController::ScriptedMovementFixedUpdate() {
 // --- Finishing ----------------------------------------------------------------------------------------------
 
 void PlayerController::OnHitCurrencyZone(PlayerController* player) {
-    if (player != this) return;
+    if (player == this) HoldEndSpot();
+}
+
+void PlayerController::HoldEndSpot() {
     if (Transform* body = m_Body) m_HitCurrencyZonePosition = body->position();
 }
 
@@ -150,7 +153,7 @@ void PlayerController::CheckGameEnd() {
 void PlayerController::OutsideGameUpdate() {
     ChangeMoveMode(EPlayerMoveMode::WALK);
     if (!Finished) return;
-    // A finished racer slows by 4 % a frame and walks back to where it reached its coin zone.
+    // A finished racer slows by 4 % a frame and walks back to its end spot.
     if (Rigidbody* rb = m_RB) {
         rb->SetAngularVelocity(Vec3::zero);
         Vector3 v = rb->velocity();

@@ -61,8 +61,8 @@ TEST_F(FSMManagerTest, ANestedChangeCompletesInsideTheOuterOne) {
 
     EXPECT_EQ(m_Log, (std::vector<std::string>{"MAIN_MENU>GAME", "MAIN_MENU>FAILURE", "later MAIN_MENU>FAILURE",
                                                "later MAIN_MENU>GAME"}));
-    // The outer change stores its phase last, after the nested one has stored its own.
-    EXPECT_EQ(Fsm().CurrentPhase(), GamePhase::GAME);
+    // The phase announced last is the one kept, not the outer change's.
+    EXPECT_EQ(Fsm().CurrentPhase(), GamePhase::FAILURE);
 }
 
 struct FinishCase {
@@ -70,6 +70,7 @@ struct FinishCase {
     int rank;
     float score;
     const char* designEvent;
+    int levelAfter;  // the simple race levels up on a win, and so does the test's handler
 };
 
 class FSMManagerFinishTest : public FlowScene, public ::testing::WithParamInterface<FinishCase> {};
@@ -89,7 +90,7 @@ TEST_P(FSMManagerFinishTest, ReportsTheLevelPlayedEvenWhenAHandlerLevelsUp) {
     FSMManager::onGamePhaseChanged.Remove(levelUp);
 
     std::vector<json> records = Analytics();
-    ASSERT_EQ(records.size(), 5u);
+    ASSERT_EQ(records.size(), 6u);  // the last one is the race's reward
     EXPECT_EQ(records[0]["kind"], "game_started");
     EXPECT_EQ(records[0]["level"], "007");
     EXPECT_EQ(records[1]["kind"], "design");
@@ -106,11 +107,12 @@ TEST_P(FSMManagerFinishTest, ReportsTheLevelPlayedEvenWhenAHandlerLevelsUp) {
               (json{{"EndZoneCoins", -1}, {"FinishZonePlacement", ""}, {"FeverActivations", 0}}));
     EXPECT_EQ(records[4]["kind"], "design");
     EXPECT_EQ(records[4]["name"], c.designEvent);
-    EXPECT_EQ(SaveManager::GetLevel(), 8);
+    EXPECT_EQ(records[5]["name"], "Currency gain");
+    EXPECT_EQ(SaveManager::GetLevel(), c.levelAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(WinAndLoss, FSMManagerFinishTest,
-                         ::testing::Values(FinishCase{true, 2, 1.f, "level007_success"},
-                                           FinishCase{false, 3, 3.f, "level007_failure"}));
+                         ::testing::Values(FinishCase{true, 2, 1.f, "level007_success", 9},
+                                           FinishCase{false, 3, 3.f, "level007_failure", 8}));
 
 }  // namespace

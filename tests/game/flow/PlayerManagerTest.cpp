@@ -202,7 +202,7 @@ TEST_F(PlayerManagerTest, RankingRunsEveryFrameOfTheRaceAndKeepsTheRankOfFinishe
     EXPECT_FLOAT_EQ(m_Roster->GameSpeedMultiplier, 1.35f);
 }
 
-TEST_F(PlayerManagerTest, FinalRankingPaysTheRewardOfTheHumansPosition) {
+TEST_F(PlayerManagerTest, FinalRankingParksTheRewardOfTheHumansPositionUntilItIsPaid) {
     struct Case {
         int finishersAhead;
         int endZoneCoins;
@@ -227,8 +227,11 @@ TEST_F(PlayerManagerTest, FinalRankingPaysTheRewardOfTheHumansPosition) {
         EXPECT_EQ(m_Roster->ResolveFinalRanking(c.multiplier), c.coins);
         ASSERT_EQ(int(m_Roster->EndRanking().size()), c.finishersAhead + 1);
         EXPECT_EQ(m_Roster->EndRanking().back().get(), human);
+        const size_t earlier = CurrencyGains().size();  // parked until the race's real end
+        m_Roster->PayParkedReward();
+        EXPECT_EQ(m_Roster->PaidReward(), c.coins);
         const auto gains = CurrencyGains();
-        ASSERT_FALSE(gains.empty());
+        ASSERT_EQ(gains.size(), earlier + 1);
         EXPECT_EQ(gains.back()["props"]["Amount"], c.coins);
         m_Engine.reset();
     }
@@ -318,7 +321,7 @@ TEST_F(PlayerManagerTest, TheGameModeJudgesTheHumansRankByMode) {
         PlayerController* human = m_Roster->HumanPlayer();
         human->IsDead = c.dead;
         m_Roster->ResolveFinalRanking(1);
-        GameModeManager::Instance()->ReceiveHumanRank(c.rank, m_Roster->EndRanking());
+        GameModeManager::Instance()->GameMode()->ReceiveHumanRank(c.rank, m_Roster->EndRanking());
         EXPECT_EQ(m_Fsm->CurrentPhase(), c.phase);
         m_Engine.reset();
     }

@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/flow/EGameMode.h"
+#include "game/flow/GamePhase.h"
+#include "game/flow/IModeViews.h"
+#include "platform/core/Object.h"
+
+class PlayerController;
+
+/// A game mode: how many computer racers race and under which names, how the human racer's result is judged
+/// and what follows a win or a loss. Owned by GameModeManager, which forwards phase changes to it.
+class AGameMode {
+public:
+    using RankingList = std::vector<Ref<PlayerController>>;
+
+    virtual ~AGameMode() = default;
+
+    virtual int GetAICount() const { return m_AICount; }
+    /// Whether the mode has a result, and so ends at the next RESET.
+    virtual bool IsOver() const { return GetResult() != EGameModeResult::NONE; }
+    virtual EGameModeResult GetResult() const = 0;
+    virtual void OnStateChanged(GamePhase phase) = 0;
+    /// Called once by the human racer when its race ends, with its rank and the completed finish order.
+    virtual void ReceiveHumanRank(int rank, const RankingList& rankingList) = 0;
+    virtual void Stop() {}
+    virtual void Init() {}
+    /// Right after a field is spawned, when list index equals ID.
+    virtual void OnPlayersInstantiated(const RankingList&) {}
+    /// Fresh names from the roster's pool for GetAICount() racers.
+    virtual std::vector<std::string> GetAINames() const;
+    virtual EGameMode Kind() const = 0;
+
+protected:
+    /// Computer racers of the race.
+    int m_AICount = 3;
+
+    static void ChangePhase(GamePhase phase);
+    static void ShowView(IModeViews::EView view);
+    static void HideView(IModeViews::EView view);
+    /// The registered offer, or the skip path at once when no screen can show one.
+    static void OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip, float delay);
+    /// Pays the reward the roster parked for the human racer: at the race's real end, once.
+    static void PayHumanReward();
+    /// One more zoning win, the unlock check and the level up of a won game.
+    static void CountVictory(int zoningWins);
+    static void CheckZoningUnlock();
+};
