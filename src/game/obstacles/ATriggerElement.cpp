@@ -13,7 +13,8 @@ bool ATriggerElement::HasPlayerRegistered(const PlayerController* controller) co
 }
 
 void ATriggerElement::Start() {
-    const GameModeManager* mode = GameModeManager::Instance();
+    const GameModeManager* modes = GameModeManager::Instance();
+    const AGameMode* mode = modes ? modes->GameMode() : nullptr;
     m_Players.assign(size_t((mode ? mode->GetAICount() : 0) + 1), Ref<PlayerController>());
 }
 
