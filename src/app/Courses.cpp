@@ -9,6 +9,7 @@
 #include "app/Scenes.h"
 #include "game/flow/GeneralManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/world/GenerationRythmData.h"
 #include "game/world/WorldGenerator.h"
@@ -52,7 +53,8 @@ int RunLevelsReport(int fromLevel, int toLevel, bool json) {
     if (!composer) return 1;
     const int savedLevel = SaveManager::GetLevel();
     if (json) std::cout << "[\n";
-    for (int level = fromLevel; level <= toLevel; ++level) {
+    // Counted up to and including toLevel without stepping past it: it may be the largest int.
+    for (int level = fromLevel;; ++level) {
         PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, level);
         composer->Generate(GeneralManager::c_AdditionalLaneCount);
         const WorldGenerationReport& report = composer->LastGeneration();
@@ -62,17 +64,26 @@ int RunLevelsReport(int fromLevel, int toLevel, bool json) {
             std::cout << "level " << level << ": " << report.laid.size() << " chunks: " << Names(report.laid)
                       << (report.sky.empty() ? "" : "; sky run: " + Names(report.sky)) << "\n";
         composer->Clear();
+        if (level == toLevel) break;
     }
     if (json) std::cout << "]\n";
     PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, savedLevel);
     return 0;
 }
 
-int RunCourseView(const WindowOptions& options) {
+WorldGenerator* ComposeViewedCourse() {
     WorldGenerator* composer = CreateComposer();
-    if (!composer) return 1;
-    ZoningManager::Instance()->LoadCurrentZoningTheme();
+    if (!composer) return nullptr;
+    // Applied as the main menu applies it: the unlock reveal, with its burst, belongs to a theme just won.
+    if (ThemeManager* themes = ThemeManager::Instance())
+        themes->LoadData(ZoningManager::Instance()->GetCurrentZoningThemeData());
     composer->Generate(GeneralManager::c_AdditionalLaneCount);
+    return composer;
+}
+
+int RunCourseView(const WindowOptions& options) {
+    WorldGenerator* composer = ComposeViewedCourse();
+    if (!composer) return 1;
     Bounds course;
     bool first = true;
     for (const Ref<GameObject>& lane : composer->Lanes()) {

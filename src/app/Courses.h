@@ -1,11 +1,16 @@
 #pragma once
 
+class WorldGenerator;
 struct WindowOptions;
 
 /// `tumbleleg levels`: composes the courses of levels from..to as the game would and prints each one,
 /// as text or, with json, as a JSON array with one course per line. Needs a running engine and the
 /// assets folder set; the saved level is left as it was. Returns the process exit code.
 int RunLevelsReport(int fromLevel, int toLevel, bool json);
+
+/// The saved level's course on all four lanes in its zoning theme, composed for the course view; null after an
+/// error line when a prefab is missing. Needs a running engine and the assets folder set.
+WorldGenerator* ComposeViewedCourse();
 
 /// `tumbleleg view` without a prefab: the course of the saved level on all four lanes, in its zoning
 /// theme, under the orbit camera. Needs a running engine and the assets folder set.
