@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -17,6 +18,7 @@
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
+#include "game/flow/GameModeManager.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
 #include "game/world/WorldGenerator.h"
@@ -108,8 +110,11 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json)
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
-/// time. Exits 1 when the game scene could not be assembled. With races, plays that many races instead.
-int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int races) {
+/// time. Exits 1 when the game scene could not be assembled. With races, plays that many races instead;
+/// computerRacers replaces the simple race's number.
+int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int races,
+        std::optional<int> computerRacers) {
+    GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
     return InEngine(session, true, "", [&](Engine& engine) {
         if (bot) engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
         if (races > 0) return RunRaces(engine, races);
@@ -196,6 +201,9 @@ int RunCommandLine(int argc, char** argv) {
     float botSkill = 1;
     sim->add_option("--bot-skill", botSkill, "How well the bot plays, from 0 (slow, error-prone) to 1 (the best)")
         ->check(CLI::Range(0.0f, 1.0f));
+    std::optional<int> computerRacers;
+    sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
+        ->check(CLI::NonNegativeNumber);
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
 
     try {
@@ -212,7 +220,7 @@ int RunCommandLine(int argc, char** argv) {
         }
         // A bot with no frame budget plays its race to the end.
         if (bot && races == 0 && framesOption->count() == 0) races = 1;
-        return Sim(session, frames, bot, botSkill, races);
+        return Sim(session, frames, bot, botSkill, races, computerRacers);
     }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);

@@ -19,6 +19,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
@@ -70,6 +71,7 @@ bool IsGameSceneAssembled() {
 }
 
 void RegisterGameScenes(Engine& engine) {
+    engine.System<PhysicsWorld>().LoadSettings();
     engine.RegisterScene(c_LauncherScene, "Launcher", [] { GameObject::Create("Preload")->AddComponent<Preload>(); });
     engine.RegisterScene(c_GameScene, "Game", BuildGameScene);
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "../publisher/TempFolder.h"
@@ -19,14 +23,56 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Watched.h"
 #include "publisher/PublisherSdk.h"
 
 namespace {
+/// A whole seeded bot race, summed up in one line per racer, in the roster's ranking when the human racer
+/// crosses the finish line. Speed work must never change what a race does: the summary of a known race is
+/// kept below as it was before any of it, and a race with nobody looking must be the race a window shows.
+constexpr int c_MaxRaceFrames = 100 * 60;
+
+/// Each line: the racer's name, the fixed step it crossed the line on (−1: not yet) and where its body is, to
+/// the millimetre. Watched, the race runs as under a window, with every picture-only step.
+std::string RaceSummary(int seed, int level, bool watched) {
+    PlayerPrefs::SetInt("Level", level);
+    Random::InitState(seed);
+    Engine engine;
+    std::optional<Watched> window;
+    if (watched) window.emplace(engine);
+    engine.System<Bot>();
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    std::map<const PlayerController*, long> crossedOn;
+    for (int frame = 0; frame < c_MaxRaceFrames && engine.System<Bot>().raceTime() < 0; ++frame) {
+        engine.RunFrames(1);
+        if (PlayerManager* roster = PlayerManager::Instance())
+            for (const Ref<PlayerController>& racer : roster->Players())
+                if (racer && racer->HasCrossedFinishLine && !crossedOn.contains(racer))
+                    crossedOn[racer] = std::lround(Time::fixedTime() / Time::fixedDeltaTime());
+    }
+    PlayerManager* roster = PlayerManager::Instance();
+    if (!roster) return "no roster";
+    std::ostringstream summary;
+    summary.setf(std::ios::fixed);
+    summary.precision(3);
+    for (const Ref<PlayerController>& racer : roster->Players()) {
+        if (!racer) continue;
+        const auto crossed = crossedOn.find(racer);
+        const Vector3 p = racer->m_Body ? racer->m_Body->position() : racer->transform()->position();
+        summary << racer->Pseudo << " " << (crossed == crossedOn.end() ? -1 : crossed->second) << " " << p.x
+                << " " << p.y << " " << p.z << "\n";
+    }
+    return summary.str();
+}
+
+
 /// The shipped launcher and game scenes, run headless from a seed.
 class GameSceneTest : public ::testing::Test {
 protected:
@@ -150,6 +196,20 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
         EXPECT_GE(run.raceTime, c.shortest);
         EXPECT_LE(run.raceTime, c.longest);
         EXPECT_EQ(run.errors, 0);
+    }
+}
+TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
+    // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster.
+    // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
+    const char* const expected =
+        "You 2271 -0.000 -34.887 415.893\n"
+        "Bumble -1 -21.000 -35.075 408.102\n"
+        "Ziggy -1 -14.000 -31.816 397.111\n"
+        "Bolt -1 -7.000 -31.605 396.477\n";
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "headless");
+        PlayerPrefs::Reset();
+        EXPECT_EQ(RaceSummary(2, 5, watched), expected);
     }
 }
 

@@ -331,7 +331,9 @@ void Engine::DestroyNow(Object* object) {
     if (component->m_Awoken) component->OnDestroy();
     auto& list = owner.m_Components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    if (component->m_Type->hooks & c_HookVisibility) --owner.m_VisibilityListeners;
+    list.erase(it);
 }
 
 // Scenes

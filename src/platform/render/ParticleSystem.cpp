@@ -193,3 +193,17 @@ Bounds ParticleSystem::bounds() const {
     box.extents += Vector3(largest * 0.5f);
     return box;
 }
+
+void ParticleSystem::BuildQuads(const Vector3& cameraRight, const Vector3& cameraUp, EffectQuads& quads) const {
+    const bool local = m_Main.simulationSpace == ParticleSystemSimulationSpace::Local;
+    const AnimationCurve& sizeCurve = m_Main.sizeOverLifetime;
+    for (const Particle& particle : m_Particles) {
+        const float life = particle.age / particle.lifetime;
+        const float scale = sizeCurve.length() ? sizeCurve.Evaluate(life) : 1.f;
+        const float half = particle.size * scale * 0.5f;
+        const Color color = particle.color * m_Main.colorOverLifetime.Evaluate(life);
+        const Vector3 centre = local ? transform()->TransformPoint(particle.position) : particle.position;
+        const Vector3 r = cameraRight * half, u = cameraUp * half;
+        quads.Add(centre - r - u, centre + r - u, centre + r + u, centre - r + u, color, color, 0.f, 1.f);
+    }
+}

@@ -35,6 +35,7 @@ protected:
         PublisherSdk::SetBackend(nullptr);
         PlayerPrefs::Reset();
         PlayerController::s_MovementType = PlayerController::EMovementType::GLIDE_HEAVY;
+        GameModeManager::s_AICountOverride = -1;
     }
 
     void Build(std::optional<std::string> cohort = std::nullopt) {
@@ -157,6 +158,21 @@ TEST_F(PlayerManagerTest, SoloRunSpawnsTheHumanAlone) {
     m_Roster->Setup();
     ASSERT_EQ(m_Roster->Players().size(), 1u);
     EXPECT_EQ(m_Roster->Players()[0].get(), m_Roster->HumanPlayer());
+}
+
+TEST_F(PlayerManagerTest, AMeasuringRunsComputerRacerCountReplacesTheModesButNotTheSoloRun) {
+    struct Case {
+        std::optional<std::string> cohort;
+        size_t racers;  // human included
+    };
+    GameModeManager::s_AICountOverride = 4;
+    for (const Case& c : {Case{std::nullopt, 5}, Case{"SoloMode", 1}}) {
+        SCOPED_TRACE(c.cohort.value_or("simple"));
+        Build(c.cohort);
+        m_Roster->Setup();
+        EXPECT_EQ(m_Roster->Players().size(), c.racers);
+        m_Engine.reset();
+    }
 }
 
 TEST_F(PlayerManagerTest, RankingRunsEveryFrameOfTheRaceAndKeepsTheRankOfFinishers) {
