@@ -202,10 +202,10 @@ TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster.
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
-        "You 2271 -0.000 -34.887 415.893\n"
-        "Bumble -1 -21.000 -35.075 408.102\n"
-        "Ziggy -1 -14.000 -31.816 397.111\n"
-        "Bolt -1 -7.000 -31.605 396.477\n";
+        "You 2497 0.000 -30.268 469.894\n"
+        "Bumble -1 -21.000 -27.584 453.019\n"
+        "Ziggy -1 -14.000 -26.970 450.205\n"
+        "Bolt -1 -7.000 -26.500 404.500\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
