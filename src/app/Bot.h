@@ -13,6 +13,7 @@
 /// skills react later and now and then do the wrong thing for a moment.
 class Bot : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Driver; }
     /// Frames the main menu stays up before the bot starts the race.
     static constexpr int c_MenuFrames = 60;
     /// Frames the end of a race stays up before the bot taps on.

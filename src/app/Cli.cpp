@@ -17,6 +17,7 @@
 #include "app/RaceRuns.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "app/WindowFlags.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/world/ComposerNeeds.h"

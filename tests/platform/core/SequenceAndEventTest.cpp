@@ -116,13 +116,13 @@ TEST_F(SequenceTest, StopCoroutineStopsOnlyThatSequence) {
 TEST(EventTest, HandlersAddedOrRemovedDuringABroadcastTakeEffectFromTheNextOne) {
     Event<int> event;
     std::vector<int> calls;
-    Event<int>::Token second = 0;
-    event.Add([&](int value) {
+    Subscription second, third;
+    Subscription first = event.Subscribe([&](int value) {
         calls.push_back(value);
-        event.Remove(second);
-        event.Add([&](int v) { calls.push_back(100 + v); });
+        second.Reset();
+        third = event.Subscribe([&](int v) { calls.push_back(100 + v); });
     });
-    second = event.Add([&](int value) { calls.push_back(10 + value); });
+    second = event.Subscribe([&](int value) { calls.push_back(10 + value); });
     event.Invoke(1);
     EXPECT_EQ(calls, (std::vector<int>{1, 11}));
     calls.clear();
@@ -154,4 +154,15 @@ TEST(EventTest, ASubscriptionEndsWithItsHandleAndOutlivesItsEvent) {
     event.reset();
     EXPECT_FALSE(orphan.Active());
 }  // the event died first: its handle ends quietly
+
+TEST(EventTest, AHandlerForTheEventsWholeLifeRunsUntilCleared) {
+    Event<> event;
+    int calls = 0;
+    event.SubscribeForever([&] { ++calls; });
+    event.Invoke();
+    event.Invoke();
+    event.Clear();
+    event.Invoke();
+    EXPECT_EQ(calls, 2);
+}
 }  // namespace
