@@ -34,6 +34,7 @@ private:
     bool WantsToWalk() const;
     /// The decision as this bot's reactions and mistakes let it through.
     bool Perceive(bool wanted);
+    /// Whether the human racer is rolling.
     bool HumanRolls() const;
 
     float m_Skill = 1;

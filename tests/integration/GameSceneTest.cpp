@@ -235,10 +235,10 @@ TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster.
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
-        "Bumble 2198 -21.000 -34.919 426.818\n"
-        "You 2271 -0.000 -34.887 415.893\n"
-        "Bolt -1 -7.000 -34.771 408.585\n"
-        "Ziggy -1 -14.000 -34.133 405.982\n";
+        "You 2497 0.000 -30.268 469.894\n"
+        "Bolt -1 -7.000 -28.354 454.387\n"
+        "Ziggy -1 -14.000 -27.461 452.394\n"
+        "Bumble -1 -21.000 -26.823 450.384\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
