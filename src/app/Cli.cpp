@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -14,12 +15,14 @@
 
 #include "app/Bot.h"
 #include "app/Courses.h"
+#include "app/DatabaseCheck.h"
 #include "app/RaceRuns.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "app/WindowFlags.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
 #include "game/world/WorldGenerator.h"
@@ -101,18 +104,18 @@ int View(const SessionOptions& session, const std::string& prefab, const WindowO
                     [&](Engine&) { return prefab.empty() ? RunCourseView(window) : RunView(prefab, window); });
 }
 
-int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json) {
+int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json, EGameMode mode, StartMode start) {
     if (toLevel < fromLevel) {
         std::cerr << "levels: --to " << toLevel << " is before --from " << fromLevel << "\n";
         return 2;
     }
-    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json); });
+    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json, mode, start); });
 }
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
 /// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
-/// With races, the bot plays that many races one after the other instead, one JSON line each.
+/// With races, the bot plays that many races instead.
 int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int races,
         std::optional<int> computerRacers) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
@@ -129,6 +132,9 @@ int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int
                                {"phase", fsm ? EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())] : "none"}};
         // −1 when the bot did not get to the finish line.
         if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
+        // The wallet's balance; coins still parked for an end screen count from the next start.
+        const CurrencyManager* wallet = CurrencyManager::Instance();
+        summary["coins"] = wallet ? wallet->CurrencyAmount() : 0;
         summary["errors"] = Debug::ErrorCount();
         std::cout << summary.dump() << "\n";
         return IsGameSceneAssembled() ? 0 : 1;
@@ -144,6 +150,7 @@ int Validate(const SessionOptions& session) {
         if (auto* generator = prefab->GetComponent<WorldGenerator>())
             for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))
                 errors.push_back(std::string(c_WorldGeneratorPrefab) + ": " + shortfall);
+    for (std::string& fault : CheckShippedDatabase()) errors.push_back(std::move(fault));
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {
@@ -190,6 +197,15 @@ int RunCommandLine(int argc, char** argv) {
     levels->add_option("--from", fromLevel, "First level")->check(CountFromOne());
     levels->add_option("--to", toLevel, "Last level")->check(CountFromOne());
     levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
+    EGameMode levelsMode = EGameMode::SIMPLE_RACE;
+    levels->add_option("--mode", levelsMode, "Game mode the courses are composed for")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, EGameMode>{{"simple", EGameMode::SIMPLE_RACE},
+                                                                             {"elimination", EGameMode::ELIMINATION_RACE},
+                                                                             {"solo", EGameMode::SOLO}}));
+    StartMode levelsStart = StartMode::None;
+    levels->add_option("--start", levelsStart, "Race start the courses open with")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, StartMode>{{"none", StartMode::None}, {"pinball", StartMode::Pinball}}));
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
@@ -224,6 +240,6 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
-    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);
+    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json, levelsMode, levelsStart);
     return Play(session, window, bot);
 }

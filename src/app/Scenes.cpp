@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/Screens.h"
+#include "framework/structure/FabricTailor.h"
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
@@ -8,6 +9,8 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/Preload.h"
 #include "game/flow/SaveManager.h"
+#include "game/meta/CurrencyAdapter.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/meta/SkinManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
@@ -28,6 +31,14 @@ void BuildGameScene() {
     Spawn(c_LocalizationPrefab);
     Spawn(c_SunPrefab);
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    // The framework boots its data store and view models here, before any view starts.
+    Spawn(c_TimeManagerPrefab);
+    GameObject::Create("FabricTailor")->AddComponent<QuilloPackages::Tech::Structure::FabricTailor>();
+    if (GameObject* currency = Spawn(c_CurrencyManagerPrefab))
+        if (auto* adapter = currency->GetComponentInChildren<CurrencyAdapter>())
+            adapter->AddListener([wallet = Ref<CurrencyManager>(currency->GetComponent<CurrencyManager>())](auto* viewModel) {
+                if (wallet) wallet->OnCollectibleViewModelInitialized(viewModel);
+            });
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();

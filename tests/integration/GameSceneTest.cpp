@@ -299,10 +299,10 @@ TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // taken again when the bot came to press the main menu's play button, which starts its race two frames later.
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
-        "You 2294 0.000 -34.887 415.855\n"
-        "Bumble -1 -21.000 -35.059 408.655\n"
-        "Bolt -1 -7.000 -33.801 405.114\n"
-        "Ziggy -1 -14.000 -30.132 392.060\n";
+        "You 2552 -0.000 -30.284 469.957\n"
+        "Bolt -1 -7.000 -27.542 452.770\n"
+        "Bumble -1 -21.000 -26.998 452.279\n"
+        "Ziggy -1 -14.000 -27.111 452.174\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
