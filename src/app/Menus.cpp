@@ -128,7 +128,8 @@ void BuildStartScreen(GameObject& canvas) {
     area->SetRaycastTarget(true);
     view->m_ArrowInputTrigger = area->gameObject()->AddComponent<EventTrigger>();
 
-    RectTransform* gauge = Place(*object, "Gauge", {0.5f, 0.5f}, {-180, 60}, {10, 10});
+    // Under the start line's racers, so that the launch stays in sight.
+    RectTransform* gauge = Place(*object, "Gauge", {0.5f, 0.5f}, {-180, -400}, {10, 10});
     GameObject& gaugeObject = *gauge->gameObject();
     AddZone(gaugeObject, "Zone3", c_SweepDegrees, c_WorstZone);
     for (int i = int(std::size(c_TierZones)) - 1; i >= 0; --i)
@@ -147,9 +148,9 @@ void BuildStartScreen(GameObject& canvas) {
 
     Label* wording = OutlinedText(Place(*object, "Wording", {0.5f, 0.5f}, {0, 560}, {1000, 360}), "", c_TitleSize * 1.2f, c_Perfect);
     view->m_Wording = wording;
-    OutlinedText(Place(*object, "Hint", {0.5f, 0}, {0, 560}, {1000, 120}), Text("UI_TapToLaunch"), c_ButtonTextSize * 0.8f);
+    OutlinedText(Place(*object, "Hint", {0.5f, 0}, {0, 90}, {1000, 120}), Text("UI_TapToLaunch"), c_ButtonTextSize * 0.8f);
 
-    Button* video = AddButton(Place(*object, "SuperStart", {0.5f, 0}, {0, 300}, {560, 170}), "", c_ButtonTextSize,
+    Button* video = AddButton(Place(*object, "SuperStart", {1, 0}, {-40, 260}, {420, 160}), "", c_ButtonTextSize,
                               c_VideoColor, [view] { view->OnRVButton(); });
     OutlinedText(Stretch(*video->gameObject(), "Label"), Text("UI_SuperStart"), c_ButtonTextSize * 0.8f);
     view->m_RVButton = video;
