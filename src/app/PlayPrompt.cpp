@@ -5,6 +5,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GeneralManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -38,6 +39,9 @@ void PlayPrompt::OnGamePhaseChanged(GamePhase newPhase) {
     const bool over = newPhase == GamePhase::SUCCESS || newPhase == GamePhase::FAILURE;
     if (GameObject* panel = m_Panel) panel->SetActive(menu || over);
     if (!menu && !over) return;
+    // Stands in for the end screen, which credits the parked reward once it has shown it.
+    if (over)
+        if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->Refresh();
     if (Label* title = m_Title)
         title->SetText(menu ? "Level " + std::to_string(SaveManager::GetLevel())
                             : newPhase == GamePhase::SUCCESS ? "You win!" : "Try again");

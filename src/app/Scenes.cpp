@@ -9,6 +9,9 @@
 #include "game/flow/Preload.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/StartManager.h"
+#include "framework/structure/FabricTailor.h"
+#include "game/meta/CurrencyAdapter.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/meta/SkinManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
@@ -26,6 +29,14 @@ namespace {
 void BuildGameScene() {
     Spawn(c_SunPrefab);
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    // The framework boots its data store and view models here, before any view starts.
+    Spawn("Game/TimeManager");
+    GameObject::Create("FabricTailor")->AddComponent<QuilloPackages::Tech::Structure::FabricTailor>();
+    if (GameObject* currency = Spawn("Game/CurrencyManager"))
+        if (auto* adapter = currency->GetComponentInChildren<CurrencyAdapter>())
+            adapter->AddListener([wallet = Ref<CurrencyManager>(currency->GetComponent<CurrencyManager>())](auto* viewModel) {
+                if (wallet) wallet->OnCollectibleViewModelInitialized(viewModel);
+            });
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();

@@ -30,6 +30,8 @@ int Application::targetFrameRate() { return s_TargetFrameRate; }
 void Application::SetTargetFrameRate(int framesPerSecond) { s_TargetFrameRate = framesPerSecond; }
 void Application::Quit() { Engine::Get().RequestQuit(); }
 std::string Application::persistentDataPath() { return DataFolder::Current().string(); }
+std::string Application::productName() { return "Tumbleleg"; }
+
 std::string Application::platform() { return "desktop"; }
 
 std::string Application::systemLanguage() {

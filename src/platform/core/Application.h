@@ -11,6 +11,8 @@ public:
     static void Quit();
     /// The persistent data folder of this run.
     static std::string persistentDataPath();
+    /// The game's name, as stores and save keys know it.
+    static std::string productName();
     /// "desktop" on this platform.
     static std::string platform();
     /// The player's language: the `--lang` option, else the locale (e.g. "en"); "en" when unknown.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -62,6 +63,25 @@ bool WriteAll(int fd, std::string_view text) {
 
 /// The absolute path of relative inside the data folder, or nothing (logged) when there is no data folder or
 /// relative would lead outside it.
+// Makes a rename inside the folder durable; if this fails the new content is still in place, only less safe
+// against a power cut, and there is nothing better to do about it.
+void SyncFolder(const fs::path& folder) {
+    const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
 std::optional<fs::path> Locate(const fs::path& relative, std::string_view action) {
     const std::string quoted = fmt::format("\"{}\"", relative.generic_string());
     if (s_Current.empty()) {
@@ -251,19 +271,37 @@ bool DataFolder::WriteFileAtomic(const fs::path& absolutePath, std::string_view 
         failure = errno;
     }
     if (written && ::rename(temporary.c_str(), absolutePath.c_str()) == 0) {
-        // Makes the rename itself durable; if this fails the new content is still in place, only less safe
-        // against a power cut, and there is nothing better to do about it.
-        const int folderFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd >= 0) {
-            ::fsync(folderFd);
-            ::close(folderFd);
-        }
+        SyncFolder(parent);
         return true;
     }
     if (written) failure = errno;
     ::unlink(temporary.c_str());
     error = "cannot write " + absolutePath.string() + ": " + ErrnoText(failure);
     return false;
+}
+
+bool DataFolder::RenameFileAtomic(const fs::path& from, const fs::path& to, std::string& error) {
+    std::error_code ec;
+    if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
+    if (!ec) fs::rename(from, to, ec);
+    if (ec) {
+        error = "cannot move " + from.string() + " to " + to.string() + ": " + ec.message();
+        return false;
+    }
+    SyncFolder(to.parent_path());
+    if (from.parent_path() != to.parent_path()) SyncFolder(from.parent_path());
+    return true;
+}
+
+fs::path DataFolder::SetAside(const fs::path& file, std::string& error) {
+    const std::string stem = file.string() + ".corrupt-" + Timestamp();
+    fs::path target = stem;
+    std::error_code ec;
+    for (int counter = 1; fs::exists(target, ec); ++counter) target = stem + "-" + std::to_string(counter);
+    fs::rename(file, target, ec);
+    if (!ec) return target;
+    error = ec.message();
+    return {};
 }
 
 bool DataFolder::ReadFile(const fs::path& absolutePath, std::string& text, std::string& error) {

@@ -49,6 +49,12 @@ bool DeleteFolder(const std::filesystem::path& relative);
 /// Writes text to a temporary file next to absolutePath, flushes it to disk and renames it over absolutePath,
 /// creating the parent folders. On failure returns false with one line in error and leaves the old file as it was.
 bool WriteFileAtomic(const std::filesystem::path& absolutePath, std::string_view text, std::string& error);
+/// Renames from over to (on the same file system, so a crash leaves one or the other), creating to's folder,
+/// and makes the rename durable. On failure returns false with one line in error and leaves both as they were.
+bool RenameFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+/// Renames a damaged file to its name + ".corrupt-" + the local time (and a counter when taken), so that the
+/// next save does not overwrite what may be repaired by hand. Returns the new path, or empty with error set.
+std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error);
 /// Reads a whole file; on failure returns false with one line in error.
 bool ReadFile(const std::filesystem::path& absolutePath, std::string& text, std::string& error);
 

@@ -129,25 +129,13 @@ std::string Decode(const json& root, Values& values) {
     return {};
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 // The player's file may be repairable by hand, so it is kept rather than overwritten by the next save.
 void SetAside(const fs::path& file, const std::string& reason) {
-    const std::string stem = file.string() + ".corrupt-" + Timestamp();
-    fs::path target = stem;
-    std::error_code ec;
-    for (int counter = 1; fs::exists(target, ec); ++counter) target = stem + "-" + std::to_string(counter);
-    fs::rename(file, target, ec);
-    if (ec)
+    std::string error;
+    const fs::path target = DataFolder::SetAside(file, error);
+    if (target.empty())
         Debug::LogError("preferences file " + file.string() + " is corrupt (" + reason + ") and cannot be set aside (" +
-                        ec.message() + "); starting from empty preferences");
+                        error + "); starting from empty preferences");
     else
         Debug::LogError("preferences file " + file.string() + " is corrupt (" + reason + "); set aside as " +
                         target.string() + ", starting from empty preferences");

@@ -1,0 +1,28 @@
+#include "framework/data/SerializationHelper.h"
+
+#include "framework/data/ParsingMasks.h"
+#include "platform/core/Resources.h"
+#include "platform/io/DataFolder.h"
+
+namespace QuilloPackages::Tool::Data::SerializationHelper {
+
+std::filesystem::path Root(int mask) {
+    return (mask & ParsingMasks::isPersistant) ? DataFolder::Current() : Resources::Root();
+}
+
+std::string Extension(int mask) { return (mask & ParsingMasks::Json) ? jsonExtension : binaryExtension; }
+
+std::optional<Json> Decode(const std::string& bytes, bool binary, std::string& error) {
+    Json json = binary ? Json::from_cbor(bytes, true, false) : Json::parse(bytes, nullptr, false);
+    if (!json.is_discarded()) return json;
+    error = binary ? "it is not a binary record list" : "it is not valid JSON";
+    return std::nullopt;
+}
+
+std::string Encode(const Json& json, bool binary) {
+    if (!binary) return json.dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::vector<std::uint8_t> bytes = Json::to_cbor(json);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace QuilloPackages::Tool::Data::SerializationHelper
