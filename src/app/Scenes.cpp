@@ -51,6 +51,8 @@ void BuildGameScene() {
     // The composer's tuning and pools live in its prefab.
     if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
     GameObject::Create("SkinManager")->AddComponent<SkinManager>();
+    // Racers look the upgrades up every physics step: the scene always holds them.
+    Spawn(c_IncrementalManagerPrefab);
     GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
 }  // namespace

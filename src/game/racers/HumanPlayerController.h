@@ -50,6 +50,8 @@ public:
 private:
     void TryToJump();
     void OnGamePhaseChanged(GamePhase newPhase);
+    /// The upgrade steps become the racer's levels (upgrade cohort only), and its stats follow.
+    void OnIncrementalLevelChanged();
 
     int m_FeverActivated = 0;
     std::vector<WorldChunk*> m_Chunks;
@@ -58,4 +60,5 @@ private:
     std::uint64_t m_PhaseToken = 0;
     std::uint64_t m_FeverToken = 0;
     std::uint64_t m_FeverEffectToken = 0;
+    Subscription m_LevelIncremented;
 };
