@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/MetaMenu.h"
 #include "app/PlayPrompt.h"
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
@@ -52,6 +53,7 @@ void BuildGameScene() {
     Spawn(c_SkinManagerPrefab);
     // Racers look the upgrades up every physics step: the scene always holds them.
     Spawn(c_IncrementalManagerPrefab);
+    GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
     GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
 }  // namespace

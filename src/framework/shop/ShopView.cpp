@@ -12,6 +12,7 @@
 #include "framework/collectible/ShortNumber.h"
 #include "framework/data/Database.h"
 #include "framework/shop/CollectibleTile.h"
+#include "framework/shop/DynamicGridLayoutGroupCanvas.h"
 #include "framework/shop/Shop.h"
 #include "framework/shop/ShopPurchaseData.h"
 #include "framework/shop/SubTagView.h"
@@ -28,7 +29,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiBuild.h"
 #include "publisher/PublisherSdk.h"
 
 namespace QuilloPackages::Meta::Shop {
@@ -39,18 +42,6 @@ constexpr float c_PopSeconds = 0.25f;
 // Highlights of the roulette never come faster than this, whatever the curve says.
 constexpr float c_FastestTick = 0.02f;
 }  // namespace
-
-void ShopView::Awake() {
-    if (Button* button = previousPage) m_Previous = button->onClick.Subscribe([this] { OnPageChanged(m_Shop ? m_Shop->SubTagIndex() - 1 : 0); });
-    if (Button* button = nextPage) m_Next = button->onClick.Subscribe([this] { OnPageChanged(m_Shop ? m_Shop->SubTagIndex() + 1 : 0); });
-    if (Button* button = buttonPayment) m_Buy = button->onClick.Subscribe([this] { PlayCollect(); });
-    if (Button* button = buttonRV)
-        m_Video = button->onClick.Subscribe([this] {
-            PublisherSdk::ShowRewardedVideo([view = Ref<ShopView>(this)](bool success) {
-                if (view) view->OnRVCompleted(success);
-            });
-        });
-}
 
 void ShopView::OnInitialization(Tech::Structure::FabricRetailer& retailer) {
     WaitViewModel(retailer, m_Shop);
@@ -71,6 +62,15 @@ void ShopView::OnViewModelsReady() {
         text->SetText(fmt::format("+{0} <sprite=\"{1}\" index=0>", m_RewardPack->Config().amounts.front(), icon));
     }
     if (Button* video = buttonRV) video->SetInteractable(PublisherSdk::IsRewardedVideoAvailable());
+    if (Button* button = previousPage) m_Previous = button->onClick.Subscribe([this] { OnPageChanged(m_Shop ? m_Shop->SubTagIndex() - 1 : 0); });
+    if (Button* button = nextPage) m_Next = button->onClick.Subscribe([this] { OnPageChanged(m_Shop ? m_Shop->SubTagIndex() + 1 : 0); });
+    if (Button* button = buttonPayment) m_Buy = button->onClick.Subscribe([this] { PlayCollect(); });
+    if (Button* button = buttonRV)
+        m_Video = button->onClick.Subscribe([this] {
+            PublisherSdk::ShowRewardedVideo([view = Ref<ShopView>(this)](bool success) {
+                if (view) view->OnRVCompleted(success);
+            });
+        });
 }
 
 void ShopView::DisposeManaged() {
@@ -79,6 +79,16 @@ void ShopView::DisposeManaged() {
     m_RouletteStopped.Reset();
     m_EffectsDone.Reset();
     m_PageSelections.clear();
+}
+
+void ShopView::Open() {
+    if (!m_Shop) return;
+    SetVisibility(true);
+    m_Shop->Show();
+}
+
+void ShopView::Close() {
+    if (m_Shop) m_Shop->Hide();
 }
 
 void ShopView::SetVisibility(bool show) {
@@ -102,8 +112,10 @@ void ShopView::Refresh(Category*, Category* current) {
     m_PageViews.clear();
     const std::vector<Category*>& pages = m_Shop->Pages().empty() ? std::vector<Category*>{current} : m_Shop->Pages();
     for (Category* category : pages) {
-        GameObject* holder = GameObject::Create("Page " + category->Name());
-        holder->transform()->SetParent(tagView ? tagView.get() : transform(), false);
+        GameObject* holder = UiBuild::Stretch(tagView ? *tagView->gameObject() : *gameObject(), "Page " + category->Name())->gameObject();
+        auto* grid = holder->AddComponent<DynamicGridLayoutGroupCanvas>();
+        grid->rows = category->Row();
+        grid->columns = category->Column();
         auto* page = holder->AddComponent<SubTagView>();
         page->tilePrefab = tilePrefab;
         page->Build(category);

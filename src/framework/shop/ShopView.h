@@ -66,6 +66,10 @@ public:
     /// A new preview object, for the showroom to make inert.
     PreviewObjectEvent onPreviewObjectInstantiated;
 
+    /// The shop button: shows the screen and opens the shop on its first category.
+    void Open();
+    /// The close button: the shop closes, and with no category the screen hides.
+    void Close();
     /// Registers as a collect-effect source while shown; takes input only then.
     void SetVisibility(bool show) override;
     void OnPageChanged(int index);
@@ -85,7 +89,6 @@ public:
     int CollectibleObserved() const override { return -1; }
     bool IsCandidateForCollectible(const ICollectible&) const override;
 
-    void Awake() override;
     void Visit(Archive& archive) override;
 
 protected:
