@@ -12,6 +12,9 @@
 #include "game/ui/IncrementalUI.h"
 #include "game/ui/PopUpSettings.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/math/Quat.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -39,7 +42,10 @@ const Color c_Buy{0.22f, 0.75f, 0.35f, 1};
 const Color c_Video{0.95f, 0.45f, 0.2f, 1};
 const Color c_Grey{0.1f, 0.1f, 0.12f, 0.6f};
 // Where the showroom model stands, seen from the menu camera: above the shop's panel.
-const Vector3 c_ShowroomOffset{0, 1.2f, 6};
+const Vector3 c_ShowroomOffset{0, 1.5f, 11};
+// The showroom floor under the model's feet, wide enough for every skin's legs.
+const Vector3 c_ShowroomFloor{0, -0.5f, 0};
+const Vector3 c_ShowroomFloorSize{4, 0.2f, 4};
 
 /// Built inactive: its components wake once their fields are set, when it is first shown.
 GameObject* CanvasObject(const char* name, int order) {
@@ -168,18 +174,25 @@ void MetaMenu::BuildShop() {
     m_CloseButton = UiBuild::AddButton(UiBuild::Place(shopObject, "CloseButton", {1, 1}, {-110, -110}, {140, 140}), "X", 70,
                                        Color(0.9f, 0.25f, 0.3f, 1), [shop] { shop->Close(); });
     shop->preview2D = UiBuild::AddImage(UiBuild::Place(shopObject, "Preview2D", {0.5f, 1}, {0, -300}, {400, 400}), Color::white);
+    shop->preview2D->gameObject()->SetActive(false);
 
-    // The showroom: the preview is made in front of the menu camera, then stands on its own.
+    // The showroom: placed in front of the menu camera when the shop opens; the model stands on its floor.
     GameObject* showroom = GameObject::Create("Showroom");
     showroom->SetActive(false);
-    if (Camera* camera = Camera::main()) showroom->transform()->SetParent(camera->transform(), false);
-    showroom->transform()->SetLocalPosition(c_ShowroomOffset);
+    showroom->transform()->SetParent(transform(), false);
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetParent(showroom->transform(), false);
+    floor->transform()->SetLocalPosition(c_ShowroomFloor);
+    floor->SetLayer(LayerMask::NameToLayer("Showroom/Floor"));
+    floor->AddComponent<BoxCollider>()->SetSize(c_ShowroomFloorSize);
+    m_Showroom = showroom;
     shop->preview3D = showroom->transform();
     auto* transformer = showroom->AddComponent<ShopPreviewModelTransformer>();
     transformer->defaultSkin = Resources::Load<SkinInfo>(c_DefaultSkinPath);
     showroom->SetActive(true);
     canvas->SetActive(true);
     m_ShopView = shop;
+    m_ShopShown = shop->visibilityChanged.Subscribe([this](auto*) { OnShopVisibilityChanged(); });
     m_ShopPreviews = shop->onPreviewObjectInstantiated.Subscribe([transformer = Ref<ShopPreviewModelTransformer>(transformer)](GameObject* preview) {
         if (transformer) transformer->OnPreviewObjectInstantiated(preview);
     });
@@ -220,6 +233,18 @@ Button* MetaMenu::parachuteTab() const { return m_ParachuteTab; }
 bool MetaMenu::ShopOpen() const {
     const ShopView* shop = m_ShopView;
     return shop && shop->gameObject()->activeInHierarchy();
+}
+
+void MetaMenu::OnShopVisibilityChanged() {
+    // Asked while the view still has its old state: an opening shop is still inactive.
+    const bool opening = !ShopOpen();
+    if (GameObject* bar = m_MenuBar) bar->SetActive(!opening);
+    Transform* showroom = m_Showroom ? m_Showroom->transform() : nullptr;
+    if (!showroom || !opening) return;
+    if (const Camera* camera = Camera::main()) {
+        showroom->SetPosition(camera->transform()->TransformPoint(c_ShowroomOffset));
+        showroom->SetRotation(Quat::Euler(Vector3(0, camera->transform()->eulerAngles().y, 0)));
+    }
 }
 
 void MetaMenu::OnGamePhaseChanged(GamePhase newPhase) {

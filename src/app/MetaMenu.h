@@ -41,6 +41,8 @@ private:
     GameObject* BuildTileTemplate();
     GameObject* BuildSettingsTemplate();
     void OnGamePhaseChanged(GamePhase newPhase);
+    /// The menu bar steps aside while the shop is open; the showroom moves in front of the camera.
+    void OnShopVisibilityChanged();
 
     Ref<GameObject> m_MenuBar;
     Ref<Button> m_ShopButton;
@@ -52,6 +54,8 @@ private:
     Ref<Button> m_ParachuteTab;
     /// Holds the templates the shop and the settings button copy from, inactive so that they never run.
     Ref<GameObject> m_Templates;
+    Ref<GameObject> m_Showroom;
+    Subscription m_ShopShown;
     Subscription m_PhaseChanged;
     Subscription m_ShopPreviews;
 };

@@ -104,6 +104,9 @@ ShopView::Category* ShopView::Page() const { return m_Shop ? m_Shop->Page() : nu
 
 void ShopView::Refresh(Category*, Category* current) {
     if (!current) {
+        // The showroom model leaves with the shop.
+        if (GameObject* old = m_PreviewInstance) Object::Destroy(old);
+        m_PreviewInstance = nullptr;
         SetVisibility(false);
         return;
     }
@@ -125,6 +128,9 @@ void ShopView::Refresh(Category*, Category* current) {
     }
     const int last = int(m_PageViews.size()) - 1;
     OnPageChanged(std::clamp(m_Shop->SubTagIndex(), 0, std::max(last, 0)));
+    // The skin in use is on show from the start.
+    if (!m_PreviewInstance)
+        if (ICollectible* used = m_Shop->GetCurrentlyUsedCollectibleFor(current->MainTag())) OnCollectibleSelect(used);
 }
 
 void ShopView::OnPageChanged(int index) {
