@@ -228,6 +228,8 @@ void ShopView::PlayCollect() {
         Collect();
     });
     SetInputBlocked(true);
+    // The roulette runs over the skins on sale only: the one in use steps back.
+    view->Highlight(nullptr);
     m_Roulette->Start();
 }
 
