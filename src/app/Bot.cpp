@@ -107,9 +107,6 @@ bool Bot::WantsToWalk() const {
     const bool floorAhead =
         Physics::Raycast(here + Vec3::forward * c_LookAhead + Vec3::up * c_ProbeHeight, Vec3::down, ahead,
                          Physics::c_Infinity, human->m_WorldLayerMask, QueryTriggerInteraction::Ignore);
-    // Past the finish line with no floor under or ahead, the glide has carried the racer beyond the finish
-    // zone: let go and drop onto what lies below rather than glide on for ever.
-    if (human->HasCrossedFinishLine && !floorUnder && !floorAhead) return false;
     // Walk over gaps and up climbs (walkers jump and glide); roll wherever the course falls away.
     if (!floorUnder || !floorAhead) return true;
     return ahead.point.y > under.point.y - c_RollDrop;

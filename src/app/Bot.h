@@ -14,6 +14,7 @@
 /// skills react later and now and then do the wrong thing for a moment.
 class Bot : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Driver; }
     /// Frames the main menu stays up before the bot starts the race.
     static constexpr int c_MenuFrames = 60;
     /// Frames the end of a race stays up before the bot taps on.
@@ -34,9 +35,10 @@ private:
     void TimeTheRace(GamePhase phase);
     /// Whether the pointer should be down this frame.
     bool WantsToWalk() const;
-    bool HumanRolls() const;
     /// The decision as this bot's reactions and mistakes let it through.
     bool Perceive(bool wanted);
+    /// Whether the human racer is rolling.
+    bool HumanRolls() const;
 
     float m_Skill = 1;
     bool m_Spend = false;

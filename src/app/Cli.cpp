@@ -6,8 +6,9 @@
 #include <functional>
 #include <iostream>
 #include <limits>
-#include <string>
 #include <map>
+#include <optional>
+#include <string>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,9 @@
 #include "app/RaceRuns.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "app/WindowFlags.h"
 #include "game/flow/FSMManager.h"
+#include "game/flow/GameModeManager.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
@@ -111,8 +114,11 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
-/// time. Exits 1 when the game scene could not be assembled.
-int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races) {
+/// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
+/// With races, the bot plays that many races instead.
+int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,
+        std::optional<int> computerRacers) {
+    GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
     return InEngine(session, true, "", [&](Engine& engine) {
         if (bot) {
             engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
@@ -129,10 +135,10 @@ int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float b
                                {"phase", fsm ? EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())] : "none"}};
         // −1 when the bot did not get to the finish line.
         if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
-        summary["errors"] = Debug::ErrorCount();
         // The wallet's balance; coins still parked for an end screen count from the next start.
         const CurrencyManager* wallet = CurrencyManager::Instance();
         summary["coins"] = wallet ? wallet->CurrencyAmount() : 0;
+        summary["errors"] = Debug::ErrorCount();
         std::cout << summary.dump() << "\n";
         return IsGameSceneAssembled() ? 0 : 1;
     });
@@ -209,15 +215,17 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     sim->add_flag("--spend", spend, "Between races the bot spends its coins in the upgrade panel and the skin shop");
-    CLI::Option* framesOption =
-        sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
+    CLI::Option* framesOption = sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
     int races = 0;
     sim->add_option("--races", races, "Races to play one after the other, one JSON line each (needs --bot)")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->check(CountFromOne())
         ->excludes(framesOption);
     float botSkill = 1;
     sim->add_option("--bot-skill", botSkill, "How well the bot plays, from 0 (slow, error-prone) to 1 (the best)")
         ->check(CLI::Range(0.0f, 1.0f));
+    std::optional<int> computerRacers;
+    sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
+        ->check(CLI::NonNegativeNumber);
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
 
     try {
@@ -238,7 +246,7 @@ int RunCommandLine(int argc, char** argv) {
             std::cerr << "sim: --spend needs --bot: nobody would spend the coins\n";
             return 2;
         }
-        return Sim(session, frames, bot, spend, botSkill, races);
+        return Sim(session, frames, bot, spend, botSkill, races, computerRacers);
     }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);

@@ -1,5 +1,6 @@
 #include "app/DatabaseCheck.h"
 
+#include "app/Scenes.h"
 #include "framework/collectible/CollectibleChecks.h"
 #include "framework/collectible/CollectibleConfigs.h"
 #include "framework/data/Database.h"
@@ -12,15 +13,13 @@ using QuilloPackages::Tool::Collectible::CollectibleConfig;
 using QuilloPackages::Tool::Data::Database;
 
 namespace {
-constexpr const char* c_CurrencyPrefab = "Game/CurrencyManager";
-
 std::string CheckCurrency() {
-    const auto* prefab = Resources::Load<GameObject>(c_CurrencyPrefab);
+    const auto* prefab = Resources::Load<GameObject>(c_CurrencyManagerPrefab);
     const CurrencyManager* wallet = prefab ? prefab->GetComponent<CurrencyManager>() : nullptr;
-    if (!wallet) return std::string(c_CurrencyPrefab) + ": no CurrencyManager";
+    if (!wallet) return std::string(c_CurrencyManagerPrefab) + ": no CurrencyManager";
     for (const auto& config : Database::GetData<CollectibleConfig>().value_or(std::vector<std::shared_ptr<CollectibleConfig>>{}))
         if (config->id == wallet->m_CurrencyCollectibleId && config->enable) return {};
-    return std::string(c_CurrencyPrefab) + ": m_CurrencyCollectibleId " + std::to_string(wallet->m_CurrencyCollectibleId) +
+    return std::string(c_CurrencyManagerPrefab) + ": m_CurrencyCollectibleId " + std::to_string(wallet->m_CurrencyCollectibleId) +
            " is no enabled " + CollectibleConfig::FullName();
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/MetaMenu.h"
 #include "app/PlayPrompt.h"
+#include "framework/structure/FabricTailor.h"
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
@@ -10,7 +11,6 @@
 #include "game/flow/Preload.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/StartManager.h"
-#include "framework/structure/FabricTailor.h"
 #include "game/meta/CurrencyAdapter.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/presentation/ThemeManager.h"
@@ -22,6 +22,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
@@ -30,9 +31,9 @@ void BuildGameScene() {
     Spawn(c_SunPrefab);
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     // The framework boots its data store and view models here, before any view starts.
-    Spawn("Game/TimeManager");
+    Spawn(c_TimeManagerPrefab);
     GameObject::Create("FabricTailor")->AddComponent<QuilloPackages::Tech::Structure::FabricTailor>();
-    if (GameObject* currency = Spawn("Game/CurrencyManager"))
+    if (GameObject* currency = Spawn(c_CurrencyManagerPrefab))
         if (auto* adapter = currency->GetComponentInChildren<CurrencyAdapter>())
             adapter->AddListener([wallet = Ref<CurrencyManager>(currency->GetComponent<CurrencyManager>())](auto* viewModel) {
                 if (wallet) wallet->OnCollectibleViewModelInitialized(viewModel);
@@ -84,6 +85,7 @@ bool IsGameSceneAssembled() {
 }
 
 void RegisterGameScenes(Engine& engine) {
+    engine.System<PhysicsWorld>().LoadSettings();
     engine.RegisterScene(c_LauncherScene, "Launcher", [] { GameObject::Create("Preload")->AddComponent<Preload>(); });
     engine.RegisterScene(c_GameScene, "Game", BuildGameScene);
 }
