@@ -36,7 +36,7 @@ namespace {
 constexpr int c_MenuOrder = 15;
 constexpr int c_ShopOrder = 20;
 constexpr int c_SettingsOrder = 30;
-const Color c_Panel{0.11f, 0.12f, 0.18f, 0.94f};
+const Color c_Panel{0.11f, 0.12f, 0.18f, 1};
 const Color c_Button{0.2f, 0.55f, 1, 1};
 const Color c_Buy{0.22f, 0.75f, 0.35f, 1};
 const Color c_Video{0.95f, 0.45f, 0.2f, 1};
@@ -105,24 +105,26 @@ void MetaMenu::BuildMenuBar() {
 }
 
 void MetaMenu::BuildUpgradePanel(GameObject& bar) {
-    RectTransform* panel = UiBuild::Place(bar, "Upgrades", {0.5f, 0}, {0, 600}, {980, 380});
-    Image* background = UiBuild::AddImage(panel, c_Panel);
+    RectTransform* panel = UiBuild::Place(bar, "Upgrades", {0.5f, 0}, {0, 560}, {980, 460});
+    UiBuild::AddImage(panel, c_Panel);
     GameObject& holder = *panel->gameObject();
     auto* ui = holder.AddComponent<IncrementalUI>();
     m_LegsTab = UiBuild::AddButton(UiBuild::Place(holder, "LegsTab", {0, 1}, {30, -30}, {440, 100}), "Legs", 50, c_Button,
                                    [ui] { ui->ClickLegsCategory(); });
     m_ParachuteTab = UiBuild::AddButton(UiBuild::Place(holder, "ParachuteTab", {1, 1}, {-30, -30}, {440, 100}), "Parachute",
                                         50, c_Button, [ui] { ui->ClickParachuteCategory(); });
-    ui->m_StatTitle = UiBuild::AddText(UiBuild::Place(holder, "Title", {0.5f, 1}, {0, -160}, {900, 80}), "", 60);
-    ui->m_StatDescription = UiBuild::AddText(UiBuild::Place(holder, "Description", {0.5f, 1}, {0, -230}, {900, 60}), "", 40);
-    RectTransform* buy = UiBuild::Place(holder, "BuyButton", {0.5f, 0}, {0, 80}, {460, 110});
+    // The upgrade's colour: a strip under the tabs and its title.
+    Image* accent = UiBuild::AddImage(UiBuild::Place(holder, "Accent", {0.5f, 1}, {0, -140}, {920, 12}), Color::white);
+    ui->m_StatTitle = UiBuild::AddText(UiBuild::Place(holder, "Title", {0.5f, 1}, {0, -165}, {900, 80}), "", 64);
+    ui->m_StatDescription = UiBuild::AddText(UiBuild::Place(holder, "Description", {0.5f, 1}, {0, -245}, {900, 60}), "", 42);
+    RectTransform* buy = UiBuild::Place(holder, "BuyButton", {0.5f, 0}, {0, 30}, {460, 110});
     UiBuild::AddButton(buy, "", 54, c_Buy, [] {});
-    ui->m_ColoringImages = {Ref<Image>(background->gameObject()->GetComponent<Image>())};
     auto* button = buy->gameObject()->AddComponent<IncrementalButton>();
     button->m_Button = buy->gameObject()->GetComponent<Button>();
     button->m_MoneyCount = buy->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Label>();
     button->m_UninteractableOverlay = UiBuild::AddImage(UiBuild::Stretch(*buy->gameObject(), "CannotBuy"), c_Grey);
     ui->m_BuyButton = button;
+    ui->m_ColoringImages = {Ref<Image>(accent)};
     ui->m_ColoringTexts = {ui->m_StatTitle};
     m_Upgrades = ui;
 }

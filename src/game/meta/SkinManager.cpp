@@ -4,6 +4,7 @@
 
 #include "game/flow/PlayerManager.h"
 #include "game/meta/SkinView.h"
+#include "game/racers/PlayerController.h"
 #include "game/racers/SkinInfo.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Resources.h"
@@ -25,7 +26,13 @@ void SkinManager::OnSkinSelected(int id) {
                                     [id](const SkinInfo* skin) { return skin->m_CollectibleId == id; });
     if (found == m_SkinPrefabs.end()) return;
     m_CurrentSkin = *found;
-    if (PlayerManager* roster = PlayerManager::Instance()) roster->RefreshPlayerSkin();
+    PlayerManager* roster = PlayerManager::Instance();
+    if (!roster) return;
+    // A racer already in that skin keeps its place and state: no new racer for nothing.
+    const PlayerController* human = roster->HumanPlayer();
+    const SkinInfo* worn = human ? human->GetComponent<SkinInfo>() : nullptr;
+    if (worn && worn->m_CollectibleId == id) return;
+    roster->RefreshPlayerSkin();
 }
 
 int SkinManager::GetUnlockedSkinCount() const {

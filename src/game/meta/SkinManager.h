@@ -22,8 +22,8 @@ public:
     /// The racer template of the skin in use; null when none is set (the roster takes its default).
     PlayerController* GetCurrentPlayerPrefab() const;
     void SetCurrentSkin(SkinInfo* skin);
-    /// The template with that collectible id becomes the skin in use and the human racer is spawned in it;
-    /// an id without a template changes nothing.
+    /// The template with that collectible id becomes the skin in use and the human racer is spawned in it
+    /// (unless it wears it already); an id without a template changes nothing.
     void OnSkinSelected(int id);
     /// Owned skins; −1 until the shop is ready.
     int GetUnlockedSkinCount() const;
