@@ -56,10 +56,12 @@ void Bot::BeginFrame() {
     if (ReleaseTap()) return;
     if (phase == GamePhase::MAIN_MENU) {
         m_RaceStart = -1;
+        if (m_Spend && m_Spender.Spend()) return;
         if (++m_MenuFrames >= c_MenuFrames) TapPlay();
         return;
     }
     m_MenuFrames = 0;
+    m_Spender.Reset();
     if (phase == GamePhase::START) return TimeTheStart();
     m_StartDelay = -1;
     TimeTheRace(phase);

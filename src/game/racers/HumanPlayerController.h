@@ -50,6 +50,8 @@ public:
 private:
     void TryToJump();
     void OnGamePhaseChanged(GamePhase newPhase);
+    /// The upgrade steps become the racer's levels (upgrade cohort only), and its stats follow.
+    void OnIncrementalLevelChanged();
 
     int m_FeverActivated = 0;
     std::vector<WorldChunk*> m_Chunks;
@@ -60,4 +62,5 @@ private:
     Subscription m_PhaseSubscription;
     Subscription m_FeverSubscription;
     Subscription m_FeverEffectSubscription;
+    Subscription m_LevelIncremented;
 };
