@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -285,7 +286,9 @@ struct GlRenderer::State {
 
     // Per camera.
     Matrix4x4 viewProjection{1.f};
-    Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+    Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
+    // Pixels on the screen per metre at a metre in front of the camera.
+    float focalPixels = 1.f;
     bool depthTextureReady = false;
     Vector2 nearFar{0.3f, 1000.f};
     Vector3 toLight{0, 1, 0};
@@ -326,6 +329,7 @@ struct GlRenderer::State {
     Program& MeshProgram(ShadeMode mode, bool textured);
     void BindMaterial(Material* material, const Matrix4x4& projection);
     float NearestDistance(const Bounds& bounds) const;
+    float PixelsAcross(const Bounds& bounds) const;
     void UploadInstances(Camera& camera);
     void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, size_t first, size_t count);
     void WaitForEarlierFrames();
@@ -534,6 +538,8 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     cameraPosition = camera.transform()->position();
     cameraRight = camera.transform()->right();
     cameraUp = camera.transform()->up();
+    cameraForward = camera.transform()->forward();
+    focalPixels = camera.projectionMatrix()[1][1] * float(Screen::height()) * 0.5f;
     nearFar = {camera.nearClipPlane(), camera.farClipPlane()};
     // Without a light only the ambient term shows.
     Light* sun = world.sun();
@@ -622,20 +628,21 @@ void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
             continue;
         }
         auto* meshRenderer = static_cast<MeshRenderer*>(renderer);
-        const Mesh& shape = meshRenderer->mesh();
+        const Bounds bounds = meshRenderer->bounds();
+        const Mesh& shape = meshRenderer->mesh().DetailFor(PixelsAcross(bounds));
         const auto& slots = meshRenderer->m_Materials;
         for (std::uint32_t sub = 0; sub < shape.subMeshes().size() && sub < slots.size(); ++sub) {
             Material* material = slots[sub].get();
             if (!material) continue;
             if (material->m_Blend != BlendMode::Opaque) {
-                float distance = glm::length(meshRenderer->bounds().center - cameraPosition);
+                float distance = glm::length(bounds.center - cameraPosition);
                 transparent.push_back({meshRenderer, sub, material, distance});
                 continue;
             }
             // One batch per mesh, sub-mesh and material.
             auto [it, fresh] = batchIndex.try_emplace(BatchKey{&shape, sub, material}, opaque.size());
             if (fresh) opaque.push_back({&shape, sub, material, {}});
-            opaque[it->second].instances.push_back({NearestDistance(meshRenderer->bounds()), meshRenderer->localToWorld()});
+            opaque[it->second].instances.push_back({NearestDistance(bounds), meshRenderer->localToWorld()});
         }
     }
     // Opaque work front to back, batches by their nearest instance: what is drawn first hides what is behind
@@ -651,6 +658,14 @@ void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
 float GlRenderer::State::NearestDistance(const Bounds& bounds) const {
     Vector3 outside = glm::max(glm::abs(cameraPosition - bounds.center) - bounds.extents, Vector3(0.f));
     return glm::length(outside);
+}
+
+float GlRenderer::State::PixelsAcross(const Bounds& bounds) const {
+    float depth = glm::dot(bounds.center - cameraPosition, cameraForward);
+    float across = 2.f * std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z});
+    // Boxes about the camera's plane are as big as the screen.
+    if (depth <= across) return std::numeric_limits<float>::infinity();
+    return across * focalPixels / depth;
 }
 
 Program& GlRenderer::State::MeshProgram(ShadeMode mode, bool textured) {

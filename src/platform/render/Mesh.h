@@ -52,6 +52,12 @@ public:
     void SetData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
                  std::vector<SubMesh> subMeshes = {});
 
+    /// A version with fewer triangles that looks the same drawn under `belowPixels` across, with maybe a
+    /// coarser one of its own; most meshes have none.
+    void SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels);
+    /// The coarsest version that looks the same as this mesh drawn `pixelsAcross` wide on the screen.
+    const Mesh& DetailFor(float pixelsAcross) const;
+
     /// The shared mesh of a built-in shape, made on first use and never changed.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
 
@@ -62,4 +68,6 @@ private:
     std::vector<SubMesh> m_SubMeshes;
     Bounds m_Bounds;
     std::uint64_t m_Version = 0;
+    std::shared_ptr<const Mesh> m_Coarser;
+    float m_CoarserBelow = 0.f;
 };
