@@ -40,15 +40,16 @@ enum class ShadeMode : int {
     EffectPlain = 5,     // trail colour as it is
 };
 
-/// Put before every shader's source: the version, the ShadeMode names and the variant's own defines.
-std::string ShaderPrelude(const std::string& defines) {
+/// Put before every shader's source: the version, the ShadeMode names and the variant's own defines and
+/// functions.
+std::string ShaderPrelude(const std::string& header) {
     return fmt::format("#version 330 core\n"
                        "#define SHADE_LIT {}\n#define SHADE_UNLIT {}\n#define SHADE_GRADIENT {}\n"
                        "#define SHADE_EFFECT_TEXTURED {}\n#define SHADE_EFFECT_DISC {}\n"
                        "#define SHADE_EFFECT_PLAIN {}\n{}",
                        int(ShadeMode::Lit), int(ShadeMode::Unlit), int(ShadeMode::Gradient),
                        int(ShadeMode::EffectTextured), int(ShadeMode::EffectDisc), int(ShadeMode::EffectPlain),
-                       defines);
+                       header);
 }
 
 ShadeMode ShadeModeOf(MaterialShader shader) {
@@ -71,37 +72,60 @@ void VertexAttribute(GLuint location, GLint components, size_t stride, size_t of
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, GLsizei(stride), (void*)offset);
 }
 
+/// The sun's light in flat bands plus the ambient term, for a normal of any length.
+constexpr const char* c_MeshLight = R"(uniform vec3 u_LightDirection;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform float u_Steps;
+vec3 Light(vec3 normal) {
+    float light = max(dot(normalize(normal), u_LightDirection), 0.0);
+    if (u_Steps > 0.0) light = min(floor(light * u_Steps + 0.5) / u_Steps, 1.0);
+    return u_Ambient + u_LightColor * light;
+}
+)";
+
+// Meshes whose triangles are each lit evenly (MESH_FLAT) take their light once per corner, which saves the
+// software rasteriser interpolating a normal and lighting every pixel.
 constexpr const char* c_MeshVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in mat4 a_Model;
 uniform mat4 u_ViewProjection;
+#if MESH_FLAT
+flat out vec3 v_Light;
+#else
 out vec3 v_Normal;
+#endif
 out vec2 v_Uv;
 void main() {
     // The inverse transpose up to a scale, which the fragment's normalize takes out; the determinant's sign
     // keeps normals of mirrored objects pointing out.
     mat3 model = mat3(a_Model);
     mat3 cofactor = mat3(cross(model[1], model[2]), cross(model[2], model[0]), cross(model[0], model[1]));
-    v_Normal = sign(dot(model[0], cofactor[0])) * (cofactor * a_Normal);
+    vec3 normal = sign(dot(model[0], cofactor[0])) * (cofactor * a_Normal);
+#if MESH_FLAT
+    v_Light = Light(normal);
+#else
+    v_Normal = normal;
+#endif
     // Mesh texture coordinates start at the bottom, pictures at their top row.
     v_Uv = vec2(a_Uv.x, 1.0 - a_Uv.y);
     gl_Position = u_ViewProjection * (a_Model * vec4(a_Position, 1.0));
 }
 )";
 
-// Built once per MESH_SHADE and MESH_TEXTURED: the software rasteriser pays for every branch and every
-// texture fetch on every pixel, so each variant holds only what its materials use.
-constexpr const char* c_MeshFragment = R"(in vec3 v_Normal;
+// Built once per MESH_SHADE, MESH_TEXTURED and MESH_FLAT: the software rasteriser pays for every branch and
+// every texture fetch on every pixel, so each variant holds only what its materials use.
+constexpr const char* c_MeshFragment = R"(#if MESH_FLAT
+flat in vec3 v_Light;
+#else
+in vec3 v_Normal;
+#endif
 in vec2 v_Uv;
 uniform vec4 u_Color;
 uniform vec4 u_Emission;
 uniform vec4 u_TopColor;
 uniform vec4 u_BottomColor;
-uniform vec3 u_LightDirection;
-uniform vec3 u_LightColor;
-uniform vec3 u_Ambient;
-uniform float u_Steps;
 uniform float u_ScreenHeight;
 uniform sampler2D u_MainTex;
 out vec4 o_Color;
@@ -117,9 +141,12 @@ void main() {
 #if MESH_SHADE == SHADE_UNLIT
     o_Color = albedo;
 #else
-    float light = max(dot(normalize(v_Normal), u_LightDirection), 0.0);
-    if (u_Steps > 0.0) light = min(floor(light * u_Steps + 0.5) / u_Steps, 1.0);
-    o_Color = vec4(albedo.rgb * (u_Ambient + u_LightColor * light) + u_Emission.rgb, albedo.a);
+#if MESH_FLAT
+    vec3 light = v_Light;
+#else
+    vec3 light = Light(v_Normal);
+#endif
+    o_Color = vec4(albedo.rgb * light + u_Emission.rgb, albedo.a);
 #endif
 #endif
 }
@@ -185,9 +212,9 @@ out vec4 o_Color;
 void main() { o_Color = v_Color * texture(u_Texture, v_Uv); }
 )";
 
-GLuint Compile(GLenum stage, const char* body, const std::string& defines, const char* name) {
+GLuint Compile(GLenum stage, const char* body, const std::string& header, const char* name) {
     GLuint shader = glCreateShader(stage);
-    const std::string prelude = ShaderPrelude(defines);
+    const std::string prelude = ShaderPrelude(header);
     const char* parts[] = {prelude.c_str(), body};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
@@ -206,10 +233,10 @@ struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
 
-    void Build(const char* vertex, const char* fragment, const char* name, const std::string& defines = {}) {
+    void Build(const char* vertex, const char* fragment, const char* name, const std::string& header = {}) {
         id = glCreateProgram();
-        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, name);
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, name);
+        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, header, name);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, header, name);
         glAttachShader(id, vs);
         glAttachShader(id, fs);
         glLinkProgram(id);
@@ -262,8 +289,9 @@ constexpr GLuint64 c_FrameWaitNanoseconds = 1'000'000'000;
 }  // namespace
 
 struct GlRenderer::State {
-    // The mesh shader's variants by ShadeMode and whether a picture is sampled, each built when first used.
-    Program meshVariants[3][2];
+    // The mesh shader's variants by ShadeMode, whether a picture is sampled and whether the mesh's faces are
+    // flat, each built when first used.
+    Program meshVariants[3][2][2];
     Program effect, ui;
     // Every instance matrix of a camera goes up in one upload into this buffer, which only grows; each
     // draw reads its own range of it.
@@ -326,8 +354,8 @@ struct GlRenderer::State {
     void Collect(RenderWorld& world, Camera& camera);
     void Clear(Camera& camera);
     void Sky(Camera& camera);
-    Program& MeshProgram(ShadeMode mode, bool textured);
-    void BindMaterial(Material* material, const Matrix4x4& projection);
+    Program& MeshProgram(ShadeMode mode, bool textured, bool flat);
+    void BindMaterial(Material* material, const Mesh& shape, const Matrix4x4& projection);
     float NearestDistance(const Bounds& bounds) const;
     float PixelsAcross(const Bounds& bounds) const;
     void UploadInstances(Camera& camera);
@@ -404,9 +432,10 @@ GlRenderer::~GlRenderer() {
         glDeleteFramebuffers(1, &s.depthFramebuffer);
         glDeleteTextures(1, &s.depthTexture);
     }
-    for (auto& variants : s.meshVariants)
-        for (Program& variant : variants)
-            if (variant.id) glDeleteProgram(variant.id);
+    for (auto& byPicture : s.meshVariants)
+        for (auto& byFaces : byPicture)
+            for (Program& variant : byFaces)
+                if (variant.id) glDeleteProgram(variant.id);
     for (GLuint program : {s.effect.id, s.ui.id}) glDeleteProgram(program);
 }
 
@@ -562,7 +591,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const Batch& batch : opaque) {
-        BindMaterial(batch.material, viewProjection);
+        BindMaterial(batch.material, *batch.mesh, viewProjection);
         DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.instances.size());
     }
     Sky(camera);
@@ -571,7 +600,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     glDepthMask(GL_FALSE);
     for (const Single& single : transparent) {
         UseBlend(single.material->m_Blend);
-        BindMaterial(single.material, viewProjection);
+        BindMaterial(single.material, single.renderer->mesh(), viewProjection);
         DrawInstances(single.renderer->mesh(), single.subMesh, single.instance, 1);
     }
     DrawEffects();
@@ -608,8 +637,9 @@ void GlRenderer::State::Sky(Camera& camera) {
     // Drawn after the opaque scene on the far plane, so only the pixels nothing covers are shaded.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    BindMaterial(sky, Matrix4x4(1.f));
-    DrawInstances(*Mesh::Primitive(PrimitiveType::Quad), 0, skyInstance, 1);
+    const Mesh& quad = *Mesh::Primitive(PrimitiveType::Quad);
+    BindMaterial(sky, quad, Matrix4x4(1.f));
+    DrawInstances(quad, 0, skyInstance, 1);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
@@ -668,18 +698,20 @@ float GlRenderer::State::PixelsAcross(const Bounds& bounds) const {
     return across * focalPixels / depth;
 }
 
-Program& GlRenderer::State::MeshProgram(ShadeMode mode, bool textured) {
-    if (mode == ShadeMode::Gradient) textured = false;
-    Program& variant = meshVariants[int(mode)][textured];
+Program& GlRenderer::State::MeshProgram(ShadeMode mode, bool textured, bool flat) {
+    if (mode == ShadeMode::Gradient) textured = flat = false;
+    if (mode == ShadeMode::Unlit) flat = false;
+    Program& variant = meshVariants[int(mode)][textured][flat];
     if (!variant.id)
         variant.Build(c_MeshVertex, c_MeshFragment, "mesh",
-                      fmt::format("#define MESH_SHADE {}\n#define MESH_TEXTURED {}\n", int(mode), int(textured)));
+                      fmt::format("#define MESH_SHADE {}\n#define MESH_TEXTURED {}\n#define MESH_FLAT {}\n{}", int(mode),
+                                  int(textured), int(flat), c_MeshLight));
     return variant;
 }
 
-void GlRenderer::State::BindMaterial(Material* material, const Matrix4x4& projection) {
+void GlRenderer::State::BindMaterial(Material* material, const Mesh& shape, const Matrix4x4& projection) {
     GLuint picture = Texture(material->GetTexture("_MainTex"));
-    Program& mesh = MeshProgram(ShadeModeOf(material->shader()), picture != white);
+    Program& mesh = MeshProgram(ShadeModeOf(material->shader()), picture != white, shape.flatFaces());
     glUseProgram(mesh.id);
     mesh.Set("u_ViewProjection", projection);
     mesh.Set("u_Color", material->GetColor("_Color"));
@@ -756,7 +788,7 @@ void GlRenderer::State::DepthPass() {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     for (const Batch& batch : opaque) {
-        BindMaterial(batch.material, viewProjection);
+        BindMaterial(batch.material, *batch.mesh, viewProjection);
         DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.instances.size());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

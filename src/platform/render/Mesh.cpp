@@ -20,6 +20,11 @@ void Mesh::SetData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> 
         }
         m_Bounds.SetMinMax(low, high);
     }
+    m_FlatFaces = true;
+    for (size_t i = 0; i + 2 < m_Indices.size() && m_FlatFaces; i += 3) {
+        const Vector3& normal = m_Vertices[m_Indices[i]].normal;
+        m_FlatFaces = m_Vertices[m_Indices[i + 1]].normal == normal && m_Vertices[m_Indices[i + 2]].normal == normal;
+    }
     m_Version = ++s_LastVersion;
 }
 

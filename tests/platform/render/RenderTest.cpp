@@ -30,6 +30,7 @@ struct PrimitiveCase {
     PrimitiveType type;
     Vector3 size;
     bool convex;  // closed and convex: every face must point away from the inside
+    bool flat;    // every triangle's corners share a normal
 };
 
 std::string PrimitiveName(PrimitiveType type) { return std::string(EnumNames<PrimitiveType>::names[size_t(type)]); }
@@ -43,6 +44,7 @@ void ExpectShape(const PrimitiveCase& c, const Mesh* mesh) {
     EXPECT_EQ(mesh->subMeshes()[0].indexCount, mesh->indices().size());
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(mesh->bounds().size()[axis], c.size[axis], 1e-4f);
     EXPECT_NEAR(glm::length(mesh->bounds().center), 0.f, 1e-4f);
+    EXPECT_EQ(mesh->flatFaces(), c.flat);
 
     const auto& v = mesh->vertices();
     Vector3 inside(0, 0, 0);
@@ -73,13 +75,13 @@ TEST_P(PrimitiveTest, HasItsSizeAndFacesOutwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest,
-                         ::testing::Values(PrimitiveCase{PrimitiveType::Cube, {1, 1, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Wedge, {1, 1, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}, false},
-                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}, false}),
+                         ::testing::Values(PrimitiveCase{PrimitiveType::Cube, {1, 1, 1}, true, true},
+                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, true, false},
+                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, true, false},
+                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, true, false},
+                                           PrimitiveCase{PrimitiveType::Wedge, {1, 1, 1}, true, true},
+                                           PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}, false, true},
+                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}, false, true}),
                          [](const auto& info) { return PrimitiveName(info.param.type); });
 
 TEST(PrimitiveTest, RoundShapesDrawnSmallHaveFewerTriangles) {
