@@ -29,6 +29,13 @@ public:
         co_await Inner();
         resumedAt.push_back(Time::frameCount());
     }
+    /// Notes the fixed step of each of its two resumptions.
+    Coroutine FixedSteps() {
+        for (int i = 0; i < 2; ++i) {
+            co_await NextFixedStep();
+            resumedAt.push_back(Engine::Get().clock().fixedStepCount);
+        }
+    }
     Coroutine Inner() {
         co_await NextFrame();
         resumedAt.push_back(-Time::frameCount());
@@ -72,6 +79,16 @@ TEST_F(SequenceTest, StepsNestedSequencesAndWaitUntil) {
     m_Sequencer->flag = true;
     m_Engine.RunFrames(3);
     EXPECT_EQ(m_Sequencer->resumedAt, (std::vector<std::int64_t>{1, 4, -5, 5}));
+}
+
+TEST_F(SequenceTest, NextFixedStepResumesInTheVeryNextStepFromOutsideOrInsideOne) {
+    m_Engine.Frame(0.02f);
+    const std::int64_t before = Engine::Get().clock().fixedStepCount;
+    m_Sequencer->StartCoroutine(m_Sequencer->FixedSteps());  // between frames, as a phase handler runs
+    m_Engine.Frame(0.02f);
+    m_Engine.Frame(0.02f);
+    // Each resumption is noted before the step's count grows, so the first step after `before` notes it.
+    EXPECT_EQ(m_Sequencer->resumedAt, (std::vector<std::int64_t>{before, before + 1}));
 }
 
 TEST_F(SequenceTest, DeactivationStopsSequencesButDisablingDoesNot) {
