@@ -7,6 +7,7 @@
 #include "framework/shop/ShopView.h"
 #include "game/ui/IncrementalButton.h"
 #include "game/ui/IncrementalUI.h"
+#include "game/ui/MainMenuView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -55,7 +56,9 @@ bool BotSpender::SpendInShop(MetaMenu& menu) {
     QuilloPackages::Meta::Shop::ShopView* shop = menu.shopView();
     if (!shop) return false;
     if (!menu.ShopOpen()) {
-        if (m_ShopVisited || !Tap(menu.shopButton())) return false;
+        const MainMenuView* mainMenu = MainMenuView::Instance();
+        const GameObject* shopButton = mainMenu ? mainMenu->m_ShopBtn.get() : nullptr;
+        if (m_ShopVisited || !shopButton || !Tap(shopButton->GetComponent<Button>())) return false;
         m_ShopVisited = true;
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "app/ScreenParts.h"
 #include "framework/localization/Localization.h"
+#include "framework/shop/ShopView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/ProgressionView.h"
 #include "game/ui/StartView.h"
@@ -100,7 +101,7 @@ UnlockProgressionUI* BuildUnlockBar(GameObject& menu) {
     return unlock;
 }
 
-void BuildMainMenu(GameObject& canvas) {
+void BuildMainMenu(GameObject& canvas, Ref<QuilloPackages::Meta::Shop::ShopView> shop) {
     GameObject* object = PanelObject(canvas, "MainMenuView");
     auto* menu = object->AddComponent<MainMenuView>();
     menu->m_LevelText = OutlinedText(Place(*object, "Level", {0.5f, 1}, {0, -250}, {1000, 180}), "", c_TitleSize);
@@ -116,6 +117,15 @@ void BuildMainMenu(GameObject& canvas) {
     OutlinedText(Stretch(*consent->gameObject(), "Label"), Text("UI_Privacy"), c_SmallTextSize * 0.8f);
     menu->m_GDPRBtn = consent->gameObject();
     consent->gameObject()->SetActive(false);
+
+    // Inactive until the menu starts: it offers the shop then.
+    Button* shopButton = AddButton(Place(*object, "Shop", {0, 1}, {190, -90}, {300, 130}), "", c_SmallTextSize, c_SkipColor,
+                                   [shop] {
+                                       if (QuilloPackages::Meta::Shop::ShopView* view = shop) view->Open();
+                                   });
+    OutlinedText(Stretch(*shopButton->gameObject(), "Label"), Text("UI_Shop"), c_SmallTextSize);
+    menu->m_ShopBtn = shopButton->gameObject();
+    shopButton->gameObject()->SetActive(false);
     object->SetActive(true);
 }
 
@@ -184,8 +194,8 @@ void BuildProgressionBar(GameObject& canvas) {
 }
 }  // namespace
 
-void BuildMenus(GameObject& canvas) {
-    BuildMainMenu(canvas);
+void BuildMenus(GameObject& canvas, QuilloPackages::Meta::Shop::ShopView* shop) {
+    BuildMainMenu(canvas, Ref<QuilloPackages::Meta::Shop::ShopView>(shop));
     BuildStartScreen(canvas);
     BuildProgressionBar(canvas);
 }

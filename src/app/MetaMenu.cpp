@@ -92,10 +92,6 @@ void MetaMenu::BuildMenuBar() {
     bar->transform()->SetParent(transform(), false);
     RectTransform* root = UiBuild::Stretch(*bar, "Bar");
     m_MenuBar = bar;
-    m_ShopButton = UiBuild::AddButton(UiBuild::Place(*root->gameObject(), "ShopButton", {0, 1}, {40, -40}, {260, 120}),
-                                      "Shop", 56, c_Button, [this] {
-                                          if (ShopView* shop = m_ShopView) shop->Open();
-                                      });
     RectTransform* settingsRow = UiBuild::Place(*root->gameObject(), "SettingsRow", {1, 1}, {-40, -40}, {260, 120});
     settingsRow->gameObject()->AddComponent<ListSubElement>();
     UiBuild::AddButton(settingsRow, "Settings", 50, c_Button, [] {});
@@ -224,7 +220,6 @@ GameObject* MetaMenu::BuildSettingsTemplate() {
     return canvas;
 }
 
-Button* MetaMenu::shopButton() const { return m_ShopButton; }
 Button* MetaMenu::settingsButton() const { return m_SettingsButton; }
 Button* MetaMenu::closeButton() const { return m_CloseButton; }
 ShopView* MetaMenu::shopView() const { return m_ShopView; }

@@ -12,15 +12,13 @@ namespace QuilloPackages::Meta::Shop {
 class ShopView;
 }
 
-/// The meta-game's screens until the menu screens carry them: a shop button and a settings button on the
-/// main menu, the upgrade panel there for the upgrade cohort, the skin shop with its showroom, and the
+/// The meta-game's screens until the menu screens carry them: a settings button on the main menu, the upgrade panel there for the upgrade cohort, the skin shop with its showroom, and the
 /// settings pop-up's template.
 class MetaMenu : public Component {
 public:
     static constexpr const char* c_ShopPurchaseDataPath = "Game/ShopPurchaseData";
     static constexpr const char* c_DefaultSkinPath = "Skins/Default";
 
-    Button* shopButton() const;
     Button* settingsButton() const;
     /// The shop's close button.
     Button* closeButton() const;
@@ -45,7 +43,6 @@ private:
     void OnShopVisibilityChanged();
 
     Ref<GameObject> m_MenuBar;
-    Ref<Button> m_ShopButton;
     Ref<Button> m_SettingsButton;
     Ref<Button> m_CloseButton;
     Ref<QuilloPackages::Meta::Shop::ShopView> m_ShopView;

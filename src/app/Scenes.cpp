@@ -55,8 +55,9 @@ void BuildGameScene() {
     Spawn(c_SkinManagerPrefab);
     // Racers look the upgrades up every physics step: the scene always holds them.
     Spawn(c_IncrementalManagerPrefab);
-    BuildScreens();
-    GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
+    // Before the screens: the main menu's shop button and the binding take its shop.
+    MetaMenu* meta = GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
+    BuildScreens(meta->shopView());
 }
 }  // namespace
 

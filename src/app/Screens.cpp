@@ -4,6 +4,7 @@
 
 #include "app/Menus.h"
 #include "app/ScreenParts.h"
+#include "framework/shop/ShopView.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationRoundIcon.h"
 #include "game/ui/EliminationRoundRecap.h"
@@ -184,7 +185,7 @@ void BuildRewardedVideoOffer(GameObject& canvas) {
 }
 }  // namespace
 
-void BuildScreens() {
+void BuildScreens(QuilloPackages::Meta::Shop::ShopView* shop) {
     GameObject* canvasObject = GameObject::Create("Screens");
     canvasObject->AddComponent<Canvas>()->SetSortingOrder(c_ScreensSortingOrder);
     GameObject& canvas = *canvasObject;
@@ -193,6 +194,10 @@ void BuildScreens() {
     BuildEliminationEndScreen<EliminationSuccessView>(canvas, "EliminationSuccessView", "ROUND WON!", c_WinColor);
     BuildEliminationEndScreen<EliminationFailureView>(canvas, "EliminationFailureView", "ELIMINATED", c_LoseColor);
     BuildRewardedVideoOffer(canvas);
-    BuildMenus(canvas);
-    GameObject::Create("UIBinding")->AddComponent<UIBinding>();
+    BuildMenus(canvas, shop);
+    // The binding wakes with the shop set: it listens to the shop from its creation.
+    GameObject* bindingObject = GameObject::Create("UIBinding");
+    bindingObject->SetActive(false);
+    bindingObject->AddComponent<UIBinding>()->m_ShopView = shop;
+    bindingObject->SetActive(true);
 }

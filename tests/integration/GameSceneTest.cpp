@@ -35,6 +35,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/io/DataFolder.h"
@@ -398,6 +399,22 @@ void StartToTheMenu(Engine& engine) {
     RegisterGameScenes(engine);
     engine.LoadSceneNow(c_LauncherScene);
     engine.RunFrames(30);
+}
+
+TEST_F(GameSceneTest, TheMainMenusShopButtonOpensTheShopInItsPlaceAndClosingItBringsTheMenuBack) {
+    Engine engine;
+    StartToTheMenu(engine);
+    MainMenuView* menu = MainMenuView::Instance();
+    ASSERT_TRUE(menu->m_ShopBtn && menu->m_ShopBtn->activeSelf()) << "the menu offers the shop";
+    auto* shop = FindObjectOfType<MetaMenu>()->shopView();
+    menu->m_ShopBtn->GetComponent<Button>()->onClick.Invoke();
+    engine.RunFrames(30);
+    EXPECT_TRUE(shop->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(menu->Visible());
+    shop->Close();
+    engine.RunFrames(30);
+    EXPECT_TRUE(menu->Visible());
+    EXPECT_FALSE(shop->gameObject()->activeInHierarchy());
 }
 
 TEST_F(GameSceneTest, ASkinBoughtWithCoinsIsWornAgainAfterARestart) {

@@ -1,5 +1,6 @@
 #include "game/ui/UIBinding.h"
 
+#include "framework/shop/ShopView.h"
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
@@ -12,6 +13,7 @@
 #include "game/ui/RewardedVideoView.h"
 #include "game/ui/StartView.h"
 #include "game/ui/SuccessView.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace {
 template <class T> void HideView() {
@@ -36,12 +38,15 @@ void ShowOrHide(IModeViews::EView view, bool show) {
 void UIBinding::Awake() {
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    if (QuilloPackages::Meta::Shop::ShopView* shop = m_ShopView)
+        m_ShopSubscription = shop->visibilityChanged.Subscribe([this](auto*) { OnShopVisibilityChanged(); });
     if (GameModeManager* modes = GameModeManager::Instance()) modes->SetViews(this);
 }
 
 void UIBinding::OnDestroySpecific() {
     SingletonMB::OnDestroySpecific();
     m_PhaseSubscription.Reset();
+    m_ShopSubscription.Reset();
     GameModeManager* modes = GameModeManager::Instance();
     if (modes && modes->Views() == this) modes->SetViews(nullptr);
 }
@@ -91,6 +96,14 @@ void UIBinding::ShowProgression() {
     if (!progression) return;
     progression->Show();
     progression->UpdateLevelTexts(SaveManager::GetLevel());
+}
+
+void UIBinding::OnShopVisibilityChanged() {
+    const QuilloPackages::Meta::Shop::ShopView* shop = m_ShopView;
+    const CanvasGroup* group = shop ? shop->GetComponent<CanvasGroup>() : nullptr;
+    // The shop's group blocks touches exactly while it is open.
+    if (group && group->blocksRaycasts()) return HideView<MainMenuView>();
+    if (MainMenuView* menu = MainMenuView::Instance()) menu->Show(SaveManager::GetLevel());
 }
 
 REGISTER_COMPONENT(UIBinding)
