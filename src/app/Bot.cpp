@@ -1,11 +1,12 @@
 #include "app/Bot.h"
 
+#include "app/MenuButtons.h"
+
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
-#include "game/ui/MainMenuView.h"
 #include "game/ui/RewardedVideoView.h"
 #include "game/ui/StartView.h"
 #include "game/ui/SuccessView.h"
@@ -84,9 +85,7 @@ bool Bot::ReleaseTap() {
 }
 
 void Bot::TapPlay() {
-    const MainMenuView* menu = MainMenuView::Instance();
-    const GameObject* play = menu && menu->Visible() && !menu->InTransition() ? menu->m_PlayBtn.get() : nullptr;
-    Tap(play ? play->GetComponent<Button>() : nullptr);
+    Tap(ReadyMenuButton(MenuButton::Play));
 }
 
 void Bot::TimeTheStart() {

@@ -1,5 +1,7 @@
 #include "app/BotSpender.h"
 
+#include "app/MenuButtons.h"
+
 #include <array>
 
 #include "app/MetaMenu.h"
@@ -7,14 +9,23 @@
 #include "framework/shop/ShopView.h"
 #include "game/ui/IncrementalButton.h"
 #include "game/ui/IncrementalUI.h"
-#include "game/ui/MainMenuView.h"
+#include "game/ui/IncrementalMainMenuView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+
+namespace {
+/// A tab of the upgrade panel, by name.
+const Button* Tab(const IncrementalUI& panel, const char* name) {
+    const Transform* tab = panel.transform()->Find(name);
+    return tab ? tab->gameObject()->GetComponent<Button>() : nullptr;
+}
+}  // namespace
 
 void BotSpender::Reset() {
     m_TriedOtherUpgrade = m_ShopVisited = m_Done = false;
@@ -40,25 +51,29 @@ bool BotSpender::Spend() {
     return false;
 }
 
-bool BotSpender::SpendOnUpgrades(MetaMenu& menu) {
-    const IncrementalUI* panel = menu.upgrades();
-    if (!panel || menu.ShopOpen()) return false;
+bool BotSpender::SpendOnUpgrades(const MetaMenu& menu) {
+    const IncrementalMainMenuView* upgradeMenu = IncrementalMainMenuView::Instance();
+    if (!upgradeMenu || !upgradeMenu->Visible() || upgradeMenu->InTransition() || menu.ShopOpen()) return false;
+    const IncrementalUI* panel = upgradeMenu->gameObject()->GetComponentInChildren<IncrementalUI>();
+    if (!panel) return false;
     const IncrementalButton* buy = panel->m_BuyButton;
     const Image* greyed = buy ? buy->m_UninteractableOverlay.get() : nullptr;
     // A player reads the grey overlay: the step is on sale while it is off.
     if (buy && greyed && !greyed->enabled()) return Tap(buy->m_Button);
     if (m_TriedOtherUpgrade) return false;
     m_TriedOtherUpgrade = true;
-    return Tap(panel->Category == EIncrementalCategory::LEGS ? menu.parachuteTab() : menu.legsTab());
+    return Tap(Tab(*panel, panel->Category == EIncrementalCategory::LEGS ? "ParachuteTab" : "LegsTab"));
 }
 
 bool BotSpender::SpendInShop(MetaMenu& menu) {
     QuilloPackages::Meta::Shop::ShopView* shop = menu.shopView();
     if (!shop) return false;
     if (!menu.ShopOpen()) {
-        const MainMenuView* mainMenu = MainMenuView::Instance();
-        const GameObject* shopButton = mainMenu ? mainMenu->m_ShopBtn.get() : nullptr;
-        if (m_ShopVisited || !shopButton || !Tap(shopButton->GetComponent<Button>())) return false;
+        if (m_ShopVisited) return false;
+        const Button* shopButton = ReadyMenuButton(MenuButton::Shop);
+        // The menu is still fading in: wait for it.
+        if (!shopButton) return true;
+        if (!Tap(shopButton)) return false;
         m_ShopVisited = true;
         return true;
     }

@@ -19,7 +19,7 @@ public:
     void Reset();
 
 private:
-    bool SpendOnUpgrades(MetaMenu& menu);
+    bool SpendOnUpgrades(const MetaMenu& menu);
     bool SpendInShop(MetaMenu& menu);
     /// Presses the middle of the button when it is on show and takes presses.
     bool Tap(const Button* button);

@@ -4,8 +4,12 @@
 
 #include "app/ScreenParts.h"
 #include "framework/localization/Localization.h"
+#include "framework/settings/SettingsHandler.h"
 #include "framework/shop/ShopView.h"
-#include "game/ui/MainMenuView.h"
+#include "game/ui/IncrementalButton.h"
+#include "game/ui/IncrementalMainMenuView.h"
+#include "game/ui/IncrementalUI.h"
+#include "game/ui/PopUpSettings.h"
 #include "game/ui/ProgressionView.h"
 #include "game/ui/StartView.h"
 #include "game/ui/UnlockProgressionUI.h"
@@ -24,12 +28,17 @@
 using namespace UiBuild;
 using namespace ScreenParts;
 using QuilloPackages::Tool::Localization;
+using QuilloPackages::Tech::SettingsMenu::ListSubElement;
+using QuilloPackages::Tech::SettingsMenu::SettingsButton;
 
 namespace {
 const Color c_Track{0.06f, 0.07f, 0.16f, 0.8f};
 const Color c_Fill{0.36f, 0.86f, 0.42f, 1};
 const Color c_FillDone{1.0f, 0.76f, 0.12f, 1};
 const Color c_Perfect{1.0f, 0.86f, 0.2f, 1};
+const Color c_UpgradePanel{0.11f, 0.12f, 0.18f, 0.92f};
+const Color c_Tab{0.2f, 0.55f, 1, 1};
+const Color c_CannotBuy{0.1f, 0.1f, 0.12f, 0.6f};
 
 constexpr float c_TitleSize = 120, c_ButtonTextSize = 80, c_SmallTextSize = 48;
 constexpr Vector2 c_PlaySize{640, 200};
@@ -101,9 +110,10 @@ UnlockProgressionUI* BuildUnlockBar(GameObject& menu) {
     return unlock;
 }
 
-void BuildMainMenu(GameObject& canvas, Ref<QuilloPackages::Meta::Shop::ShopView> shop) {
-    GameObject* object = PanelObject(canvas, "MainMenuView");
-    auto* menu = object->AddComponent<MainMenuView>();
+/// A main menu's panel, left inactive for the caller to finish.
+template <class T> GameObject* BuildMainMenu(GameObject& canvas, const std::string& name, const MenuLinks& links) {
+    GameObject* object = PanelObject(canvas, name);
+    auto* menu = object->AddComponent<T>();
     menu->m_LevelText = OutlinedText(Place(*object, "Level", {0.5f, 1}, {0, -250}, {1000, 180}), "", c_TitleSize);
     menu->m_ProgressionUI = BuildUnlockBar(*object);
 
@@ -120,13 +130,44 @@ void BuildMainMenu(GameObject& canvas, Ref<QuilloPackages::Meta::Shop::ShopView>
 
     // Inactive until the menu starts: it offers the shop then.
     Button* shopButton = AddButton(Place(*object, "Shop", {0, 1}, {190, -90}, {300, 130}), "", c_SmallTextSize, c_SkipColor,
-                                   [shop] {
+                                   [shop = Ref<QuilloPackages::Meta::Shop::ShopView>(links.shop)] {
                                        if (QuilloPackages::Meta::Shop::ShopView* view = shop) view->Open();
                                    });
     OutlinedText(Stretch(*shopButton->gameObject(), "Label"), Text("UI_Shop"), c_SmallTextSize);
     menu->m_ShopBtn = shopButton->gameObject();
     shopButton->gameObject()->SetActive(false);
-    object->SetActive(true);
+
+    // The settings button makes the pop-up from the template, or shows the one another menu made.
+    RectTransform* settings = Place(*object, "Settings", {1, 1}, {-190, -90}, {300, 130});
+    settings->gameObject()->AddComponent<ListSubElement>();
+    AddButton(settings, "", c_SmallTextSize, c_SkipColor, [] {});
+    OutlinedText(Stretch(*settings->gameObject(), "Label"), Text("UI_Settings"), c_SmallTextSize);
+    settings->gameObject()->AddComponent<SettingsButton>()->m_SettingsCanvasPrefab = links.settingsTemplate;
+    return object;
+}
+
+/// The upgrade panel above play: a tab per upgrade, the upgrade's title and description in its colour,
+/// and the buy button with the next step's price.
+void BuildUpgradePanel(GameObject& menu) {
+    RectTransform* panel = Place(menu, "Upgrades", {0.5f, 0}, {0, 620}, {980, 460});
+    AddImage(panel, c_UpgradePanel);
+    GameObject& holder = *panel->gameObject();
+    auto* ui = holder.AddComponent<IncrementalUI>();
+    AddButton(Place(holder, "LegsTab", {0, 1}, {30, -30}, {440, 100}), "Legs", 50, c_Tab, [ui] { ui->ClickLegsCategory(); });
+    AddButton(Place(holder, "ParachuteTab", {1, 1}, {-30, -30}, {440, 100}), "Parachute", 50, c_Tab,
+              [ui] { ui->ClickParachuteCategory(); });
+    Image* accent = AddImage(Place(holder, "Accent", {0.5f, 1}, {0, -140}, {920, 12}), Color::white);
+    ui->m_StatTitle = OutlinedText(Place(holder, "Title", {0.5f, 1}, {0, -165}, {900, 80}), "", 64);
+    ui->m_StatDescription = OutlinedText(Place(holder, "Description", {0.5f, 1}, {0, -245}, {900, 60}), "", 42);
+    RectTransform* buy = Place(holder, "BuyButton", {0.5f, 0}, {0, 30}, {460, 110});
+    AddButton(buy, "", 54, c_ContinueColor, [] {});
+    auto* button = buy->gameObject()->AddComponent<IncrementalButton>();
+    button->m_Button = buy->gameObject()->GetComponent<Button>();
+    button->m_MoneyCount = buy->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Label>();
+    button->m_UninteractableOverlay = AddImage(Stretch(*buy->gameObject(), "CannotBuy"), c_CannotBuy);
+    ui->m_BuyButton = button;
+    ui->m_ColoringImages = {Ref<Image>(accent)};
+    ui->m_ColoringTexts = {ui->m_StatTitle};
 }
 
 void BuildStartScreen(GameObject& canvas) {
@@ -194,8 +235,11 @@ void BuildProgressionBar(GameObject& canvas) {
 }
 }  // namespace
 
-void BuildMenus(GameObject& canvas, QuilloPackages::Meta::Shop::ShopView* shop) {
-    BuildMainMenu(canvas, Ref<QuilloPackages::Meta::Shop::ShopView>(shop));
+void BuildMenus(GameObject& canvas, const MenuLinks& links) {
+    BuildMainMenu<MainMenuView>(canvas, "MainMenuView", links)->SetActive(true);
+    GameObject* upgradeMenu = BuildMainMenu<IncrementalMainMenuView>(canvas, "IncrementalMainMenuView", links);
+    BuildUpgradePanel(*upgradeMenu);
+    upgradeMenu->SetActive(true);
     BuildStartScreen(canvas);
     BuildProgressionBar(canvas);
 }

@@ -3,13 +3,9 @@
 #include "framework/settings/SettingsColor.h"
 #include "framework/shop/ShopPurchaseData.h"
 #include "framework/shop/ShopView.h"
-#include "game/flow/Constants.h"
-#include "game/flow/FSMManager.h"
 #include "game/meta/ShopPreviewModelTransformer.h"
 #include "game/racers/SkinInfo.h"
 #include "game/ui/GameCollectibleTile.h"
-#include "game/ui/IncrementalButton.h"
-#include "game/ui/IncrementalUI.h"
 #include "game/ui/PopUpSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -32,8 +28,7 @@ using QuilloPackages::Meta::Shop::ShopView;
 using namespace QuilloPackages::Tech::SettingsMenu;
 
 namespace {
-// Over the play prompt; the shop and the settings pop-up over the menu bar.
-constexpr int c_MenuOrder = 15;
+// Over the main menus; the settings pop-up over the shop.
 constexpr int c_ShopOrder = 20;
 constexpr int c_SettingsOrder = 30;
 const Color c_Panel{0.11f, 0.12f, 0.18f, 1};
@@ -80,49 +75,8 @@ void MetaMenu::Awake() {
     templates->transform()->SetParent(transform(), false);
     templates->SetActive(false);
     m_Templates = templates;
-    BuildMenuBar();
+    m_SettingsTemplate = BuildSettingsTemplate();
     BuildShop();
-    m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase next) { OnGamePhaseChanged(next); });
-}
-
-void MetaMenu::OnDestroy() { m_PhaseChanged.Reset(); }
-
-void MetaMenu::BuildMenuBar() {
-    GameObject* bar = CanvasObject("MenuBar", c_MenuOrder);
-    bar->transform()->SetParent(transform(), false);
-    RectTransform* root = UiBuild::Stretch(*bar, "Bar");
-    m_MenuBar = bar;
-    RectTransform* settingsRow = UiBuild::Place(*root->gameObject(), "SettingsRow", {1, 1}, {-40, -40}, {260, 120});
-    settingsRow->gameObject()->AddComponent<ListSubElement>();
-    UiBuild::AddButton(settingsRow, "Settings", 50, c_Button, [] {});
-    m_SettingsButton = settingsRow->gameObject()->GetComponent<Button>();
-    settingsRow->gameObject()->AddComponent<SettingsButton>()->m_SettingsCanvasPrefab = BuildSettingsTemplate();
-    if (Constants::IsABTestSet(Constants::AbTest::c_Incremental1)) BuildUpgradePanel(*root->gameObject());
-}
-
-void MetaMenu::BuildUpgradePanel(GameObject& bar) {
-    RectTransform* panel = UiBuild::Place(bar, "Upgrades", {0.5f, 0}, {0, 560}, {980, 460});
-    UiBuild::AddImage(panel, c_Panel);
-    GameObject& holder = *panel->gameObject();
-    auto* ui = holder.AddComponent<IncrementalUI>();
-    m_LegsTab = UiBuild::AddButton(UiBuild::Place(holder, "LegsTab", {0, 1}, {30, -30}, {440, 100}), "Legs", 50, c_Button,
-                                   [ui] { ui->ClickLegsCategory(); });
-    m_ParachuteTab = UiBuild::AddButton(UiBuild::Place(holder, "ParachuteTab", {1, 1}, {-30, -30}, {440, 100}), "Parachute",
-                                        50, c_Button, [ui] { ui->ClickParachuteCategory(); });
-    // The upgrade's colour: a strip under the tabs and its title.
-    Image* accent = UiBuild::AddImage(UiBuild::Place(holder, "Accent", {0.5f, 1}, {0, -140}, {920, 12}), Color::white);
-    ui->m_StatTitle = UiBuild::AddText(UiBuild::Place(holder, "Title", {0.5f, 1}, {0, -165}, {900, 80}), "", 64);
-    ui->m_StatDescription = UiBuild::AddText(UiBuild::Place(holder, "Description", {0.5f, 1}, {0, -245}, {900, 60}), "", 42);
-    RectTransform* buy = UiBuild::Place(holder, "BuyButton", {0.5f, 0}, {0, 30}, {460, 110});
-    UiBuild::AddButton(buy, "", 54, c_Buy, [] {});
-    auto* button = buy->gameObject()->AddComponent<IncrementalButton>();
-    button->m_Button = buy->gameObject()->GetComponent<Button>();
-    button->m_MoneyCount = buy->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Label>();
-    button->m_UninteractableOverlay = UiBuild::AddImage(UiBuild::Stretch(*buy->gameObject(), "CannotBuy"), c_Grey);
-    ui->m_BuyButton = button;
-    ui->m_ColoringImages = {Ref<Image>(accent)};
-    ui->m_ColoringTexts = {ui->m_StatTitle};
-    m_Upgrades = ui;
 }
 
 GameObject* MetaMenu::BuildTileTemplate() {
@@ -220,12 +174,9 @@ GameObject* MetaMenu::BuildSettingsTemplate() {
     return canvas;
 }
 
-Button* MetaMenu::settingsButton() const { return m_SettingsButton; }
 Button* MetaMenu::closeButton() const { return m_CloseButton; }
+GameObject* MetaMenu::settingsTemplate() const { return m_SettingsTemplate; }
 ShopView* MetaMenu::shopView() const { return m_ShopView; }
-IncrementalUI* MetaMenu::upgrades() const { return m_Upgrades; }
-Button* MetaMenu::legsTab() const { return m_LegsTab; }
-Button* MetaMenu::parachuteTab() const { return m_ParachuteTab; }
 
 bool MetaMenu::ShopOpen() const {
     const ShopView* shop = m_ShopView;
@@ -235,18 +186,12 @@ bool MetaMenu::ShopOpen() const {
 void MetaMenu::OnShopVisibilityChanged() {
     // Asked while the view still has its old state: an opening shop is still inactive.
     const bool opening = !ShopOpen();
-    if (GameObject* bar = m_MenuBar) bar->SetActive(!opening);
     Transform* showroom = m_Showroom ? m_Showroom->transform() : nullptr;
     if (!showroom || !opening) return;
     if (const Camera* camera = Camera::main()) {
         showroom->SetPosition(camera->transform()->TransformPoint(c_ShowroomOffset));
         showroom->SetRotation(Quat::Euler(Vector3(0, camera->transform()->eulerAngles().y, 0)));
     }
-}
-
-void MetaMenu::OnGamePhaseChanged(GamePhase newPhase) {
-    if (GameObject* bar = m_MenuBar) bar->SetActive(newPhase == GamePhase::MAIN_MENU);
-    if (IncrementalUI* ui = m_Upgrades; ui && newPhase == GamePhase::MAIN_MENU) ui->Refresh();
 }
 
 REGISTER_COMPONENT(MetaMenu)

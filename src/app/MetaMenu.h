@@ -1,58 +1,43 @@
 #pragma once
-#include "game/flow/GamePhase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
 class Button;
 class GameObject;
-class IncrementalUI;
-class Toggle;
 namespace QuilloPackages::Meta::Shop {
 class ShopView;
 }
 
-/// The meta-game's screens until the menu screens carry them: a settings button on the main menu, the upgrade panel there for the upgrade cohort, the skin shop with its showroom, and the
-/// settings pop-up's template.
+/// The meta-game's screens over the main menus: the skin shop with its showroom, and the settings
+/// pop-up's template that the menus' settings buttons copy.
 class MetaMenu : public Component {
 public:
     static constexpr const char* c_ShopPurchaseDataPath = "Game/ShopPurchaseData";
     static constexpr const char* c_DefaultSkinPath = "Skins/Default";
 
-    Button* settingsButton() const;
     /// The shop's close button.
     Button* closeButton() const;
     QuilloPackages::Meta::Shop::ShopView* shopView() const;
-    /// Null outside the upgrade cohort.
-    IncrementalUI* upgrades() const;
-    Button* legsTab() const;
-    Button* parachuteTab() const;
+    /// Inactive: the menus' settings buttons copy it.
+    GameObject* settingsTemplate() const;
     bool ShopOpen() const;
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    void BuildMenuBar();
-    void BuildUpgradePanel(GameObject& bar);
     void BuildShop();
     GameObject* BuildTileTemplate();
     GameObject* BuildSettingsTemplate();
-    void OnGamePhaseChanged(GamePhase newPhase);
-    /// The menu bar steps aside while the shop is open; the showroom moves in front of the camera.
+    /// The showroom moves in front of the camera as the shop opens.
     void OnShopVisibilityChanged();
 
-    Ref<GameObject> m_MenuBar;
-    Ref<Button> m_SettingsButton;
     Ref<Button> m_CloseButton;
     Ref<QuilloPackages::Meta::Shop::ShopView> m_ShopView;
-    Ref<IncrementalUI> m_Upgrades;
-    Ref<Button> m_LegsTab;
-    Ref<Button> m_ParachuteTab;
     /// Holds the templates the shop and the settings button copy from, inactive so that they never run.
     Ref<GameObject> m_Templates;
     Ref<GameObject> m_Showroom;
+    Ref<GameObject> m_SettingsTemplate;
     Subscription m_ShopShown;
-    Subscription m_PhaseChanged;
     Subscription m_ShopPreviews;
 };

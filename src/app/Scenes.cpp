@@ -55,9 +55,9 @@ void BuildGameScene() {
     Spawn(c_SkinManagerPrefab);
     // Racers look the upgrades up every physics step: the scene always holds them.
     Spawn(c_IncrementalManagerPrefab);
-    // Before the screens: the main menu's shop button and the binding take its shop.
-    MetaMenu* meta = GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
-    BuildScreens(meta->shopView());
+    // Before the screens: the main menus' buttons and the binding take its shop and settings pop-up.
+    const MetaMenu* meta = GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
+    BuildScreens({meta->shopView(), meta->settingsTemplate()});
 }
 }  // namespace
 

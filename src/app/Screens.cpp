@@ -185,7 +185,7 @@ void BuildRewardedVideoOffer(GameObject& canvas) {
 }
 }  // namespace
 
-void BuildScreens(QuilloPackages::Meta::Shop::ShopView* shop) {
+void BuildScreens(const MenuLinks& links) {
     GameObject* canvasObject = GameObject::Create("Screens");
     canvasObject->AddComponent<Canvas>()->SetSortingOrder(c_ScreensSortingOrder);
     GameObject& canvas = *canvasObject;
@@ -194,10 +194,10 @@ void BuildScreens(QuilloPackages::Meta::Shop::ShopView* shop) {
     BuildEliminationEndScreen<EliminationSuccessView>(canvas, "EliminationSuccessView", "ROUND WON!", c_WinColor);
     BuildEliminationEndScreen<EliminationFailureView>(canvas, "EliminationFailureView", "ELIMINATED", c_LoseColor);
     BuildRewardedVideoOffer(canvas);
-    BuildMenus(canvas, shop);
+    BuildMenus(canvas, links);
     // The binding wakes with the shop set: it listens to the shop from its creation.
     GameObject* bindingObject = GameObject::Create("UIBinding");
     bindingObject->SetActive(false);
-    bindingObject->AddComponent<UIBinding>()->m_ShopView = shop;
+    bindingObject->AddComponent<UIBinding>()->m_ShopView = links.shop;
     bindingObject->SetActive(true);
 }

@@ -1,5 +1,6 @@
 #include "game/ui/IncrementalUI.h"
 
+#include "game/flow/FSMManager.h"
 #include "game/meta/IncrementalManager.h"
 #include "game/ui/IncrementalButton.h"
 #include "platform/core/Archive.h"
@@ -17,6 +18,12 @@ void IncrementalUI::Refresh() {
         if (Image* tinted = image) tinted->SetColor(data->m_Color);
     for (const Ref<Label>& text : m_ColoringTexts)
         if (Label* tinted = text) tinted->SetColor(data->m_Color);
+}
+
+void IncrementalUI::Awake() {
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase newPhase) {
+        if (newPhase == GamePhase::MAIN_MENU) Refresh();
+    });
 }
 
 void IncrementalUI::ClickCategory(EIncrementalCategory value) {

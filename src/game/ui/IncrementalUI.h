@@ -3,6 +3,7 @@
 
 #include "game/meta/IncrementalMetaData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 class IncrementalButton;
 class Image;
@@ -25,6 +26,12 @@ public:
     void ClickLegsCategory() { ClickCategory(EIncrementalCategory::LEGS); }
     void ClickParachuteCategory() { ClickCategory(EIncrementalCategory::PARACHUTE); }
 
+    /// Also refreshed on every return to the main menu: the wallet has changed during the race.
+    void Awake() override;
     void Start() override { Refresh(); }
+    void OnDestroy() override { m_PhaseSubscription.Reset(); }
     void Visit(Archive& archive) override;
+
+private:
+    Subscription m_PhaseSubscription;
 };

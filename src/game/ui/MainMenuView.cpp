@@ -1,5 +1,7 @@
 #include "game/ui/MainMenuView.h"
 
+#include "game/ui/IncrementalMainMenuView.h"
+
 #include "framework/localization/Localization.h"
 #include "game/flow/GeneralManager.h"
 #include "game/presentation/ZoningManager.h"
@@ -17,8 +19,8 @@ void Activate(GameObject* object, bool active) {
 }
 }  // namespace
 
-void MainMenuView::Visit(Archive& archive) {
-    View::Visit(archive);
+template <class T> void MainMenuScreen<T>::Visit(Archive& archive) {
+    View<T>::Visit(archive);
     archive.Field("m_LevelText", m_LevelText);
     archive.Field("m_ProgressionUI", m_ProgressionUI);
     archive.Field("m_PlayBtn", m_PlayBtn);
@@ -26,8 +28,8 @@ void MainMenuView::Visit(Archive& archive) {
     archive.Field("m_ShopBtn", m_ShopBtn);
 }
 
-void MainMenuView::Awake() {
-    View::Awake();
+template <class T> void MainMenuScreen<T>::Awake() {
+    View<T>::Awake();
     // The menu's own wiring to its widget: the theme changes under the full bar, play returns at the end.
     if (UnlockProgressionUI* progression = m_ProgressionUI) {
         m_FilledSubscription = progression->m_OnFilled.Subscribe([this] { DelayedThemeChange(); });
@@ -35,11 +37,11 @@ void MainMenuView::Awake() {
     }
 }
 
-void MainMenuView::Start() { Activate(m_ShopBtn, true); }
+template <class T> void MainMenuScreen<T>::Start() { Activate(m_ShopBtn, true); }
 
-void MainMenuView::Show(int level) {
+template <class T> void MainMenuScreen<T>::Show(int level) {
     Activate(m_GDPRBtn, false);
-    View::Show();
+    View<T>::Show();
     PublisherSdk::ShowCrossPromo(nullptr, nullptr);
     PublisherSdk::ShowBanner(nullptr);
 
@@ -55,33 +57,37 @@ void MainMenuView::Show(int level) {
     }
     Activate(m_PlayBtn, zoning.m_FromWins == zoning.m_ToWins);
 
-    Ref<MainMenuView> self(this);
+    Ref<MainMenuScreen> self(this);
     PublisherSdk::RequestGdprApplicability([self](bool applies) {
-        if (MainMenuView* menu = self) Activate(menu->m_GDPRBtn, applies);
+        if (MainMenuScreen* menu = self) Activate(menu->m_GDPRBtn, applies);
     });
 }
 
-void MainMenuView::Hide() {
-    View::Hide();
+template <class T> void MainMenuScreen<T>::Hide() {
+    View<T>::Hide();
     PublisherSdk::HideCrossPromo();
 }
 
-void MainMenuView::OnPlayButton() {
+template <class T> void MainMenuScreen<T>::OnPlayButton() {
     if (GeneralManager* general = GeneralManager::Instance()) general->PlayGame();
 }
 
-void MainMenuView::OnGDPRButton() {
-    Ref<MainMenuView> self(this);
+template <class T> void MainMenuScreen<T>::OnGDPRButton() {
+    Ref<MainMenuScreen> self(this);
     PublisherSdk::ShowGDPRSettings([self] {
-        const MainMenuView* menu = self;
+        const MainMenuScreen* menu = self;
         if (menu && menu->Visible()) PublisherSdk::ShowCrossPromo(nullptr, nullptr);
         else PublisherSdk::HideCrossPromo();
     });
 }
 
-void MainMenuView::DelayedThemeChange() {
+template <class T> void MainMenuScreen<T>::DelayedThemeChange() {
     if (ZoningManager* zonings = ZoningManager::Instance()) zonings->LoadCurrentZoningTheme();
     Haptics::Play(HapticType::Success);
 }
 
+template class MainMenuScreen<MainMenuView>;
+template class MainMenuScreen<IncrementalMainMenuView>;
+
 REGISTER_COMPONENT(MainMenuView)
+REGISTER_COMPONENT(IncrementalMainMenuView)

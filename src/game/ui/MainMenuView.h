@@ -5,10 +5,11 @@ class GameObject;
 class Label;
 class UnlockProgressionUI;
 
-/// The title screen between races: the level, the wins towards the next colour theme with their fill
+/// A title screen between races: the level, the wins towards the next colour theme with their fill
 /// animation, play, the shop and, where consent rules apply, the consent settings; with the publisher's
 /// cross-promotion and banner.
-class MainMenuView : public View<MainMenuView> {
+template <class T>
+class MainMenuScreen : public View<T> {
 public:
     Ref<Label> m_LevelText;
     Ref<UnlockProgressionUI> m_ProgressionUI;
@@ -34,3 +35,6 @@ private:
     Subscription m_FilledSubscription;
     Subscription m_AnimationSubscription;
 };
+
+/// The classic main menu.
+class MainMenuView : public MainMenuScreen<MainMenuView> {};

@@ -8,6 +8,7 @@
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
+#include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/ProgressionView.h"
 #include "game/ui/RewardedVideoView.h"
@@ -18,6 +19,10 @@
 namespace {
 template <class T> void HideView() {
     if (T* view = T::Instance()) view->Hide();
+}
+
+template <class T> void ShowMenu() {
+    if (T* menu = T::Instance()) menu->Show(SaveManager::GetLevel());
 }
 
 template <class T> void ShowOrHide(bool show) {
@@ -36,6 +41,8 @@ void ShowOrHide(IModeViews::EView view, bool show) {
 }  // namespace
 
 void UIBinding::Awake() {
+    // Known before the phase machine enters the first main menu.
+    m_Incremental = Constants::IsABTestSet(Constants::AbTest::c_Incremental1);
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
     if (QuilloPackages::Meta::Shop::ShopView* shop = m_ShopView)
@@ -50,8 +57,6 @@ void UIBinding::OnDestroySpecific() {
     GameModeManager* modes = GameModeManager::Instance();
     if (modes && modes->Views() == this) modes->SetViews(nullptr);
 }
-
-void UIBinding::Start() { m_Incremental = Constants::IsABTestSet(Constants::AbTest::c_Incremental1); }
 
 void UIBinding::Show(EView view) { ShowOrHide(view, true); }
 
@@ -70,16 +75,26 @@ void UIBinding::OfferRewardedVideo(std::function<void()> onWatched, std::functio
 void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
     switch (newPhase) {
         case GamePhase::MAIN_MENU:
-            if (MainMenuView* menu = MainMenuView::Instance()) menu->Show(SaveManager::GetLevel());
+            // A hide stops the panel blocking touches at once, so the other menu takes every tap. The other
+            // menu goes first: its hide takes the cross-promotion down, which the shown menu then brings.
+            if (m_Incremental) {
+                HideView<MainMenuView>();
+                ShowMenu<IncrementalMainMenuView>();
+            } else {
+                HideView<IncrementalMainMenuView>();
+                ShowMenu<MainMenuView>();
+            }
             break;
         case GamePhase::START:
             HideView<MainMenuView>();
+            HideView<IncrementalMainMenuView>();
             ShowProgression();
             ShowOrHide<StartView>(true);
             break;
         case GamePhase::GAME:
             ShowOrHide<StartView>(false);
             HideView<MainMenuView>();
+            HideView<IncrementalMainMenuView>();
             ShowProgression();
             break;
         case GamePhase::SUCCESS:
@@ -101,9 +116,15 @@ void UIBinding::ShowProgression() {
 void UIBinding::OnShopVisibilityChanged() {
     const QuilloPackages::Meta::Shop::ShopView* shop = m_ShopView;
     const CanvasGroup* group = shop ? shop->GetComponent<CanvasGroup>() : nullptr;
-    // The shop's group blocks touches exactly while it is open.
-    if (group && group->blocksRaycasts()) return HideView<MainMenuView>();
-    if (MainMenuView* menu = MainMenuView::Instance()) menu->Show(SaveManager::GetLevel());
+    // The shop's group blocks touches exactly while it is open. The upgrade cohort's menu steps aside and
+    // returns the same way: the classic one would come back in its place.
+    const bool open = group && group->blocksRaycasts();
+    if (m_Incremental) {
+        if (open) return HideView<IncrementalMainMenuView>();
+        return ShowMenu<IncrementalMainMenuView>();
+    }
+    if (open) return HideView<MainMenuView>();
+    ShowMenu<MainMenuView>();
 }
 
 REGISTER_COMPONENT(UIBinding)

@@ -26,7 +26,6 @@ public:
                             float delaySeconds) override;
 
     void Awake() override;
-    void Start() override;
     void OnDestroySpecific() override;
 
 private:

@@ -120,9 +120,11 @@ TEST_F(EndViewTest, InterstitialsComeWhenTheScreenOpensOrWhenContinueIsPressedBy
         m_Engine->RunFrames(2);
         EXPECT_EQ(std::count(opened.begin(), opened.end(), "interstitial"), c.onOpen ? 1 : 0);
         std::vector<std::string> after(m_Log.begin() + long(opened.size()), m_Log.end());
-        // The next main menu brings the publisher's cross-promotion back.
-        const std::vector<std::string> direct{"SUCCESS>RESET", "RESET>MAIN_MENU", "cross-promo"};
-        const std::vector<std::string> afterAd{"interstitial", "SUCCESS>RESET", "RESET>MAIN_MENU", "cross-promo"};
+        // The next main menu brings the publisher's cross-promotion back, after the other cohort's menu has
+        // been hidden (which takes it down).
+        const std::vector<std::string> direct{"SUCCESS>RESET", "RESET>MAIN_MENU", "hide cross-promo", "cross-promo"};
+        const std::vector<std::string> afterAd{"interstitial", "SUCCESS>RESET", "RESET>MAIN_MENU", "hide cross-promo",
+                                               "cross-promo"};
         EXPECT_EQ(after, c.onOpen ? direct : afterAd);
         EXPECT_FALSE(view.Visible()) << "the reset hides the screen";
     }

@@ -30,7 +30,7 @@ protected:
         m_Engine.reset();
         PlayerPrefs::Reset();
         Build(std::move(cohort));
-        BuildScreens(nullptr);
+        BuildScreens({});
         m_Engine->RunFrames(1);
         PlayerManager::Instance()->m_RewardsPerPosition = {100, 60, 40, 25};
     }
