@@ -19,6 +19,7 @@
 #include "game/flow/PlayerManager.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/flow/StartManager.h"
+#include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/SuccessView.h"
 #include "game/racers/PlayerController.h"
@@ -401,20 +402,38 @@ void StartToTheMenu(Engine& engine) {
     engine.RunFrames(30);
 }
 
-TEST_F(GameSceneTest, TheMainMenusShopButtonOpensTheShopInItsPlaceAndClosingItBringsTheMenuBack) {
-    Engine engine;
-    StartToTheMenu(engine);
-    MainMenuView* menu = MainMenuView::Instance();
+/// The menu of that cohort opens the shop with its own button; the shop takes the menu's place until it closes.
+template <class T> void ExpectTheShopInPlaceOfTheMenu(Engine& engine) {
+    T* menu = T::Instance();
+    ASSERT_TRUE(menu->Visible());
     ASSERT_TRUE(menu->m_ShopBtn && menu->m_ShopBtn->activeSelf()) << "the menu offers the shop";
     auto* shop = FindObjectOfType<MetaMenu>()->shopView();
-    menu->m_ShopBtn->GetComponent<Button>()->onClick.Invoke();
+    menu->m_ShopBtn->template GetComponent<Button>()->onClick.Invoke();
     engine.RunFrames(30);
     EXPECT_TRUE(shop->gameObject()->activeInHierarchy());
     EXPECT_FALSE(menu->Visible());
+    EXPECT_FALSE(MainMenuView::Instance()->Visible()) << "the classic menu stays away from the upgrade cohort too";
     shop->Close();
     engine.RunFrames(30);
     EXPECT_TRUE(menu->Visible());
     EXPECT_FALSE(shop->gameObject()->activeInHierarchy());
+}
+
+TEST_F(GameSceneTest, TheMainMenusShopButtonOpensTheShopInItsPlaceAndClosingItBringsTheMenuBack) {
+    for (const bool upgrades : {false, true}) {
+        SCOPED_TRACE(upgrades ? "Incremental1" : "none");
+        if (upgrades) {
+            LocalPublisherSettings settings;
+            settings.cohort = "Incremental1";
+            settings.dataFolder = m_Data.path();
+            PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+        }
+        Engine engine;
+        StartToTheMenu(engine);
+        if (upgrades) ExpectTheShopInPlaceOfTheMenu<IncrementalMainMenuView>(engine);
+        else ExpectTheShopInPlaceOfTheMenu<MainMenuView>(engine);
+    }
+    PublisherSdk::SetBackend(nullptr);
 }
 
 TEST_F(GameSceneTest, ASkinBoughtWithCoinsIsWornAgainAfterARestart) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/ProgressionView.h"
 #include "game/ui/ScreenScene.h"
@@ -92,6 +93,30 @@ TEST_F(MenuViewsTest, TheMainMenuShowsTheLevelAndOffersPlayOnlyOnceTheBarHasFill
     EXPECT_EQ(Fsm().CurrentPhase(), GamePhase::GAME);
     EXPECT_TRUE(ProgressionView::Instance()->Visible());
     EXPECT_FALSE(menu.Visible());
+}
+
+TEST_F(MenuViewsTest, EachCohortGetsItsOwnMainMenuAndTheRaceHidesBoth) {
+    struct Case {
+        std::optional<std::string> cohort;
+        bool upgrades;
+    };
+    for (const Case& c : {Case{std::nullopt, false}, Case{"Incremental1", true}}) {
+        SCOPED_TRACE(c.cohort.value_or("none"));
+        StartWithScreens(c.cohort);
+        MainMenuView& classic = *MainMenuView::Instance();
+        IncrementalMainMenuView& upgrade = *IncrementalMainMenuView::Instance();
+        EXPECT_EQ(classic.Visible(), !c.upgrades);
+        EXPECT_EQ(upgrade.Visible(), c.upgrades);
+        Seconds(1);
+        // The hidden menu never takes the taps meant for the shown one.
+        EXPECT_EQ(classic.m_Group->blocksRaycasts(), !c.upgrades);
+        EXPECT_EQ(upgrade.m_Group->blocksRaycasts(), c.upgrades);
+        EXPECT_EQ((c.upgrades ? upgrade.m_LevelText : classic.m_LevelText)->text(), " 1");
+        (c.upgrades ? upgrade.m_PlayBtn : classic.m_PlayBtn)->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_EQ(Fsm().CurrentPhase(), GamePhase::GAME);
+        EXPECT_FALSE(classic.Visible());
+        EXPECT_FALSE(upgrade.Visible());
+    }
 }
 
 TEST_F(MenuViewsTest, TheArrowsAngleFromTheBottomGivesTheTier) {
