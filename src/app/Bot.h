@@ -1,4 +1,7 @@
 #pragma once
+#include <deque>
+#include <random>
+
 #include "game/flow/GamePhase.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/math/Types.h"
@@ -11,14 +14,20 @@ class Button;
 /// (roll) accordingly. After the race it taps the end screen's Continue once the screen offers it; a
 /// rewarded-video offer it takes when the watch button can be pressed (once per offer) and skips
 /// otherwise, so `--rewarded` decides. Added to the engine by `sim --bot` and `play --bot`.
+/// Its skill (0…1) sets how well it plays: at 1 it reacts within the frame and makes no mistakes; lower
+/// skills react later and now and then do the wrong thing for a moment.
 class Bot : public EngineSystem {
 public:
     /// Frames the main menu stays up before the bot starts the race.
     static constexpr int c_MenuFrames = 60;
 
+    /// How well it plays, 0…1 (1 at first); seed makes its mistakes repeat with the run.
+    void SetSkill(float skill, unsigned seed);
+
     void BeginFrame() override;
 
-    /// Game seconds from the start of the race to the human racer crossing the finish line; −1 until then.
+    /// Game seconds from the start of the last race whose finish line the human racer crossed to that
+    /// crossing; −1 until one is crossed.
     float raceTime() const { return m_RaceTime; }
 
 private:
@@ -29,7 +38,13 @@ private:
     bool Tap(const Button* button);
     /// Whether the pointer should be down this frame.
     bool WantsToWalk() const;
+    /// The decision as this bot's reactions and mistakes let it through.
+    bool Perceive(bool wanted);
 
+    float m_Skill = 1;
+    std::minstd_rand m_Random;
+    std::deque<bool> m_Reactions;
+    int m_MistakeFrames = 0;
     int m_MenuFrames = 0;
     /// A tap goes down in one frame and up in the next.
     bool m_Tapping = false;
@@ -39,4 +54,6 @@ private:
     bool m_Pressed = false;
     float m_RaceStart = -1;
     float m_RaceTime = -1;
+    /// The running race's crossing has been timed.
+    bool m_Timed = false;
 };

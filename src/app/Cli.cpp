@@ -4,12 +4,14 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
 #include "app/Courses.h"
+#include "app/RaceRuns.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
@@ -61,19 +63,20 @@ int View(const SessionOptions& session, const std::string& prefab, const WindowO
                     [&](Engine&) { return prefab.empty() ? RunCourseView(window) : RunView(prefab, window); });
 }
 
-int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json) {
+int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json, EGameMode mode, StartMode start) {
     if (toLevel < fromLevel) {
         std::cerr << "levels: --to " << toLevel << " is before --from " << fromLevel << "\n";
         return 2;
     }
-    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json); });
+    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json, mode, start); });
 }
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line: frames, wall time, the phase reached and, with the bot playing, its race time.
-int Sim(const SessionOptions& session, int frames, bool bot) {
+int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int races) {
     return InEngine(session, true, "", [&](Engine& engine) {
-        if (bot) engine.System<Bot>();
+        if (bot) engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
+        if (races > 0) return RunRaces(engine, races);
         const auto start = std::chrono::steady_clock::now();
         engine.LoadSceneNow(c_LauncherScene);
         engine.RunFrames(frames);
@@ -147,10 +150,27 @@ int RunCommandLine(int argc, char** argv) {
     levels->add_option("--from", fromLevel, "First level")->check(levelRange);
     levels->add_option("--to", toLevel, "Last level")->check(levelRange);
     levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
+    EGameMode levelsMode = EGameMode::SIMPLE_RACE;
+    levels->add_option("--mode", levelsMode, "Game mode the courses are composed for")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, EGameMode>{{"simple", EGameMode::SIMPLE_RACE},
+                                                                             {"elimination", EGameMode::ELIMINATION_RACE},
+                                                                             {"solo", EGameMode::SOLO}}));
+    StartMode levelsStart = StartMode::None;
+    levels->add_option("--start", levelsStart, "Race start the courses open with")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, StartMode>{{"none", StartMode::None}, {"pinball", StartMode::Pinball}}));
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
-    sim->add_option("--frames", frames, "Frames to run")->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    CLI::Option* framesOption =
+        sim->add_option("--frames", frames, "Frames to run")->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    int races = 0;
+    sim->add_option("--races", races, "Races to play one after the other, one JSON line each (needs --bot)")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->excludes(framesOption);
+    float botSkill = 1;
+    sim->add_option("--bot-skill", botSkill, "How well the bot plays, from 0 (slow, error-prone) to 1 (the best)")
+        ->check(CLI::Range(0.0f, 1.0f));
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
 
     try {
@@ -160,9 +180,17 @@ int RunCommandLine(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
-    if (sim->parsed()) return Sim(session, frames, bot);
+    if (sim->parsed()) {
+        if (races > 0 && !bot) {
+            std::cerr << "sim: --races needs --bot: nobody would play the races\n";
+            return 2;
+        }
+        // A bot with no frame budget plays its race to the end.
+        if (bot && races == 0 && framesOption->count() == 0) races = 1;
+        return Sim(session, frames, bot, botSkill, races);
+    }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
-    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);
+    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json, levelsMode, levelsStart);
     return Play(session, window, bot);
 }
