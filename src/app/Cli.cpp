@@ -16,6 +16,7 @@
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
 #include "game/world/ComposerNeeds.h"
+#include "game/world/SkyChunksDebug.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -143,6 +144,7 @@ int RunCommandLine(int argc, char** argv) {
         app.add_subcommand("view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
     view->add_option("PREFAB", prefab, "Resource path of the prefab, e.g. Chunks/ClimbRamp");
     AddWindowOptions(*view, window);
+    view->add_flag("--sky-guide", SkyChunksDebug::s_ShowGuides, "Outline the space each sky-run chunk needs");
     int fromLevel = 1, toLevel = 1;
     bool json = false;
     CLI::App* levels = app.add_subcommand("levels", "Compose the courses of a range of levels and list them");

@@ -11,6 +11,7 @@
 #include "game/flow/GeneralManager.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/StartManager.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/world/GenerationRythmData.h"
 #include "game/world/VictoryLine.h"
@@ -98,11 +99,19 @@ int RunLevelsReport(int fromLevel, int toLevel, bool json, EGameMode mode, Start
     return 0;
 }
 
-int RunCourseView(const WindowOptions& options) {
+WorldGenerator* ComposeViewedCourse() {
     WorldGenerator* composer = CreateComposer();
-    if (!composer) return 1;
-    ZoningManager::Instance()->LoadCurrentZoningTheme();
+    if (!composer) return nullptr;
+    // Applied as the main menu applies it: the unlock reveal, with its burst, belongs to a theme just won.
+    if (ThemeManager* themes = ThemeManager::Instance())
+        themes->LoadData(ZoningManager::Instance()->GetCurrentZoningThemeData());
     composer->Generate(GeneralManager::c_AdditionalLaneCount);
+    return composer;
+}
+
+int RunCourseView(const WindowOptions& options) {
+    WorldGenerator* composer = ComposeViewedCourse();
+    if (!composer) return 1;
     Bounds course;
     bool first = true;
     for (const Ref<GameObject>& lane : composer->Lanes()) {

@@ -8,6 +8,11 @@
 
 #include "app/Courses.h"
 #include "game/flow/SaveManager.h"
+#include "game/presentation/ZoningRevealFX.h"
+#include "game/world/BackgroundAdditions.h"
+#include "game/world/Floors.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -48,6 +53,27 @@ TEST(CoursesTest, LevelsReportListsTheCoursesOfTheModeAndStartAndKeepsTheSavedLe
     EXPECT_EQ(pinball[0]["count"], simple[0]["count"]);
     EXPECT_EQ(pinball[0]["chunks"][0], "StartPinballChunk");
     EXPECT_EQ(SaveManager::GetLevel(), 7);
+    Resources::UnloadAll();
+    PlayerPrefs::Reset();
+}
+
+TEST(CoursesTest, TheCourseViewShowsTheThemesSceneryWithoutTheUnlockBurst) {
+    PlayerPrefs::Reset();
+    Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    {
+        Engine engine;
+        engine.RegisterScene(0, "View", [] {});
+        engine.LoadSceneNow(0);
+
+        ASSERT_NE(ComposeViewedCourse(), nullptr);
+        engine.RunFrames(2);
+
+        const ZoningRevealFX* reveal = FindObjectOfType<ZoningRevealFX>();
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_FALSE(reveal->m_FX->isPlaying()) << "no theme was unlocked";
+        EXPECT_GT(Floors::Instance()->transform()->childCount(), 0);
+        EXPECT_GT(BackgroundAdditions::Instance()->transform()->childCount(), 0);
+    }
     Resources::UnloadAll();
     PlayerPrefs::Reset();
 }

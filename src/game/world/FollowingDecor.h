@@ -3,12 +3,13 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/presentation/ThemeManager.h"
+#include "platform/core/Event.h"
 #include "platform/core/Transform.h"
 
 class WorldThemeData;
 
 /// Base of the scenery that follows the human racer with a parallax: remembers its base pose, the theme last
-/// loaded and the human racer, and clears what it spawned on RESET.
+/// loaded and the human racer the roster last announced, and clears what it spawned on RESET.
 template <class T>
 class FollowingDecor : public SingletonMB<T> {
 public:
@@ -16,19 +17,19 @@ public:
         m_Init = false;
         m_Transform = this->transform();
         m_BaseLocalPosition = m_Transform->localPosition();
+        // Announced on every spawn, a skin change included, so the decor always follows the racer on the course.
+        if (PlayerManager* roster = PlayerManager::Instance())
+            m_HumanSubscription = roster->onHumanPlayerInstantiated.Subscribe([this](PlayerController* human) {
+                m_Human = human;
+                Refresh();
+            });
         if (ThemeManager* themes = ThemeManager::Instance())
-            m_ThemeToken = themes->OnThemeDataLoaded.Add([this](WorldThemeData* data) {
+            m_ThemeSubscription = themes->OnThemeDataLoaded.Subscribe([this](WorldThemeData* data) {
                 m_Data = data;
                 Refresh();
             });
-        m_PhaseToken = FSMManager::onGamePhaseChanged.Add(
+        m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
             [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
-    }
-
-    void OnDestroySpecific() override {
-        SingletonMB<T>::OnDestroySpecific();
-        if (ThemeManager* themes = ThemeManager::Instance()) themes->OnThemeDataLoaded.Remove(m_ThemeToken);
-        FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
     }
 
     virtual void OnGamePhaseChanged(GamePhase, GamePhase newPhase) {
@@ -38,15 +39,11 @@ public:
     virtual void Clear() {}
 
 protected:
-    /// The human racer of the current race; the roster has no spawn announcement, so it is asked each step.
-    PlayerController* Human() {
-        if (!m_Human)
-            if (PlayerManager* players = PlayerManager::Instance()) m_Human = players->HumanPlayer();
-        Refresh();
-        return m_Human;
-    }
-    void Refresh() {
-        if (m_Human && m_Data) m_Init = true;
+    /// The human racer's body, the part that travels down the course (its root stays at the start); null
+    /// before the first announcement and while the announced racer is gone.
+    const Transform* HumanBody() const {
+        const PlayerController* human = m_Human;
+        return human ? human->m_Body.get() : nullptr;
     }
 
     Transform* m_Transform = nullptr;
@@ -57,6 +54,11 @@ protected:
     bool m_Init = false;
 
 private:
-    std::uint64_t m_ThemeToken = 0;
-    std::uint64_t m_PhaseToken = 0;
+    void Refresh() {
+        if (m_Human && m_Data) m_Init = true;
+    }
+
+    Subscription m_HumanSubscription;
+    Subscription m_ThemeSubscription;
+    Subscription m_PhaseSubscription;
 };

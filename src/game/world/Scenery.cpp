@@ -28,17 +28,17 @@ void Floors::SpawnFloor(const WorldThemeData& data) {
 void Floors::Clear() { DestroyAll(m_Floors); }
 
 void Floors::FixedUpdate() {
-    PlayerController* human = Human();
-    if (!m_Init || !human) return;
+    const Transform* body = HumanBody();
+    if (!m_Init || !body || !m_Data) return;
     const Vector3 backward = m_Transform->localRotation() * Vec3::back;
-    m_Transform->SetLocalPosition(m_BaseLocalPosition +
-                                  (m_Data->m_FloorParralaxMovement * human->transform()->position().z) * backward);
+    m_Transform->SetLocalPosition(m_BaseLocalPosition + (m_Data->m_FloorParralaxMovement * body->position().z) * backward);
 }
 
 void BackgroundAdditions::SpawnBackgrounds(const WorldThemeData& data) {
     Clear();
-    // The switch is the announced theme's, the pieces and their spacing the given one's.
-    if (m_Data && m_Data->m_UseBackgroundElement)
+    // The switch is the given theme's, like the pieces: the level composer builds the scenery while the theme
+    // is still being announced, before this decor has stored it.
+    if (data.m_UseBackgroundElement)
         Lay(transform(), data.m_BackgroundElementPrefab, data.m_BackgroundElementNumber,
             data.m_BackgroundElementStepSize, m_BackgroundAdditions);
 }
@@ -46,10 +46,10 @@ void BackgroundAdditions::SpawnBackgrounds(const WorldThemeData& data) {
 void BackgroundAdditions::Clear() { DestroyAll(m_BackgroundAdditions); }
 
 void BackgroundAdditions::FixedUpdate() {
-    PlayerController* human = Human();
-    if (!m_Init || !human) return;
-    m_Transform->SetLocalPosition(
-        m_BaseLocalPosition + (m_Data->m_BackgroundElementParallaxMovement * human->transform()->position().z) * Vec3::back);
+    const Transform* body = HumanBody();
+    if (!m_Init || !body || !m_Data) return;
+    m_Transform->SetLocalPosition(m_BaseLocalPosition +
+                                  (m_Data->m_BackgroundElementParallaxMovement * body->position().z) * Vec3::back);
 }
 
 REGISTER_COMPONENT(Floors)

@@ -16,7 +16,7 @@ SkyChunksDebug::SkyChunksDebug() : m_Material(std::make_unique<Material>()) {
 SkyChunksDebug::~SkyChunksDebug() = default;
 
 void SkyChunksDebug::Start() {
-    if (WorldGenerator::Instance()) return;
+    if (!s_ShowGuides || WorldGenerator::Instance()) return;
     const Vector3 half = glm::abs(m_Size) * 0.5f;
     // Four edges along each axis, at the four corners of the other two.
     for (int axis = 0; axis < 3; ++axis) {

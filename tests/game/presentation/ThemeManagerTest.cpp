@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
@@ -182,6 +183,20 @@ TEST(ShippedThemes, EveryThemeCarriesItsMaterialsAndTheScenery_ItSwitchesOn) {
         floors.push_back(theme->m_MainFloor->color());
     }
     for (size_t i = 1; i < colour.size(); ++i) EXPECT_NE(floors[i], floors[i - 1]) << "neighbouring themes look apart";
+
+    // The colour themes are the path most players see: each dresses the course with the whole set, its own.
+    std::set<const Transform*> pylons, floorDecor, backgrounds;
+    for (const WorldThemeData* theme : colour) {
+        SCOPED_TRACE(theme->m_ID());
+        EXPECT_TRUE(theme->m_UseLanesBorders && theme->m_UsePylons && theme->m_UseFloor &&
+                    theme->m_UseBackgroundElement);
+        pylons.insert(theme->m_PylonPrefab.get());
+        floorDecor.insert(theme->m_FloorPrefab.get());
+        backgrounds.insert(theme->m_BackgroundElementPrefab.get());
+    }
+    EXPECT_EQ(pylons.size(), colour.size());
+    EXPECT_EQ(floorDecor.size(), colour.size());
+    EXPECT_EQ(backgrounds.size(), colour.size());
     Resources::UnloadAll();
 }
 }  // namespace

@@ -3,8 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "game/flow/PlayerManager.h"
 #include "game/presentation/ThemeManager.h"
+#include "game/racers/PlayerController.h"
+#include "game/world/BackgroundAdditions.h"
 #include "game/world/BorderGenerator.h"
+#include "game/world/Floors.h"
 #include "game/world/ForcedLane.h"
 #include "game/world/LaneActivator.h"
 #include "game/world/Props.h"
@@ -128,6 +132,95 @@ TEST_F(SceneryTest, StartLanesFollowTheComputerLaneCountAndEmptyEntriesAreSkippe
     }
 }
 
+/// The floor and background decor with a roster and a theme manager, as in the game scene.
+class FollowingDecorTest : public SceneryTest {
+protected:
+    void SetUp() override {
+        SceneryTest::SetUp();
+        m_Roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+        m_Themes = GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+        m_Floors = Decor<Floors>("Floors", {0, -70, -100});
+        m_Backgrounds = Decor<BackgroundAdditions>("BackgroundAdditions", {0, 0, -100});
+        m_Theme.m_FloorParralaxMovement = 0.5f;
+        m_Theme.m_BackgroundElementParallaxMovement = 0.25f;
+    }
+
+    template <class T>
+    T* Decor(const char* name, const Vector3& position) {
+        GameObject* decor = GameObject::Create(name);
+        decor->transform()->SetLocalPosition(position);
+        return decor->AddComponent<T>();
+    }
+
+    /// A human racer whose root stays at the start while its body is `bodyZ` metres down the course; it never
+    /// runs, only its parts are read.
+    PlayerController* Racer(float bodyZ) {
+        GameObject* root = GameObject::Create("HumanRacer");
+        root->SetActive(false);
+        GameObject* body = GameObject::Create("Body");
+        body->transform()->SetParent(root->transform(), false);
+        body->transform()->SetPosition({0, 1, bodyZ});
+        auto* racer = root->AddComponent<PlayerController>();
+        racer->m_Body = body->transform();
+        return racer;
+    }
+
+    PlayerManager* m_Roster = nullptr;
+    ThemeManager* m_Themes = nullptr;
+    Floors* m_Floors = nullptr;
+    BackgroundAdditions* m_Backgrounds = nullptr;
+};
+
+TEST_F(FollowingDecorTest, DecorSlidesBackWithTheBodyOfTheLastAnnouncedHumanRacer) {
+    m_Themes->LoadData(&m_Theme);
+    m_Engine.Frame(0.02f);
+    EXPECT_EQ(m_Floors->transform()->localPosition(), Vector3(0, -70, -100)) << "no racer announced yet";
+
+    struct Case {
+        float bodyZ;
+        float floorZ, backgroundZ;
+    };
+    // The second racer is the one a skin change puts on the course in place of the first.
+    for (const Case& c : {Case{40, -120, -110}, Case{200, -200, -150}}) {
+        m_Roster->onHumanPlayerInstantiated.Invoke(Racer(c.bodyZ));
+        m_Engine.Frame(0.02f);
+        EXPECT_NEAR(m_Floors->transform()->localPosition().z, c.floorZ, 1e-3f) << c.bodyZ;
+        EXPECT_EQ(m_Floors->transform()->localPosition().y, -70);
+        EXPECT_NEAR(m_Backgrounds->transform()->localPosition().z, c.backgroundZ, 1e-3f) << c.bodyZ;
+    }
+
+    m_Theme.m_FloorParralaxMovement = 0;
+    m_Engine.Frame(0.02f);
+    EXPECT_EQ(m_Floors->transform()->localPosition(), Vector3(0, -70, -100)) << "no parallax, no movement";
+}
+
+TEST_F(FollowingDecorTest, DecorPiecesAreLaidAStepApartWhenTheThemeUsesThemAndGoAtReset) {
+    auto piece = GameObject::CreateDetached("Piece");
+    m_Theme.m_UseFloor = true;
+    m_Theme.m_FloorPrefab = piece->transform();
+    m_Theme.m_FloorPrefabNumber = 3;
+    m_Theme.m_FloorStepSize = 250;
+    m_Theme.m_BackgroundElementPrefab = piece->transform();
+    m_Theme.m_BackgroundElementNumber = 2;
+
+    m_Floors->SpawnFloor(m_Theme);
+    m_Backgrounds->SpawnBackgrounds(m_Theme);
+    ASSERT_EQ(m_Floors->transform()->childCount(), 3);
+    EXPECT_NEAR(m_Floors->transform()->GetChild(2)->position().z, -100 + 500, 1e-3f);
+    EXPECT_EQ(m_Backgrounds->transform()->childCount(), 0) << "the theme has no background elements";
+
+    m_Theme.m_UseBackgroundElement = true;
+    m_Backgrounds->SpawnBackgrounds(m_Theme);
+    m_Backgrounds->SpawnBackgrounds(m_Theme);
+    m_Engine.Frame(0.02f);
+    EXPECT_EQ(m_Backgrounds->transform()->childCount(), 2) << "a rebuild replaces the pieces";
+
+    FSMManager::onGamePhaseChanged.Invoke(GamePhase::SUCCESS, GamePhase::RESET);
+    m_Engine.Frame(0.02f);
+    EXPECT_EQ(m_Floors->transform()->childCount(), 0);
+    EXPECT_EQ(m_Backgrounds->transform()->childCount(), 0);
+}
+
 /// A group of two props on a floor, started.
 class PropsTest : public SceneryTest {
 protected:
@@ -188,11 +281,17 @@ TEST_F(PropsTest, OnlyAnAwakePropThatLeavesTheScreenIsRemovedAtOnce) {
     EXPECT_EQ(m_Group->m_Props[0].get(), m_Props[1]);
 }
 
-TEST_F(SceneryTest, TheSkyRunGuideDrawsTwelveEdgesOnlyWithoutALevelComposer) {
+TEST_F(SceneryTest, TheSkyRunGuideDrawsTwelveEdgesOnlyWhenAskedAndWithoutALevelComposer) {
     TempFolder noAssets;
     Resources::SetRoot(noAssets.path());
-    for (bool composer : {false, true}) {
-        GameObject* generator = composer ? GameObject::Create("WorldGenerator") : nullptr;
+    struct Case {
+        bool asked, composer;
+        size_t edges;
+    };
+    for (const Case& c : {Case{false, false, 0}, Case{true, true, 0}, Case{true, false, 12}}) {
+        SCOPED_TRACE(testing::Message() << "asked " << c.asked << ", composer " << c.composer);
+        SkyChunksDebug::s_ShowGuides = c.asked;
+        GameObject* generator = c.composer ? GameObject::Create("WorldGenerator") : nullptr;
         if (generator) generator->AddComponent<WorldGenerator>();
         GameObject* guide = GameObject::Create("SkyRunGuide");
         auto* debug = guide->AddComponent<SkyChunksDebug>();
@@ -200,19 +299,19 @@ TEST_F(SceneryTest, TheSkyRunGuideDrawsTwelveEdgesOnlyWithoutALevelComposer) {
         debug->m_Size = {6, 12, 20};
         m_Engine.RunFrames(1);
         const auto edges = guide->GetComponentsInChildren<MeshRenderer>();
-        if (composer) {
-            EXPECT_TRUE(edges.empty()) << "nothing in the game";
-            continue;
+        ASSERT_EQ(edges.size(), c.edges);
+        if (c.edges > 0) {
+            Bounds box = edges[0]->bounds();
+            for (const MeshRenderer* edge : edges) box.Encapsulate(edge->bounds());
+            EXPECT_NEAR(box.center.z, 10, 1e-4f);
+            EXPECT_NEAR(box.size().y, 12 + SkyChunksDebug::c_EdgeWidth, 1e-4f);
+            EXPECT_NEAR(box.size().z, 20 + SkyChunksDebug::c_EdgeWidth, 1e-4f);
+            EXPECT_EQ(edges[0]->sharedMaterial()->color(), Color::cyan);
         }
-        ASSERT_EQ(edges.size(), 12u);
-        Bounds box = edges[0]->bounds();
-        for (const MeshRenderer* edge : edges) box.Encapsulate(edge->bounds());
-        EXPECT_NEAR(box.center.z, 10, 1e-4f);
-        EXPECT_NEAR(box.size().y, 12 + SkyChunksDebug::c_EdgeWidth, 1e-4f);
-        EXPECT_NEAR(box.size().z, 20 + SkyChunksDebug::c_EdgeWidth, 1e-4f);
-        EXPECT_EQ(edges[0]->sharedMaterial()->color(), Color::cyan);
         Object::DestroyImmediate(guide);
+        if (generator) Object::DestroyImmediate(generator);
     }
+    SkyChunksDebug::s_ShowGuides = false;
     Resources::UnloadAll();
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/flow/GameModeManager.h"
 #include "game/flow/StartManager.h"
 #include "game/presentation/ThemeManager.h"
+#include "game/world/BackgroundAdditions.h"
 #include "game/world/BorderGenerator.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldThemeData.h"
@@ -42,7 +43,8 @@ protected:
         PlayerPrefs::Reset();
     }
 
-    void Build(std::optional<std::string> cohort = std::nullopt, int level = 1) {
+    /// With `themes`, a theme manager exists before the generator, which then listens to it as in the game.
+    void Build(std::optional<std::string> cohort = std::nullopt, int level = 1, bool themes = false) {
         LocalPublisherSettings settings;
         settings.cohort = std::move(cohort);
         settings.dataFolder = m_Data.path();
@@ -56,6 +58,7 @@ protected:
         m_Modes->Init();
         m_Start = GameObject::Create("StartManager")->AddComponent<StartManager>();
         m_Start->Setup();
+        if (themes) m_Themes = GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
         m_Generator = GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
         m_Generator->m_MinMaxChunks = {10, 20};
         m_Generator->m_ChunksEvolution = AnimationCurve::Linear(0, 0, 1, 1);
@@ -109,6 +112,7 @@ protected:
     std::unique_ptr<Engine> m_Engine;
     GameModeManager* m_Modes = nullptr;
     StartManager* m_Start = nullptr;
+    ThemeManager* m_Themes = nullptr;
     WorldGenerator* m_Generator = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_Templates;
     std::vector<std::unique_ptr<WorldChunkData>> m_Records;
@@ -350,5 +354,26 @@ TEST_F(WorldGeneratorTest, OnlyTheOuterEdgesGetBordersAndASingleLaneGetsBoth) {
             for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.bordersPerLane[lane][i], 1e-4f) << "lane " << lane;
         }
     }
+}
+}  // namespace
+
+namespace {
+TEST_F(WorldGeneratorTest, TheFirstLevelOfARunGetsTheBackgroundElementsOfTheThemeAppliedAfterIt) {
+    Build(std::nullopt, 1, true);
+    m_Generator->m_MinMaxChunks = {1, 1};
+    m_Generator->m_WorldChunkDataList = {Chunk("Flat", Kind::ROLL)};
+    m_Generator->m_RythmDataList = {Pattern({Kind::ROLL})};
+    // The decor listens to the theme manager after the generator, as its child in the game scene does.
+    auto* backgrounds = GameObject::Create("BackgroundAdditions")->AddComponent<BackgroundAdditions>();
+    auto tower = GameObject::CreateDetached("Tower");
+    WorldThemeData theme;
+    theme.m_UseBackgroundElement = true;
+    theme.m_BackgroundElementPrefab = tower->transform();
+    theme.m_BackgroundElementNumber = 3;
+
+    // At the first main menu the level is composed before the theme is applied.
+    m_Generator->Generate(0);
+    m_Themes->LoadData(&theme);
+    EXPECT_EQ(backgrounds->transform()->childCount(), 3);
 }
 }  // namespace
