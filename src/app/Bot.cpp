@@ -57,7 +57,9 @@ void Bot::BeginFrame() {
     m_MenuFrames = 0;
     TimeTheRace(phase);
     if (TapScreens()) return;
-    const bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
+    bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
+    // A racer that rolls under a held pointer gets its legs back only from a new press: let go for a frame.
+    if (press && m_Pressed && HumanRolls()) press = false;
     if (press == m_Pressed) return;
     m_Pressed = press;
     // The middle of the screen, where a thumb would rest.
@@ -122,6 +124,12 @@ void Bot::TimeTheRace(GamePhase phase) {
         m_RaceTime = Time::time() - m_RaceStart;
         m_Timed = true;
     }
+}
+
+bool Bot::HumanRolls() const {
+    PlayerManager* roster = PlayerManager::Instance();
+    const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+    return human && human->m_MoveMode == PlayerController::EPlayerMoveMode::ROLL;
 }
 
 bool Bot::WantsToWalk() const {

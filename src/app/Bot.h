@@ -40,6 +40,7 @@ private:
     bool WantsToWalk() const;
     /// The decision as this bot's reactions and mistakes let it through.
     bool Perceive(bool wanted);
+    bool HumanRolls() const;
 
     float m_Skill = 1;
     std::minstd_rand m_Random;

@@ -1,10 +1,13 @@
 #include "app/Cli.h"
 
+#include <charconv>
+#include <filesystem>
 #include <chrono>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <string>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -19,6 +22,7 @@
 #include "game/world/SkyChunksDebug.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PrefsAutosave.h"
 #include "platform/window/View.h"
@@ -29,12 +33,43 @@ constexpr int c_DefaultHeadlessFrames = 600;
 // Far beyond what a player reaches in a long while; the composer holds its last tuning beyond the curve.
 constexpr int c_ValidatedLevels = 200;
 
+/// A whole number from 1 up, as levels and frame counts are; says which of the two a bad value fails.
+CLI::Validator CountFromOne() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long value = 0;
+            const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (fault != std::errc() || end != text.data() + text.size()) return "'" + text + "' is not a number";
+            if (value < 1 || value > std::numeric_limits<int>::max())
+                return "'" + text + "' is not in range 1 to " + std::to_string(std::numeric_limits<int>::max());
+            return "";
+        },
+        "NUMBER >= 1");
+}
+
+/// Says in one line what the assets folder lacks for the game to start, if anything.
+bool HasGameAssets() {
+    const std::filesystem::path& root = Resources::Root();
+    std::string fault;
+    if (std::error_code ec; !std::filesystem::is_directory(root, ec)) {
+        fault = "no assets folder at " + root.string();
+    } else {
+        const std::vector<std::string> missing = MissingGameAssets();
+        if (missing.empty()) return true;
+        fault = "the assets folder " + root.string() + " lacks ";
+        for (size_t i = 0; i < missing.size(); ++i) fault += (i ? ", " : "") + missing[i];
+    }
+    std::cerr << "tumbleleg: " << fault << " (point --assets or TUMBLELEG_ASSETS at the game's assets folder)\n";
+    EndSession();
+    return false;
+}
+
 /// Starts the session, runs `body` in a fresh engine with the named empty scene (or the game's scenes when
 /// the name is empty) and ends the session once the engine is gone. Returns body's exit code, or 1 when
 /// the session cannot start.
 int InEngine(const SessionOptions& session, bool headless, const char* emptyScene,
              const std::function<int(Engine&)>& body) {
-    if (!StartSession(session, headless)) return 1;
+    if (!StartSession(session, headless) || !HasGameAssets()) return 1;
     int code = 0;
     {
         Engine engine;
@@ -73,7 +108,8 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 }
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
-/// JSON line: frames, wall time, the phase reached and, with the bot playing, its race time.
+/// JSON line (or, with races, one line per race): frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
+/// time. Exits 1 when the game scene could not be assembled.
 int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int races) {
     return InEngine(session, true, "", [&](Engine& engine) {
         if (bot) engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
@@ -88,8 +124,9 @@ int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int
                                {"phase", fsm ? EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())] : "none"}};
         // −1 when the bot did not get to the finish line.
         if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
+        summary["errors"] = Debug::ErrorCount();
         std::cout << summary.dump() << "\n";
-        return 0;
+        return IsGameSceneAssembled() ? 0 : 1;
     });
 }
 
@@ -97,13 +134,11 @@ int Validate(const SessionOptions& session) {
     if (!StartSession(session, true)) return 1;
     const size_t assetCount = Resources::AssetPaths("").size();
     std::vector<std::string> errors = Resources::LoadEverything();
-    if (auto* prefab = Resources::Load<GameObject>(c_WorldGeneratorPrefab)) {
+    for (const std::string& missing : MissingGameAssets()) errors.push_back("missing: " + missing);
+    if (auto* prefab = Resources::Load<GameObject>(c_WorldGeneratorPrefab))
         if (auto* generator = prefab->GetComponent<WorldGenerator>())
             for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))
                 errors.push_back(std::string(c_WorldGeneratorPrefab) + ": " + shortfall);
-    } else {
-        errors.push_back(std::string(c_WorldGeneratorPrefab) + ": missing");
-    }
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {
@@ -126,8 +161,7 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--assets", session.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     app.add_option("--seed", session.seed, "Seed of the shared random generator");
     app.add_option("--cohort", session.cohort, "A/B-test cohort of the player");
-    app.add_option("--level", session.level, "Saved level to start on")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    app.add_option("--level", session.level, "Saved level to start on")->check(CountFromOne());
     app.add_option("--lang", session.language, "Language code, e.g. en or fr");
     app.add_option("--rewarded", session.rewarded, "Whether rewarded videos can be watched")
         ->check(CLI::IsMember({"available", "unavailable", "fail"}));
@@ -148,9 +182,8 @@ int RunCommandLine(int argc, char** argv) {
     int fromLevel = 1, toLevel = 1;
     bool json = false;
     CLI::App* levels = app.add_subcommand("levels", "Compose the courses of a range of levels and list them");
-    const auto levelRange = CLI::Range(1, std::numeric_limits<int>::max());
-    levels->add_option("--from", fromLevel, "First level")->check(levelRange);
-    levels->add_option("--to", toLevel, "Last level")->check(levelRange);
+    levels->add_option("--from", fromLevel, "First level")->check(CountFromOne());
+    levels->add_option("--to", toLevel, "Last level")->check(CountFromOne());
     levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
     EGameMode levelsMode = EGameMode::SIMPLE_RACE;
     levels->add_option("--mode", levelsMode, "Game mode the courses are composed for")
@@ -165,10 +198,10 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     CLI::Option* framesOption =
-        sim->add_option("--frames", frames, "Frames to run")->check(CLI::Range(1, std::numeric_limits<int>::max()));
+        sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
     int races = 0;
     sim->add_option("--races", races, "Races to play one after the other, one JSON line each (needs --bot)")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->check(CountFromOne())
         ->excludes(framesOption);
     float botSkill = 1;
     sim->add_option("--bot-skill", botSkill, "How well the bot plays, from 0 (slow, error-prone) to 1 (the best)")

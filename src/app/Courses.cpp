@@ -75,7 +75,8 @@ int RunLevelsReport(int fromLevel, int toLevel, bool json, EGameMode mode, Start
     const int lanes = mode == EGameMode::SOLO ? 0 : GeneralManager::c_AdditionalLaneCount;
     const int savedLevel = SaveManager::GetLevel();
     if (json) std::cout << "[\n";
-    for (int level = fromLevel; level <= toLevel; ++level) {
+    // Counted up to and including toLevel without stepping past it: it may be the largest int.
+    for (int level = fromLevel;; ++level) {
         PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, level);
         std::vector<std::string> warnings;
         {
@@ -93,6 +94,7 @@ int RunLevelsReport(int fromLevel, int toLevel, bool json, EGameMode mode, Start
         if (!json)
             for (const std::string& warning : warnings) std::cerr << "level " << level << ": " << warning << "\n";
         composer->Clear();
+        if (level == toLevel) break;
     }
     if (json) std::cout << "]\n";
     PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, savedLevel);

@@ -2,6 +2,7 @@
 
 #include "app/PlayPrompt.h"
 #include "app/Screens.h"
+#include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/GeneralManager.h"
@@ -12,9 +13,11 @@
 #include "game/meta/SkinManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
+#include "game/world/FinishZonePlacer.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -22,16 +25,16 @@ namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
 /// them exist before the phase machine's Start enters the main menu.
 void BuildGameScene() {
-    Spawn("Scene/Sun");
+    Spawn(c_SunPrefab);
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
     // Before the roster: every computer racer draws its skill from it.
-    Spawn("Game/AIManager");
-    Spawn("Game/PlayerManager");
+    Spawn(c_AIManagerPrefab);
+    Spawn(c_PlayerManagerPrefab);
     // After the roster: the camera follows the human racer it announces.
-    Spawn("Scene/RaceCamera");
+    Spawn(c_RaceCameraPrefab);
     GameObject::Create("StartManager")->AddComponent<StartManager>();
     GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
     Spawn(c_ThemeManagerPrefab);
@@ -47,6 +50,25 @@ GameObject* Spawn(const char* prefab) {
     if (auto* original = Resources::Load<GameObject>(prefab)) return Instantiate(original);
     Debug::LogError(std::string("missing prefab: ") + prefab + " under " + Resources::Root().string());
     return nullptr;
+}
+
+std::vector<std::string> MissingGameAssets() {
+    std::vector<std::string> missing;
+    std::vector<std::string> required(std::begin(c_ScenePrefabs), std::end(c_ScenePrefabs));
+    required.emplace_back(LayerSettings::c_ResourcePath);
+    for (const std::string& path : required)
+        if (!Resources::LoadObject(path)) missing.push_back(path);
+    for (std::string_view folder : {Constants::Data::c_WorldChunkPath, Constants::Data::c_RythmDataPath,
+                                    Constants::Data::c_WorldThemePath,
+                                    std::string_view(FinishZonePlacer::c_PlacementDataPath)})
+        if (Resources::AssetPaths(folder).empty()) missing.push_back("any asset under " + std::string(folder));
+    return missing;
+}
+
+bool IsGameSceneAssembled() {
+    const PlayerManager* roster = PlayerManager::Instance();
+    return FSMManager::Instance() && roster && roster->HumanPlayer() && WorldGenerator::Instance() &&
+           ThemeManager::Instance();
 }
 
 void RegisterGameScenes(Engine& engine) {

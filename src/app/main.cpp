@@ -1,3 +1,7 @@
 #include "app/Cli.h"
+#include "app/FatalSignals.h"
 
-int main(int argc, char** argv) { return RunCommandLine(argc, argv); }
+int main(int argc, char** argv) {
+    InstallFatalSignalLog();
+    return RunCommandLine(argc, argv);
+}

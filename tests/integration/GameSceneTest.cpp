@@ -12,7 +12,10 @@
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/racers/PlayerController.h"
 #include "game/ui/SuccessView.h"
+#include "game/world/FinishZoneCurrency.h"
+#include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/io/DataFolder.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/PublisherSdk.h"
 
@@ -53,16 +57,23 @@ protected:
     };
 
     /// Starts the game from the launcher, runs it for that many frames and sums up where it got.
-    /// With the bot, the run ends early once the bot has crossed the finish line.
-    static Run Play(int seed, int frames, bool bot = false) {
+    /// With the bot, the run ends early once the bot has crossed the finish line, or, with untilRaceEnd, once
+    /// the race has been decided.
+    static Run Play(int seed, int frames, bool bot = false, bool untilRaceEnd = false) {
         LogCapture capture;
         Random::InitState(seed);
         Engine engine;
         if (bot) engine.System<Bot>();
         RegisterGameScenes(engine);
         engine.LoadSceneNow(c_LauncherScene);
-        for (int frame = 0; frame < frames && !(bot && engine.System<Bot>().raceTime() >= 0); ++frame)
-            engine.RunFrames(1);
+        auto done = [&] {
+            if (!bot) return false;
+            if (!untilRaceEnd) return engine.System<Bot>().raceTime() >= 0;
+            const FSMManager* fsm = FSMManager::Instance();
+            const GamePhase phase = fsm ? fsm->CurrentPhase() : GamePhase::MAIN_MENU;
+            return phase == GamePhase::SUCCESS || phase == GamePhase::FAILURE;
+        };
+        for (int frame = 0; frame < frames && !done(); ++frame) engine.RunFrames(1);
         Run run;
         if (FSMManager* fsm = FSMManager::Instance())
             run.phase = EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())];
@@ -78,6 +89,17 @@ protected:
         run.errors = capture.Count(LogLevel::Error);
         if (bot) run.raceTime = engine.System<Bot>().raceTime();
         return run;
+    }
+
+    /// The shipped game from a fixed seed, one frame into its first race; returns the human racer.
+    static PlayerController* StartRace(Engine& engine) {
+        Random::InitState(3);
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(c_LauncherScene);
+        engine.RunFrames(30);
+        FSMManager::Instance()->ChangePhase(GamePhase::GAME);
+        engine.RunFrames(1);
+        return PlayerManager::Instance()->HumanPlayer();
     }
 
     TempFolder m_Data;
@@ -158,5 +180,74 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
         EXPECT_LE(run.raceTime, c.longest);
         EXPECT_EQ(run.errors, 0);
     }
+}
+
+// Races that once never ended: a roll still pending under a held pointer left the racer a ball against a step
+// (the first three), a racer glided past the finish zone's end and fell forever, and one flew over the finish
+// line's trigger and walked the zone without ever having finished.
+TEST_F(GameSceneTest, TheBotFinishesRacesThatOnceNeverEnded) {
+    struct Case {
+        int level, seed;
+    };
+    for (const Case& c : {Case{22, 1511956877}, Case{15, 1610417083}, Case{5, 1}, Case{10, 3}, Case{12, 3}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " seed " << c.seed);
+        PlayerPrefs::SetInt("Level", c.level);
+        const Run run = Play(c.seed, 150 * 60, true, true);
+        EXPECT_TRUE(run.phase == "SUCCESS" || run.phase == "FAILURE") << run.phase;
+        EXPECT_GT(run.raceTime, 0);
+    }
+}
+
+// Nothing under the course catches a racer: whoever leaves it has its race ended the way a fall ends it.
+TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
+    enum class Where { BELOW_THE_COURSE, BELOW_THE_FINISH_ZONE, PAST_THE_ZONE_END, AT_THE_END_WALL };
+    struct Case {
+        const char* name;
+        Where where;
+        bool dies;  // else it ends on the zone's last coin zone
+    };
+    const Case cases[] = {
+        {"falls below the course before the finish line", Where::BELOW_THE_COURSE, true},
+        {"falls below the finish zone", Where::BELOW_THE_FINISH_ZONE, false},
+        {"glides on past the zone's end", Where::PAST_THE_ZONE_END, false},
+        {"stops at the end wall without a coin zone", Where::AT_THE_END_WALL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        PlayerController* human = StartRace(engine);
+        const WorldGenerator* world = WorldGenerator::Instance();
+        const FinishZonePlacer* zone = world->CurrentFinishZone();
+        ASSERT_TRUE(human && zone);
+        const float x = human->m_Body->position().x, lineZ = world->CurrentVictoryLine()->GetZ();
+        const Vector3 end = zone->m_Ending->position();
+        const Vector3 places[] = {{x, world->FallOutHeight() - 1, lineZ - 30},
+                                  {x, world->FallOutHeight() - 1, lineZ + 10},
+                                  {x, end.y + 10, end.z + 5},
+                                  {x, end.y + 1, end.z - 0.6f}};
+        human->HasCrossedFinishLine = c.where != Where::BELOW_THE_COURSE;
+        human->m_Body->SetPosition(places[int(c.where)]);
+        engine.RunFrames(3);
+
+        EXPECT_EQ(human->IsDead, c.dies);
+        EXPECT_TRUE(human->Finished);
+        const auto* lastCoins = zone->SpawnedEffectors().back()->GetComponent<FinishZoneCurrency>();
+        ASSERT_TRUE(lastCoins) << "every shipped layout ends on a coin zone";
+        EXPECT_EQ(human->EndZoneCoins, c.dies ? -1 : lastCoins->m_CoinAmount);
+        EXPECT_NE(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME);
+    }
+}
+
+// A racer launched off the last chunk's lip can pass the line far above its banner; it has still finished.
+TEST_F(GameSceneTest, ARacerPassingHighOverTheFinishLineCrossesIt) {
+    Engine engine;
+    PlayerController* human = StartRace(engine);
+    const VictoryLine* line = WorldGenerator::Instance()->CurrentVictoryLine();
+    ASSERT_TRUE(human && line);
+    const Vector3 body = human->m_Body->position();
+    human->m_Body->SetPosition({body.x, line->transform()->position().y + 30, line->GetZ() - 1});
+    human->m_RB->SetVelocity({0, 0, 20});
+    engine.RunFrames(10);
+    EXPECT_TRUE(human->HasCrossedFinishLine);
 }
 }  // namespace

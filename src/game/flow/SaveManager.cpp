@@ -1,9 +1,19 @@
 #include "game/flow/SaveManager.h"
 
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
-int SaveManager::GetLevel() { return PlayerPrefs::GetInt(c_LevelSaveKey, 1); }
+int SaveManager::GetLevel() {
+    const int level = PlayerPrefs::GetInt(c_LevelSaveKey, 1);
+    if (level >= 1) return level;
+    // Levels count from 1; anything lower is a damaged save, put right once so that the warning is not repeated.
+    Debug::LogWarning(fmt::format("Saved level {} is below 1: level 1 is played", level));
+    PlayerPrefs::SetInt(c_LevelSaveKey, 1);
+    return 1;
+}
 
 void SaveManager::LevelUp() { PlayerPrefs::SetInt(c_LevelSaveKey, GetLevel() + 1); }
 

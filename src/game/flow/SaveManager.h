@@ -12,7 +12,7 @@ public:
     static constexpr std::string_view c_VibrationSaveKey = "Vibration";
     static constexpr std::string_view c_GameStepSaveKey = "GameStep";
 
-    /// The level the player is on; 1 on a fresh install.
+    /// The level the player is on; 1 on a fresh install. A saved level below 1 reads as 1, once with a warning.
     static int GetLevel();
     /// Stores GetLevel() + 1.
     static void LevelUp();

@@ -15,6 +15,7 @@
 #include "game/ui/PlayerHUD.h"
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/Road.h"
+#include "game/world/WorldGenerator.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Time.h"
@@ -52,20 +53,20 @@ void PlayerController::Visit(Archive& archive) {
     archive.Field("m_LightGlideProfile", m_LightGlideProfile);
     archive.Field("m_HeavyGlideProfile", m_HeavyGlideProfile);
     archive.Field("m_ParachuteEndGlideProfile", m_ParachuteEndGlideProfile);
-    archive.Field("m_HeightOffset", m_HeightOffset);
-    archive.Field("m_ForwardSpeed", m_ForwardSpeed);
-    archive.Field("m_MaximumAdvance", m_MaximumAdvance);
+    archive.Field("m_HeightOffset", m_HeightOffset, {0, 10});
+    archive.Field("m_ForwardSpeed", m_ForwardSpeed, {0, 100});
+    archive.Field("m_MaximumAdvance", m_MaximumAdvance, {0, 20});
     archive.Field("m_VelocityMultiplierOnWalkBackward", m_VelocityMultiplierOnWalkBackward);
     archive.Field("m_WorldLayerMask", m_WorldLayerMask);
-    archive.Field("m_JumpForce", m_JumpForce);
-    archive.Field("m_JumpWhileBackwardForwardForce", m_JumpWhileBackwardForwardForce);
-    archive.Field("m_MinMaxVerticalVelocity", m_MinMaxVerticalVelocity);
-    archive.Field("m_MinMaxVerticalRollingVelocity", m_MinMaxVerticalRollingVelocity);
-    archive.Field("m_AttractionAccel", m_AttractionAccel);
-    archive.Field("m_MaxAttractionForce", m_MaxAttractionForce);
+    archive.Field("m_JumpForce", m_JumpForce, {0, 100});
+    archive.Field("m_JumpWhileBackwardForwardForce", m_JumpWhileBackwardForwardForce, {0, 100});
+    archive.Field("m_MinMaxVerticalVelocity", m_MinMaxVerticalVelocity, {-200, 200});
+    archive.Field("m_MinMaxVerticalRollingVelocity", m_MinMaxVerticalRollingVelocity, {-200, 200});
+    archive.Field("m_AttractionAccel", m_AttractionAccel, {0, 1000});
+    archive.Field("m_MaxAttractionForce", m_MaxAttractionForce, {0, 1000});
     archive.Field("m_RotationFactor", m_RotationFactor);
     archive.Field("m_ScriptedRotationFactor", m_ScriptedRotationFactor);
-    archive.Field("m_MinimumLegTime", m_MinimumLegTime);
+    archive.Field("m_MinimumLegTime", m_MinimumLegTime, {0, 5});
     archive.Field("m_MoveMode", m_MoveMode);
     archive.Field("PlayerColor", PlayerColor);
 }
@@ -75,6 +76,7 @@ void PlayerController::Visit(Archive& archive) {
 void PlayerController::Awake() {
     m_FSM = FSMManager::Instance();
     m_Road = Road::Instance();
+    m_World = WorldGenerator::Instance();
     m_BaseForwardSpeed = m_ForwardSpeed;
     if (LegStepper* stepper = m_Stepper) stepper->SetTarget(m_Target);
     SetSpeed(m_BaseForwardSpeed);
@@ -142,6 +144,7 @@ bool PlayerController::IsRacing() const {
 
 void PlayerController::FixedUpdate() {
     if (IsRacing() && !Finished) {
+        CheckLeftCourse();
         CheckGameEnd();
         if (!Finished) {
             if (IsInScriptedMovement) ScriptedMovementFixedUpdate();
@@ -335,7 +338,11 @@ void PlayerController::DefineRollBehaviour() {
 // --- Move modes and jump ------------------------------------------------------------------------------
 
 void PlayerController::ChangeMoveMode(EPlayerMoveMode mode) {
-    if (IsInScriptedMovement || mode == m_MoveMode) return;
+    if (IsInScriptedMovement) return;
+    // A press is a plain request to walk: a roll still waiting for the minimum leg time must not turn the
+    // racer into a ball while the finger is down.
+    if (mode == EPlayerMoveMode::WALK) m_PendingRoll.Kill();
+    if (mode == m_MoveMode) return;
     if (mode == EPlayerMoveMode::ROLL) {
         float delay = m_LegStartTime + m_MinimumLegTime - Time::time();
         m_PendingRoll.Kill();

@@ -26,6 +26,7 @@ class Rigidbody;
 class Road;
 class Spline;
 class SplineController;
+class WorldGenerator;
 
 /// A racer, human or computer: a rigid body on procedurally stepped legs, and its public race state.
 /// WALK: the legs are out and the leg stepper walks the body toward a target kept just ahead of it on the
@@ -131,7 +132,7 @@ public:
     void SetSpeed(float speed);
     /// Switches between walking and rolling. Refused during scripted movement. A roll waits until the
     /// legs have been out m_MinimumLegTime (on real time), and the mode turns ROLL only then; a walk is
-    /// immediate.
+    /// immediate and cancels a roll still waiting.
     void ChangeMoveMode(EPlayerMoveMode mode);
     /// The body is less than 2 m above the floor.
     bool IsGrounded() const { return m_BodyHeight < 2; }
@@ -171,6 +172,9 @@ public:
 
     /// The finish check, at the start of each physics step of the race until the racer is finished.
     virtual void CheckGameEnd();
+    /// Before the finish check: a racer that fell below the course dies; one past the finish line that fell,
+    /// or reached the finish zone's end without landing on a coin zone, ends on the zone's last coin zone.
+    void CheckLeftCourse();
     /// Each frame while the race is not running for this racer: back on its legs, and a finished
     /// racer slows down and walks to where it reached the coin zone.
     virtual void OutsideGameUpdate();
@@ -218,6 +222,7 @@ private:
 
     Ref<FSMManager> m_FSM;
     Ref<Road> m_Road;
+    Ref<WorldGenerator> m_World;
     float m_BodyHeight = 0;
     Vector3 m_ForwardNormal{0, 1, 0};
     Vector3 m_Normal{0, 1, 0};

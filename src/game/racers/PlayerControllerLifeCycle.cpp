@@ -5,7 +5,9 @@
 #include "game/flow/SaveManager.h"
 #include "game/racers/FeverController.h"
 #include "game/racers/PlayerController.h"
+#include "game/world/FinishZonePlacer.h"
 #include "game/world/WorldChunk.h"
+#include "game/world/WorldGenerator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Time.h"
@@ -139,6 +141,21 @@ void PlayerController::OnHitCurrencyZone(PlayerController* player) {
 
 void PlayerController::HoldEndSpot() {
     if (Transform* body = m_Body) m_HitCurrencyZonePosition = body->position();
+}
+
+// Nothing under the course catches a racer: without this it would fall, or glide on, forever.
+void PlayerController::CheckLeftCourse() {
+    const WorldGenerator* world = m_World;
+    const Transform* body = m_Body;
+    if (!world || !body || IsDead || EndZoneCoins >= 0) return;
+    const Vector3 position = body->position();
+    const bool fellOut = position.y < world->FallOutHeight();
+    if (!HasCrossedFinishLine) {
+        if (fellOut) Kill();
+        return;
+    }
+    FinishZonePlacer* zone = world->CurrentFinishZone();
+    if (zone && (fellOut || zone->IsAtEnd(position.z))) zone->EndOnLastCoinZone(this);
 }
 
 void PlayerController::CheckGameEnd() {

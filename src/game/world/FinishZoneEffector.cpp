@@ -30,7 +30,7 @@ void FinishZoneMultiplier::OnPlayerEnter(PlayerController* racer) {
 
 void FinishZoneMultiplier::Visit(Archive& archive) {
     FinishZoneEffector::Visit(archive);
-    archive.Field("m_Multiplier", m_Multiplier);
+    archive.Field("m_Multiplier", m_Multiplier, {1, 1000});
 }
 
 void FinishZoneCurrency::Awake() {
@@ -48,7 +48,7 @@ void FinishZoneCurrency::OnPlayerEnter(PlayerController* racer) {
 
 void FinishZoneCurrency::Visit(Archive& archive) {
     FinishZoneEffector::Visit(archive);
-    archive.Field("m_CoinAmount", m_CoinAmount);
+    archive.Field("m_CoinAmount", m_CoinAmount, {0, 1000000});
     archive.Field("m_DisplayOverride", m_DisplayOverride);
 }
 

@@ -1,13 +1,20 @@
 #include "game/world/FinishZonePlacer.h"
 
 #include "game/flow/FSMManager.h"
+#include "game/world/FinishZoneCurrency.h"
 #include "game/world/FinishZoneEffector.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
+
+namespace {
+// How far short of the end wall's face a racer counts as having reached it: more than a body's radius.
+constexpr float c_EndWallReach = 1;
+}  // namespace
 
 // The placer is part of the finish line's template, which the first generation creates while the first MAIN_MENU
 // is being announced: it places once at its creation and misses that announcement (a broadcast keeps the handler
@@ -86,6 +93,21 @@ void FinishZonePlacer::PlaceEffectors() {
         piece->SetLocalScale(scale);
     }
     onEffectorsPlaced.Invoke(this);
+}
+
+bool FinishZonePlacer::IsAtEnd(float z) const {
+    const Transform* ending = m_Ending;
+    // The wall's face is the end piece's z; a body touching it is a radius short of it.
+    return ending && z >= ending->position().z - c_EndWallReach;
+}
+
+void FinishZonePlacer::EndOnLastCoinZone(PlayerController* racer) {
+    for (auto effector = m_SpawnedEffectors.rbegin(); effector != m_SpawnedEffectors.rend(); ++effector)
+        if (const FinishZoneEffector* placed = *effector)
+            if (auto* coins = placed->GetComponent<FinishZoneCurrency>()) {
+                coins->OnPlayerEnter(racer);
+                return;
+            }
 }
 
 void FinishZonePlacer::Visit(Archive& archive) {

@@ -8,12 +8,15 @@
 #include "platform/core/Event.h"
 
 class FinishZoneEffector;
+class PlayerController;
 
 /// Lays out the finish zone behind the finish line from a layout drawn for each race: an empty stretch, then the
 /// effectors one after another, with the road stretched under them and the end piece after them.
 class FinishZonePlacer : public Component {
 public:
-    std::string m_PlacementDataResourcesPath = "FinishZonePlacements";
+    /// Where the layouts live unless the placer's template says otherwise.
+    static constexpr const char* c_PlacementDataPath = "FinishZonePlacements";
+    std::string m_PlacementDataResourcesPath = c_PlacementDataPath;
     /// Road pieces stretched under the whole zone.
     std::vector<Ref<Transform>> m_RoadCubes;
     /// The end piece, moved to the zone's end.
@@ -32,6 +35,10 @@ public:
     const std::vector<Ref<FinishZoneEffector>>& SpawnedEffectors() const { return m_SpawnedEffectors; }
     /// Draws a layout and lays it out.
     void PlaceEffectors();
+    /// Whether a racer's body at this world z has reached the zone's end wall or gone beyond it.
+    bool IsAtEnd(float z) const;
+    /// Ends the race of a racer that reached no coin zone on the zone's last one, as if it had landed there.
+    void EndOnLastCoinZone(PlayerController* racer);
 
     void Awake() override;
     void OnDestroy() override;

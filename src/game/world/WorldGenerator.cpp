@@ -12,6 +12,7 @@
 #include "game/flow/StartManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/world/BackgroundAdditions.h"
+#include "game/world/FinishZonePlacer.h"
 #include "game/world/Floors.h"
 #include "game/world/ForcedLane.h"
 #include "game/world/LaneActivator.h"
@@ -31,6 +32,9 @@
 using QuilloPackages::Tech::ExtensionMethodsList;
 
 namespace {
+// A racer this far under the course's lowest solid part can land on nothing any more.
+constexpr float c_FallOutDepth = 20;
+
 template <class T> bool Contains(const std::vector<T>& list, const T& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -71,7 +75,10 @@ void WorldGenerator::CheckABTest() {
     const bool solo = IsSoloMode();
     VictoryLine* lineTemplate =
         solo || Constants::AbTest::IsOneLaneABTest() ? m_OneLaneABTestVictoryLinePrefab : m_ABTestVictoryLinePrefab;
-    if (lineTemplate) m_VictoryLine = Instantiate(lineTemplate, transform());
+    if (lineTemplate) {
+        m_VictoryLine = Instantiate(lineTemplate, transform());
+        m_FinishZone = m_VictoryLine->GetComponentsInChildren<FinishZonePlacer>(true).front();
+    }
 
     if (Constants::AbTest::IsNewLDABTest()) {
         for (WorldChunkData* chunk : Resources::LoadAll<WorldChunkData>(Constants::Data::c_ABTestWorldChunkPath))
@@ -163,6 +170,7 @@ void WorldGenerator::GenerateWorld(int additionalLaneCount) {
     if (skyEnabled) SpawnSkyChunks(laneTransform, chunkCandidates);
 
     m_Lanes.emplace_back(lane);
+    MeasureFallOutHeight(*lane);
     GenerateAILanes(lane, additionalLaneCount);
     m_CurrentLaneCount = additionalLaneCount + 1;
 
@@ -290,6 +298,17 @@ WorldChunk* WorldGenerator::LayChunk(const WorldChunkData& record, const Vector3
 
 void WorldGenerator::PlaceJoint(const Vector3& position, Transform* parent) {
     if (const Transform* joint = m_JointPrefab) Instantiate(joint->gameObject(), position, Quat::identity, parent);
+}
+
+void WorldGenerator::MeasureFallOutHeight(const GameObject& lane) {
+    std::vector<Collider*> solids = lane.GetComponentsInChildren<Collider>();
+    if (const VictoryLine* line = m_VictoryLine) {
+        std::vector<Collider*> zone = line->GetComponentsInChildren<Collider>();
+        solids.insert(solids.end(), zone.begin(), zone.end());
+    }
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const Collider* collider : solids) lowest = std::min(lowest, collider->bounds().min().y);
+    m_FallOutHeight = lowest - c_FallOutDepth;
 }
 
 void WorldGenerator::SpawnSkyChunks(Transform* lane, const std::vector<WorldChunkData*>& possibleChunks) {
@@ -476,21 +495,21 @@ void WorldGenerator::PrintChunksCountPerLevel() const {
 }
 
 void WorldGenerator::Visit(Archive& archive) {
-    archive.Field("m_MinMaxChunks", m_MinMaxChunks);
+    archive.Field("m_MinMaxChunks", m_MinMaxChunks, {0, 200});
     archive.Field("m_ChunksEvolution", m_ChunksEvolution);
-    archive.Field("m_MaxLevel", m_MaxLevel);
-    archive.Field("m_KillingObstacleRatio", m_KillingObstacleRatio);
+    archive.Field("m_MaxLevel", m_MaxLevel, {1, 100000});
+    archive.Field("m_KillingObstacleRatio", m_KillingObstacleRatio, {0, 1});
     archive.Field("m_LaneMode", m_LaneMode);
-    archive.Field("m_LaneOffset", m_LaneOffset);
+    archive.Field("m_LaneOffset", m_LaneOffset, {-100, 100});
     archive.Field("m_Seed", m_Seed);
     archive.Field("m_ForceNewChunks", m_ForceNewChunks);
     archive.Field("m_SkyChunksStartLevel", m_SkyChunksStartLevel);
-    archive.Field("m_MinSkyChunksCount", m_MinSkyChunksCount);
-    archive.Field("m_MaxSkyChunksCount", m_MaxSkyChunksCount);
-    archive.Field("m_MinChunksBeforeSky", m_MinChunksBeforeSky);
-    archive.Field("m_MinChunksAfterSky", m_MinChunksAfterSky);
+    archive.Field("m_MinSkyChunksCount", m_MinSkyChunksCount, {0, 50});
+    archive.Field("m_MaxSkyChunksCount", m_MaxSkyChunksCount, {0, 50});
+    archive.Field("m_MinChunksBeforeSky", m_MinChunksBeforeSky, {0, 200});
+    archive.Field("m_MinChunksAfterSky", m_MinChunksAfterSky, {0, 200});
     archive.Field("m_OffsetFromReceivableEndPoint", m_OffsetFromReceivableEndPoint);
-    archive.Field("m_HeightMargin", m_HeightMargin);
+    archive.Field("m_HeightMargin", m_HeightMargin, {0, 1000});
     archive.Field("m_JointPrefab", m_JointPrefab);
     archive.Field("m_ABTestVictoryLinePrefab", m_ABTestVictoryLinePrefab);
     archive.Field("m_OneLaneABTestVictoryLinePrefab", m_OneLaneABTestVictoryLinePrefab);

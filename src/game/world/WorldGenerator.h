@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "framework/structure/SingletonMB.h"
+#include "game/world/FinishZonePlacer.h"
 #include "game/world/GenerationRythmData.h"
 #include "game/world/WorldChunkData.h"
 #include "platform/core/AnimationCurve.h"
@@ -97,6 +99,10 @@ public:
     const std::vector<Ref<GameObject>>& Lanes() const { return m_Lanes; }
     /// The one finish line, made by the first generation; null before it or without a template.
     VictoryLine* CurrentVictoryLine() const;
+    /// The finish line's zone; null without one.
+    FinishZonePlacer* CurrentFinishZone() const { return m_FinishZone; }
+    /// World height below which a racer has left the course for good: well under its lowest solid part.
+    float FallOutHeight() const { return m_FallOutHeight; }
     /// What the last generation composed.
     const WorldGenerationReport& LastGeneration() const { return m_Report; }
     /// Raised once per generation with SpawnedChunks itself.
@@ -135,6 +141,7 @@ private:
                          Transform* parent);
     void PlaceJoint(const Vector3& position, Transform* parent);
     void GenerateAILanes(GameObject* lane, int count);
+    void MeasureFallOutHeight(const GameObject& lane);
     void OnThemeDataLoaded(WorldThemeData* data);
     void ClearThemeElements();
     bool IsSoloMode() const;
@@ -147,6 +154,8 @@ private:
     bool m_IgnoreChunkLevelRequirement = false;
     std::vector<Ref<GameObject>> m_ThemeElements;
     Ref<VictoryLine> m_VictoryLine;
+    Ref<FinishZonePlacer> m_FinishZone;
+    float m_FallOutHeight = -std::numeric_limits<float>::infinity();
     std::vector<WorldChunk*> m_SpawnedChunks;
     int m_CurrentLaneCount = 1;
     WorldGenerationReport m_Report;

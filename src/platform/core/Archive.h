@@ -22,6 +22,21 @@
 /// Specialise with `static constexpr std::array<std::string_view, N> names{...}` in member order.
 template <class E> struct EnumNames {};
 
+/// The sensible values of a number field (each component of a vector), both ends included. Declared with the
+/// field, so that an authored value outside them, or one that is not finite, is a load error naming the range
+/// instead of a race that cannot be finished.
+struct FieldRange {
+    double min, max;
+};
+
+namespace detail {
+inline std::array<double, 1> NumbersOf(int value) { return {double(value)}; }
+inline std::array<double, 1> NumbersOf(float value) { return {double(value)}; }
+inline std::array<double, 2> NumbersOf(const Vector2& value) { return {value.x, value.y}; }
+inline std::array<double, 3> NumbersOf(const Vector3& value) { return {value.x, value.y, value.z}; }
+inline std::array<double, 2> NumbersOf(const Vector2Int& value) { return {double(value.x), double(value.y)}; }
+}  // namespace detail
+
 /// Receives the serialized fields of an object, declared once in its `Visit(Archive&)`:
 /// `archive.Field("m_Speed", m_Speed);`. Readers fill them, copiers copy them, writers read them.
 class Archive {
@@ -31,6 +46,15 @@ public:
     template <class T> void Field(const char* name, T& value) {
         if (BeginField(name)) {
             Value(value);
+            EndField();
+        }
+    }
+    /// A number field with its sensible values: `archive.Field("m_Speed", m_Speed, {0, 100});`.
+    template <class T> void Field(const char* name, T& value, FieldRange range) {
+        if (BeginField(name)) {
+            Value(value);
+            const auto numbers = detail::NumbersOf(value);
+            CheckRange(std::span<const double>(numbers), range);
             EndField();
         }
     }
@@ -55,6 +79,8 @@ public:
     virtual void EndArray() = 0;
     virtual void BeginStruct() {}
     virtual void EndStruct() {}
+    /// After a ranged field: readers report numbers outside the range or not finite.
+    virtual void CheckRange(std::span<const double>, FieldRange) {}
 };
 
 namespace detail {

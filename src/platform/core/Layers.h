@@ -22,6 +22,7 @@ void SetLayerName(int layer, std::string name);
 /// The asset that names the project's layers (index = layer number; empty entries keep the default).
 class LayerSettings : public ScriptableObject {
 public:
+    static constexpr const char* c_ResourcePath = "Settings/Layers";
     std::vector<std::string> m_Layers;
     void Visit(Archive& archive) override;
     /// Writes the names into the layer table.

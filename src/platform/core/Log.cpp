@@ -6,10 +6,12 @@
 
 namespace {
 LogCapture* s_Capture = nullptr;
+int s_ErrorCount = 0;
 constexpr const char* c_LevelNames[] = {"info", "warning", "error"};
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view message, const Object* context) {
+    if (level == LogLevel::Error) ++s_ErrorCount;
     std::string contextName = context ? context->name() : std::string();
     if (s_Capture) {
         s_Capture->m_Entries.push_back({level, std::string(message), std::move(contextName)});
@@ -23,6 +25,8 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
         std::fprintf(out, "[%s] %.*s (%s)\n", c_LevelNames[int(level)], int(message.size()), message.data(),
                      contextName.c_str());
 }
+
+int Debug::ErrorCount() { return s_ErrorCount; }
 
 void Debug::Log(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
 void Debug::LogWarning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }

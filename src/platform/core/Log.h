@@ -14,6 +14,8 @@ void Log(std::string_view message, const Object* context = nullptr);
 void LogWarning(std::string_view message, const Object* context = nullptr);
 void LogError(std::string_view message, const Object* context = nullptr);
 void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+/// Error messages logged since the process started, captured ones included: what a run reports as its errors.
+int ErrorCount();
 }  // namespace Debug
 
 struct LogEntry {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr std::string_view c_PrefabSuffix = ".prefab.json";
 constexpr std::string_view c_AssetSuffix = ".asset.json";
+// Positions and scales beyond this are authoring slips: courses span a few kilometres at most.
+constexpr double c_MaxCoordinate = 100000;
 
 struct Cache {
     fs::path root = "assets";
@@ -57,6 +60,14 @@ public:
     void Error(const std::string& jsonPath, const std::string& message) {
         m_Errors.push_back(fmt::format("{}: {}: {}", m_File, jsonPath.empty() ? "/" : jsonPath, message));
     }
+    /// A reference to another asset that is missing or failed to load: the field stays empty and the file
+    /// still loads, so that one broken colour file does not take every racer and the roster with it.
+    void ReferenceError(const std::string& jsonPath, const std::string& message) {
+        Error(jsonPath, message);
+        ++m_ReferenceErrors;
+    }
+    /// Errors of the file itself, those that make it fail to load.
+    size_t OwnErrors(size_t before) const { return m_Errors.size() - before - m_ReferenceErrors; }
 
     /// Reads the fields of `object` from a JSON object whose other keys are `reserved`.
     void ReadObject(Object& object, const Json& node, const std::string& jsonPath,
@@ -180,7 +191,7 @@ public:
             return;
         }
         Object* asset = Resources::LoadObject(text);
-        if (!asset) return Error(path(), fmt::format("missing asset '{}'", text));
+        if (!asset) return ReferenceError(path(), fmt::format("missing asset '{}'", text));
         Object* fit = accept(asset);
         if (!fit) return Error(path(), fmt::format("asset '{}' is not of the field's type", text));
         slot = fit->Life();
@@ -204,6 +215,11 @@ public:
         m_Stack.back().used.clear();
     }
     void EndStruct() override { CheckUnknown(m_Stack.back()); }
+    void CheckRange(std::span<const double> values, FieldRange range) override {
+        for (double value : values)
+            if (!std::isfinite(value) || value < range.min || value > range.max)
+                return Error(path(), fmt::format("{:g} is outside the range {} to {}", value, range.min, range.max));
+    }
 
     bool ReadColor(const Json& value, Color& color) {
         if (value.is_string()) {
@@ -265,6 +281,7 @@ private:
     std::vector<std::string>& m_Errors;
     std::vector<Frame> m_Stack;
     std::vector<PendingRef> m_Pending;
+    size_t m_ReferenceErrors = 0;
 };
 
 /// Builds a prefab template from its JSON tree.
@@ -303,7 +320,8 @@ public:
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 Vector3 v;
                 if (!Vector(value, v)) {
-                    m_Reader.Error(at, "expected an array of 3 numbers");
+                    m_Reader.Error(at, fmt::format("expected an array of 3 numbers from {} to {}", -c_MaxCoordinate,
+                                                   c_MaxCoordinate));
                     continue;
                 }
                 Transform* t = object->transform();
@@ -328,9 +346,12 @@ public:
     }
 
 private:
+    /// False for anything but 3 numbers within the world's reach.
     static bool Vector(const Json& value, Vector3& out) {
-        if (!value.is_array() || value.size() != 3 ||
-            !std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); }))
+        auto sensible = [](const Json& n) {
+            return n.is_number() && std::isfinite(n.get<double>()) && std::abs(n.get<double>()) <= c_MaxCoordinate;
+        };
+        if (!value.is_array() || value.size() != 3 || !std::all_of(value.begin(), value.end(), sensible))
             return false;
         out = Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
         return true;
@@ -385,7 +406,7 @@ bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
     try {
         out = Json::parse(in);
         return true;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
         error = e.what();
         return false;
     }
@@ -432,7 +453,7 @@ std::unique_ptr<Object> LoadFile(const fs::path& file, const std::string& displa
             result = std::move(asset);
         }
     }
-    return errors.size() == before ? std::move(result) : nullptr;
+    return reader.OwnErrors(before) == 0 ? std::move(result) : nullptr;
 }
 
 }  // namespace
@@ -440,8 +461,8 @@ std::unique_ptr<Object> LoadFile(const fs::path& file, const std::string& displa
 void Resources::SetRoot(fs::path assetsFolder) {
     UnloadAll();
     TheCache().root = std::move(assetsFolder);
-    if (fs::exists(TheCache().root / "Settings/Layers.asset.json"))
-        if (auto* layers = Load<LayerSettings>("Settings/Layers")) layers->Apply();
+    if (fs::exists(TheCache().root / (std::string(LayerSettings::c_ResourcePath) + std::string(c_AssetSuffix))))
+        if (auto* layers = Load<LayerSettings>(LayerSettings::c_ResourcePath)) layers->Apply();
 }
 
 const fs::path& Resources::Root() { return TheCache().root; }

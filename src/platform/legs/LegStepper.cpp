@@ -45,7 +45,7 @@ std::optional<BodyDrive> RigidbodyDrive(Transform& body) {
 void LegStepper::Visit(Archive& archive) {
     archive.Field("m_Body", m_Body);
     archive.Field("m_Target", m_Target);
-    archive.Field("m_MaxSpeed", m_MaxSpeed);
+    archive.Field("m_MaxSpeed", m_MaxSpeed, {0, 100});
     archive.Field("m_Acceleration", m_Acceleration);
     archive.Field("m_GroundMask", m_GroundMask);
     archive.Field("m_LegReach", m_LegReach);

@@ -35,7 +35,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale)
 
 void BoxCollider::Visit(Archive& archive) {
     Collider::Visit(archive);
-    archive.Field("m_Size", m_Size);
+    archive.Field("m_Size", m_Size, {0, 10000});
 }
 
 REGISTER_COMPONENT(BoxCollider)

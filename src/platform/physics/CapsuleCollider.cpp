@@ -64,8 +64,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& sc
 
 void CapsuleCollider::Visit(Archive& archive) {
     Collider::Visit(archive);
-    archive.Field("m_Radius", m_Radius);
-    archive.Field("m_Height", m_Height);
+    archive.Field("m_Radius", m_Radius, {0, 1000});
+    archive.Field("m_Height", m_Height, {0, 10000});
     archive.Field("m_Direction", m_Direction);
 }
 

@@ -171,14 +171,14 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::Visit(Archive& archive) {
-    archive.Field("m_Mass", m_Mass);
-    archive.Field("m_Drag", m_Drag);
-    archive.Field("m_AngularDrag", m_AngularDrag);
+    archive.Field("m_Mass", m_Mass, {1e-4, 1e6});
+    archive.Field("m_Drag", m_Drag, {0, 1000});
+    archive.Field("m_AngularDrag", m_AngularDrag, {0, 1000});
     archive.Field("m_UseGravity", m_UseGravity);
     archive.Field("m_IsKinematic", m_IsKinematic);
     archive.Field("m_Constraints", m_Constraints);
     archive.Field("m_CollisionDetectionMode", m_CollisionDetectionMode);
-    archive.Field("m_MaxAngularVelocity", m_MaxAngularVelocity);
+    archive.Field("m_MaxAngularVelocity", m_MaxAngularVelocity, {0, 10000});
     archive.Field("m_Friction", m_Friction);
 }
 

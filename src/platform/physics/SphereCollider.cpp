@@ -24,7 +24,7 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& sca
 
 void SphereCollider::Visit(Archive& archive) {
     Collider::Visit(archive);
-    archive.Field("m_Radius", m_Radius);
+    archive.Field("m_Radius", m_Radius, {0, 1000});
 }
 
 REGISTER_COMPONENT(SphereCollider)

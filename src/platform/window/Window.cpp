@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
 #include <limits>
 #include <map>
@@ -123,6 +125,25 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
     }
 }
 
+/// Without a display SDL falls back to drivers that draw nowhere (its Wayland probe complaining on the way), and a
+/// player would wait for a window that never shows. A driver named in SDL_VIDEODRIVER is a choice, not a fallback.
+bool DriverAsked() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
+}
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return DriverAsked() || (x11 && *x11) || (wayland && *wayland);
+}
+
+bool ShowsWindows(const char* driver) {
+    if (DriverAsked()) return true;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
 }  // namespace
 
 struct Window::State {
@@ -137,8 +158,19 @@ Window::Window(std::unique_ptr<State> state) : m_State(std::move(state)) {}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    constexpr const char* c_Offscreen = "use --offscreen to draw without one";
+    if (!options.offscreen && !HasDisplay()) {
+        error = fmt::format("No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset): {}", c_Offscreen);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("Cannot start the video system: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (!options.offscreen && !ShowsWindows(SDL_GetCurrentVideoDriver())) {
+        error = fmt::format("No display to open a window on (SDL found only its '{}' video driver): {}",
+                            SDL_GetCurrentVideoDriver(), c_Offscreen);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     auto state = std::make_unique<State>();
@@ -187,7 +219,8 @@ bool Window::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (s.debugUi->ProcessEvent(event)) continue;
-        if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            open = false;
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SendApplicationFocus(true); break;
@@ -242,12 +275,17 @@ int RunWindow(const WindowOptions& options) {
         double elapsed = frame == 1 ? step : std::chrono::duration<double>(now - frameStart).count();
         frameStart = now;
         engine.Frame(float(options.offscreen ? step : std::min(elapsed, 0.25)));
+        // Esc quits, as on every desktop game.
+        if (engine.System<Input>().GetKeyDown(KeyCode::Escape)) closed = true;
         const int frames = options.frames > 0 ? options.frames : options.offscreen ? 1 : -1;
-        bool last = frames > 0 && frame >= frames;
+        bool last = closed || (frames > 0 && frame >= frames);
         if (last) capture();
         window->Present();
         if (last) break;
-        if (!options.offscreen) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
+        // The swap waits for the display with vsync; the sleep keeps the game's frame rate on displays that
+        // refresh faster. Without vsync nothing holds the frame rate back.
+        if (!options.offscreen && options.vsync)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(step));
     }
     if (!captured && !options.screenshot.empty()) {
         // The last shown frame is gone with the swap; draw the same state once more to keep it.

@@ -50,7 +50,8 @@ Event<float>& onWheel();
 /// Needs a running engine for its whole life.
 class Window {
 public:
-    /// Null, with one line in `error`, when no window or OpenGL 3.3 context can be made.
+    /// Null, with one line in `error`, when no window or OpenGL 3.3 context can be made, or when there is no
+    /// display to show a window that is not offscreen.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -70,7 +71,8 @@ private:
     std::unique_ptr<State> m_State;
 };
 
-/// Opens the window and runs `Engine::Get().Frame` at Application::targetFrameRate (60 when unset)
-/// until the window closes, the game quits or `frames` have run, then writes the screenshot. Returns
+/// Opens the window and runs `Engine::Get().Frame` at Application::targetFrameRate (60 when unset), or
+/// uncapped without vsync, until the window closes, Esc is pressed, the game quits or `frames` have run, then
+/// writes the screenshot. With no display to show it on, it fails at once (use offscreen). Returns
 /// the process exit code: 0, or 1 when the window cannot open or the picture cannot be written.
 int RunWindow(const WindowOptions& options);

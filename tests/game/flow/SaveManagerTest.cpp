@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -24,6 +25,19 @@ TEST_F(SaveManagerTest, LevelUpOnAFreshInstallStoresTwo) {
     SaveManager::LevelUp();
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
     EXPECT_EQ(SaveManager::GetLevel(), 2);
+}
+
+TEST_F(SaveManagerTest, ASavedLevelBelowOneReadsAsOneWithOneWarning) {
+    for (int saved : {0, -5}) {
+        SCOPED_TRACE(saved);
+        PlayerPrefs::SetInt("Level", saved);
+        LogCapture log;
+        EXPECT_EQ(SaveManager::GetLevel(), 1);
+        EXPECT_EQ(SaveManager::GetLevel(), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "Saved level"), 1);
+        SaveManager::LevelUp();
+        EXPECT_EQ(SaveManager::GetLevel(), 2);
+    }
 }
 
 TEST_F(SaveManagerTest, CreationSwitchesHapticsFromTheSavedSetting) {

@@ -177,23 +177,37 @@ TEST_F(PlayerControllerTest, GlideHoldsAFallingWalkerAtTheMinimumVelocityButNotA
     }
 }
 
-TEST_F(PlayerControllerTest, RollRequestedBeforeTheMinimumLegTimeWaitsForIt) {
-    AddFloor();
-    PlayerController* racer = RacerInRace();
-    racer->ChangeMoveMode(Mode::ROLL);
-    ASSERT_TRUE(StepUntil([&] { return racer->m_MoveMode == Mode::ROLL; }, 1));
+TEST_F(PlayerControllerTest, RollRequestedBeforeTheMinimumLegTimeWaitsForItUnlessAWalkIsAskedMeanwhile) {
+    struct Case {
+        const char* name;
+        bool walkAgain;  // a WALK request right after the ROLL request, as a tap then hold gives
+        bool rolls;      // 0.2 s later
+    };
+    const Case cases[] = {
+        {"the roll runs once the legs have been out 0.3 s", false, true},
+        {"a walk request cancels the waiting roll", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddFloor();
+        PlayerController* racer = RacerInRace();
+        racer->ChangeMoveMode(Mode::ROLL);
+        ASSERT_TRUE(StepUntil([&] { return racer->m_MoveMode == Mode::ROLL; }, 1));
 
-    racer->ChangeMoveMode(Mode::WALK);
-    EXPECT_EQ(racer->m_MoveMode, Mode::WALK);
-    float walked = Time::time();
-    while (Time::time() < walked + 0.1f - 1e-4f) Step();
-    racer->ChangeMoveMode(Mode::ROLL);  // 0.2 s of the 0.3 s minimum leg time left
-    racer->ChangeMoveMode(Mode::WALK);  // finds the mode still WALK: the roll stays pending
-    float asked = Time::time();
-    while (Time::time() < asked + 0.16f) Step();
-    EXPECT_EQ(racer->m_MoveMode, Mode::WALK);
-    while (Time::time() < asked + 0.24f) Step();
-    EXPECT_EQ(racer->m_MoveMode, Mode::ROLL);
+        racer->ChangeMoveMode(Mode::WALK);
+        EXPECT_EQ(racer->m_MoveMode, Mode::WALK);
+        float walked = Time::time();
+        while (Time::time() < walked + 0.1f - 1e-4f) Step();
+        racer->ChangeMoveMode(Mode::ROLL);  // 0.2 s of the 0.3 s minimum leg time left
+        if (c.walkAgain) racer->ChangeMoveMode(Mode::WALK);
+        float asked = Time::time();
+        while (Time::time() < asked + 0.16f) Step();
+        EXPECT_EQ(racer->m_MoveMode, Mode::WALK);
+        while (Time::time() < asked + 0.5f) Step();
+        EXPECT_EQ(racer->m_MoveMode, c.rolls ? Mode::ROLL : Mode::WALK);
+        TearDown();
+        SetUp();
+    }
 }
 
 // The floor sampler on three layouts. The body stands 1 m above a floor whose top is at y = 0.

@@ -29,7 +29,7 @@ public:
     Mood m_Mood = Mood::Calm;
     std::vector<int> m_Steps;
     void Visit(Archive& archive) override {
-        archive.Field("m_Speed", m_Speed);
+        archive.Field("m_Speed", m_Speed, {0, 100});
         archive.Field("m_Mood", m_Mood);
         archive.Field("m_Steps", m_Steps);
     }
@@ -103,10 +103,13 @@ TEST_F(ResourcesTest, BadFilesFailWithOneLineNamingFileAndJsonPath) {
         {"Bad/WrongKind.asset.json", R"({"type": "Tuning", "m_Speed": "fast"})", "/m_Speed: expected"},
         {"Bad/BadEnum.asset.json", R"({"type": "Tuning", "m_Mood": "Sleepy"})", "/m_Mood: unknown value 'Sleepy'"},
         {"Bad/WrongElement.asset.json", R"({"type": "Tuning", "m_Steps": [1, "x"]})", "/m_Steps/1: expected"},
+        {"Bad/TooFast.asset.json", R"({"type": "Tuning", "m_Speed": 1000})",
+         "/m_Speed: 1000 is outside the range 0 to 100"},
+        {"Bad/Infinite.asset.json", R"({"type": "Tuning", "m_Speed": 1e300})", "/m_Speed: inf is outside the range"},
+        {"Bad/Overflow.asset.json", R"({"type": "Tuning", "m_Speed": 1e999})", "malformed JSON"},
+        {"Bad/HugeScale.prefab.json", R"({"scale": [1e9, 1, 1]})", "/scale: expected an array of 3 numbers from"},
         {"Bad/UnknownComponent.prefab.json", R"({"components": [{"type": "Nope"}]})",
          "/components/0/type: unknown component type 'Nope'"},
-        {"Bad/MissingAsset.prefab.json", R"({"components": [{"type": "Walker", "m_Tuning": "Tuning/None"}]})",
-         "/components/0/m_Tuning: missing asset 'Tuning/None'"},
         {"Bad/MissingInner.prefab.json", R"({"components": [{"type": "Walker", "m_Foot": "#Leg"}]})",
          "/components/0/m_Foot: no object '#Leg' in this prefab"},
     };
@@ -126,6 +129,31 @@ TEST_F(ResourcesTest, BadFilesFailWithOneLineNamingFileAndJsonPath) {
     Resources::SetRoot(m_Root);  // failures are remembered; start afresh to see them all again
     LogCapture quiet;
     EXPECT_EQ(Resources::LoadEverything().size(), std::size(cases));
+}
+
+// One broken colour file must not take the racer that uses it, and the roster holding the racer, with it.
+TEST_F(ResourcesTest, ABrokenReferenceLoadsAsMissingWithItsOwnErrorAndItsParentLoads) {
+    struct Case {
+        const char* reference;
+        int errors;  // the reference's own line, and the broken file's
+    };
+    Write("Tuning/Broken.asset.json", R"({"type": "Tuning", "m_Speed": "fast"})");
+    for (const Case& c : {Case{"Tuning/None", 1}, Case{"Tuning/Broken", 2}}) {
+        SCOPED_TRACE(c.reference);
+        Write("Racers/Walker.prefab.json",
+              std::string(R"({"components": [{"type": "Walker", "m_Tuning": ")") + c.reference + R"("}]})");
+        Write("Game/Roster.prefab.json", R"({"children": [{"prefab": "Racers/Walker"}]})");
+        Resources::SetRoot(m_Root);
+        LogCapture capture;
+        auto* roster = Resources::Load<GameObject>("Game/Roster");
+        ASSERT_NE(roster, nullptr);
+        ASSERT_EQ(roster->transform()->childCount(), 1);
+        const auto* walker = roster->transform()->GetChild(0)->GetComponent<Walker>();
+        ASSERT_NE(walker, nullptr);
+        EXPECT_EQ(walker->m_Tuning.get(), nullptr);
+        EXPECT_EQ(capture.Count(LogLevel::Error), c.errors);
+        EXPECT_EQ(capture.Count(LogLevel::Error, std::string("m_Tuning: missing asset '") + c.reference + "'"), 1);
+    }
 }
 
 TEST_F(ResourcesTest, PrefabThatNestsItselfIsRefusedWithoutCrashing) {

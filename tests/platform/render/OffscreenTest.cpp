@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/debugui/DebugUi.h"
+#include "platform/input/Input.h"
 #include "platform/math/Quat.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/Camera.h"
@@ -236,6 +238,40 @@ TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
     fs::remove(file);
     EXPECT_EQ(picture.width, 200);
     EXPECT_EQ(picture.height, 300);
+}
+
+TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {
+    Engine engine;
+    KeepDriverLoaded();
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    struct FrameCounter : Component {
+        int* frames = nullptr;
+        void Update() override { ++*frames; }
+    };
+    int frames = 0;
+    GameObject::Create("Counter")->AddComponent<FrameCounter>()->frames = &frames;
+    engine.System<Input>().FeedKey(KeyCode::Escape, true);
+    EXPECT_EQ(RunWindow(Offscreen({64, 64}, 50)), 0);
+    EXPECT_EQ(frames, 1);
+}
+
+// Without a display SDL falls back to a driver that shows nothing; a player would wait for a window forever.
+TEST(WindowTest, AWindowWithNoDisplayToShowItOnFailsInOneLine) {
+    Engine engine;
+    KeepDriverLoaded();  // the video system runs on the offscreen driver from here on, as with no display
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = asked ? asked : "";
+    ::unsetenv("SDL_VIDEODRIVER");
+    WindowOptions shown;
+    shown.size = {64, 64};
+    EXPECT_EQ(Window::Open(shown, error), nullptr);
+    if (asked) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    EXPECT_NE(error.find("No display"), std::string::npos) << error;
+    EXPECT_NE(error.find("--offscreen"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
 TEST(WindowTest, ViewShowsAShippedPrefab) {
