@@ -41,6 +41,8 @@ private:
     /// The decision as this bot's reactions and mistakes let it through.
     bool Perceive(bool wanted);
     bool HumanRolls() const;
+    /// The human racer is held in place after a respawn until the next press.
+    bool HumanWaitsForPress() const;
 
     float m_Skill = 1;
     std::minstd_rand m_Random;
