@@ -14,10 +14,12 @@
 
 #include "app/Bot.h"
 #include "app/Courses.h"
+#include "app/DatabaseCheck.h"
 #include "app/RaceRuns.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "game/flow/FSMManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
 #include "game/world/WorldGenerator.h"
@@ -124,6 +126,9 @@ int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int
                                {"phase", fsm ? EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())] : "none"}};
         // −1 when the bot did not get to the finish line.
         if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
+        // The wallet's balance; coins still parked for an end screen count from the next start.
+        const CurrencyManager* wallet = CurrencyManager::Instance();
+        summary["coins"] = wallet ? wallet->CurrencyAmount() : 0;
         summary["errors"] = Debug::ErrorCount();
         std::cout << summary.dump() << "\n";
         return IsGameSceneAssembled() ? 0 : 1;
@@ -139,6 +144,7 @@ int Validate(const SessionOptions& session) {
         if (auto* generator = prefab->GetComponent<WorldGenerator>())
             for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))
                 errors.push_back(std::string(c_WorldGeneratorPrefab) + ": " + shortfall);
+    for (std::string& fault : CheckShippedDatabase()) errors.push_back(std::move(fault));
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {

@@ -2,6 +2,7 @@
 
 #include "app/PlayPrompt.h"
 #include "app/Screens.h"
+#include "framework/structure/FabricTailor.h"
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
@@ -10,6 +11,8 @@
 #include "game/flow/Preload.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/StartManager.h"
+#include "game/meta/CurrencyAdapter.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/meta/SkinManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
@@ -27,6 +30,14 @@ namespace {
 void BuildGameScene() {
     Spawn(c_SunPrefab);
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    // The framework boots its data store and view models here, before any view starts.
+    Spawn(c_TimeManagerPrefab);
+    GameObject::Create("FabricTailor")->AddComponent<QuilloPackages::Tech::Structure::FabricTailor>();
+    if (GameObject* currency = Spawn(c_CurrencyManagerPrefab))
+        if (auto* adapter = currency->GetComponentInChildren<CurrencyAdapter>())
+            adapter->AddListener([wallet = Ref<CurrencyManager>(currency->GetComponent<CurrencyManager>())](auto* viewModel) {
+                if (wallet) wallet->OnCollectibleViewModelInitialized(viewModel);
+            });
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();

@@ -4,8 +4,10 @@
 #include <map>
 
 #include "framework/data/DatabaseParser.h"
+#include "framework/data/JsonHelper.h"
 #include "framework/data/ParsingMasks.h"
 #include "framework/data/SerializationHelper.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace QuilloPackages::Tool::Data {
@@ -20,7 +22,7 @@ std::vector<std::function<void()>> s_OnInitFinishedCallbacks;
 DatabaseInfo ReadInfo() {
     DatabaseInfo info;
     const std::string file = std::string(SerializationHelper::DatabaseInfoResource) + SerializationHelper::jsonExtension;
-    const std::optional<std::string> text = SerializationHelper::ReadResourcesText(file);
+    const std::optional<std::string> text = Tech::JsonHelper::LoadText(Resources::Root() / file);
     if (!text) return info;
     std::string error;
     const std::optional<Json> json = SerializationHelper::Decode(*text, false, error);

@@ -1,7 +1,6 @@
 #include "framework/data/SerializationHelper.h"
 
 #include "framework/data/ParsingMasks.h"
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/io/DataFolder.h"
 
@@ -24,16 +23,6 @@ std::string Encode(const Json& json, bool binary) {
     if (!binary) return json.dump(4, ' ', false, Json::error_handler_t::replace) + "\n";
     const std::vector<std::uint8_t> bytes = Json::to_cbor(json);
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::optional<std::string> ReadResourcesText(const std::string& file) {
-    const std::filesystem::path path = Resources::Root() / file;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    std::string text, error;
-    if (DataFolder::ReadFile(path, text, error)) return text;
-    Debug::LogError(error);
-    return std::nullopt;
 }
 
 }  // namespace QuilloPackages::Tool::Data::SerializationHelper

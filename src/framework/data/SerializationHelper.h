@@ -27,8 +27,6 @@ std::string Extension(int mask);
 /// sets error to one line saying what is wrong.
 std::optional<Json> Decode(const std::string& bytes, bool binary, std::string& error);
 std::string Encode(const Json& json, bool binary);
-/// The text of a resource file (extension included), or none when it does not exist.
-std::optional<std::string> ReadResourcesText(const std::string& file);
 }  // namespace SerializationHelper
 
 }  // namespace QuilloPackages::Tool::Data

@@ -49,6 +49,7 @@ void TimeManager::FixedUpdate() {
     m_TimersToAdd.clear();
     for (Timer* timer : m_TimersToRemove) std::erase(m_Timers, timer);
     m_TimersToRemove.clear();
+    if (m_Timers.empty()) return;
     // A timer's handlers may destroy other timers, which unlists them at once: step a copy, skipping those.
     const std::vector<Timer*> stepping = m_Timers;
     for (Timer* timer : stepping)

@@ -41,7 +41,11 @@ void View::Fade(bool show) {
     gameObject()->SetActive(true);
     m_FadeInfo = FadeInfo(Alpha(), show);
     m_Visibility = show ? Visibility::FadingIn : Visibility::FadingOut;
-    m_Timer->Start(fadingDuration);
+    // A view not bound yet has no fade timer: it takes the new visibility at once.
+    if (m_Timer)
+        m_Timer->Start(fadingDuration);
+    else
+        OnStopped();
 }
 
 void View::OnTicked() {

@@ -7,6 +7,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/NicknamePicker.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/racers/PlayerColorData.h"
 #include "game/world/VictoryLine.h"
 #include "platform/core/Archive.h"
@@ -206,6 +207,8 @@ int PlayerManager::ResolveFinalRanking(int multiplier) {
 }
 
 void PlayerManager::PayParkedReward() {
+    // Parked in the wallet too, so that the end screen can reveal the reward before it enters the balance.
+    if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->AddCurrency(m_ParkedReward, true);
     PublisherSdk::TrackCustomEvent("Currency gain", {{"Amount", m_ParkedReward}});
     m_PaidReward += m_ParkedReward;
     m_ParkedReward = 0;

@@ -8,6 +8,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
@@ -144,6 +145,8 @@ template <class T> Coroutine EndView<T>::AnimatedShow() {
 
     // Without a collect effect in the scene nothing would ever end the wait.
     m_CollectFXWaitFlag = m_SkinShopEnabled && m_BaseCoin * m_Multiplier != 0 && m_CollectFXSubscription.Active();
+    // The reward parked at the end of the race enters the wallet now that the screen has shown it.
+    if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->Refresh();
     co_await WaitForCollectFX();
 }
 

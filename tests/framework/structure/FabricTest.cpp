@@ -153,6 +153,15 @@ TEST_F(FabricTest, ViewBoundBeforeItsViewModelCompletesWhenItIsReady) {
     FabricFacade::Retailer().RemoveViewModel(wallet);
 }
 
+TEST_F(FabricTest, ViewShownBeforeItIsBoundTakesItsVisibilityAtOnce) {
+    GameObject* object = GameObject::Create("Panel");
+    object->SetActive(false);
+    auto* view = object->AddComponent<CanvasView>();
+    view->SetVisibility(true);
+    EXPECT_EQ(view->GetVisibility(), Visibility::Visible);
+    EXPECT_TRUE(object->activeSelf());
+}
+
 TEST_F(FabricTest, CanvasViewFadesOutOverItsDurationAndIgnoresRepeatedRequests) {
     GameObject* object = GameObject::Create("Panel");
     auto* group = object->AddComponent<CanvasGroup>();

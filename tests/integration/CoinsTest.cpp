@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../publisher/TempFolder.h"
+#include "app/Bot.h"
+#include "app/Scenes.h"
+#include "framework/persistence/BinaryPrefs.h"
+#include "game/flow/FSMManager.h"
+#include "game/meta/CurrencyManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/io/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsAutosave.h"
+#include "publisher/PublisherSdk.h"
+
+namespace {
+constexpr int c_MaxRaceFrames = 100 * 60;
+
+/// The shipped game over one data folder, started as a player would start it again and again.
+class CoinsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataFolder::SetCurrent(m_Data.path());
+        PublisherSdk::SetBackend(nullptr);
+        Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    }
+    void TearDown() override {
+        Resources::UnloadAll();
+        PlayerPrefs::Reset();
+        QuilloPackages::Tech::BinaryPrefs::Reset();
+        DataFolder::SetCurrent({});
+    }
+
+    /// One session: the preferences and files are read as at a start; with the bot the race is played to its end.
+    /// Returns the wallet's balance when the session ends.
+    int Session(bool race) {
+        PlayerPrefs::Load(m_Data.path() / "prefs.json");
+        QuilloPackages::Tech::BinaryPrefs::Reset();
+        int balance = -1;
+        {
+            Random::InitState(3);
+            Engine engine;
+            engine.System<PrefsAutosave>();
+            if (race) engine.System<Bot>();
+            RegisterGameScenes(engine);
+            engine.LoadSceneNow(c_LauncherScene);
+            engine.RunFrames(5);
+            for (int frame = 0; race && frame < c_MaxRaceFrames && !Over(); ++frame) engine.RunFrames(1);
+            engine.RunFrames(1);
+            if (const CurrencyManager* wallet = CurrencyManager::Instance()) balance = wallet->CurrencyAmount();
+        }
+        PlayerPrefs::SaveIfDirty();
+        return balance;
+    }
+    static bool Over() {
+        const FSMManager* fsm = FSMManager::Instance();
+        return fsm && (fsm->CurrentPhase() == GamePhase::SUCCESS || fsm->CurrentPhase() == GamePhase::FAILURE);
+    }
+    TempFolder m_Data;
+};
+
+TEST_F(CoinsTest, CoinsARacePaysSurviveARestart) {
+    LogCapture log;
+    EXPECT_EQ(Session(false), 0);
+    const int earned = Session(true);
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(Session(false), earned);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+}  // namespace
