@@ -35,7 +35,8 @@ protected:
         DataFolder::SetCurrent({});
     }
 
-    /// One session: the preferences and files are read as at a start; with the bot the race is played to its end.
+    /// One session: the preferences and files are read as at a start; with the bot the race is played to its end
+    /// and through its end screen.
     /// Returns the wallet's balance when the session ends.
     int Session(bool race) {
         PlayerPrefs::Load(m_Data.path() / "prefs.json");
@@ -50,6 +51,8 @@ protected:
             engine.LoadSceneNow(c_LauncherScene);
             engine.RunFrames(5);
             for (int frame = 0; race && frame < c_MaxRaceFrames && !Over(); ++frame) engine.RunFrames(1);
+            // The end screen credits the parked reward once it has shown it; the bot then goes on.
+            for (int frame = 0; race && frame < c_MaxRaceFrames && Over(); ++frame) engine.RunFrames(1);
             engine.RunFrames(1);
             if (const CurrencyManager* wallet = CurrencyManager::Instance()) balance = wallet->CurrencyAmount();
         }
