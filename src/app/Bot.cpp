@@ -51,11 +51,13 @@ void Bot::BeginFrame() {
     const GamePhase phase = flow->CurrentPhase();
     if (phase == GamePhase::MAIN_MENU) {
         m_RaceStart = -1;
+        if (m_Spend && m_Spender.Spend()) return;
         if (++m_MenuFrames >= c_MenuFrames)
             if (GeneralManager* general = GeneralManager::Instance()) general->PlayGame();
         return;
     }
     m_MenuFrames = 0;
+    m_Spender.Reset();
     TimeTheRace(phase);
     if (TapScreens()) return;
     bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
@@ -154,9 +156,6 @@ bool Bot::WantsToWalk() const {
     const bool floorAhead =
         Physics::Raycast(here + Vec3::forward * c_LookAhead + Vec3::up * c_ProbeHeight, Vec3::down, ahead,
                          Physics::c_Infinity, human->m_WorldLayerMask, QueryTriggerInteraction::Ignore);
-    // Past the finish line with no floor under or ahead, the glide has carried the racer beyond the finish
-    // zone: let go and drop onto what lies below rather than glide on for ever.
-    if (human->HasCrossedFinishLine && !floorUnder && !floorAhead) return false;
     // Walk over gaps and up climbs (walkers jump and glide); roll wherever the course falls away.
     if (!floorUnder || !floorAhead) return true;
     return ahead.point.y > under.point.y - c_RollDrop;

@@ -2,6 +2,7 @@
 #include <deque>
 #include <random>
 
+#include "app/BotSpender.h"
 #include "game/flow/GamePhase.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/math/Types.h"
@@ -18,11 +19,14 @@ class Button;
 /// skills react later and now and then do the wrong thing for a moment.
 class Bot : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Driver; }
     /// Frames the main menu stays up before the bot starts the race.
     static constexpr int c_MenuFrames = 60;
 
     /// How well it plays, 0…1 (1 at first); seed makes its mistakes repeat with the run.
     void SetSkill(float skill, unsigned seed);
+    /// Between races, spend the coins in the upgrade panel and the skin shop before starting.
+    void SetSpending(bool spend) { m_Spend = spend; }
 
     void BeginFrame() override;
 
@@ -40,11 +44,14 @@ private:
     bool WantsToWalk() const;
     /// The decision as this bot's reactions and mistakes let it through.
     bool Perceive(bool wanted);
+    /// Whether the human racer is rolling.
     bool HumanRolls() const;
     /// The human racer is held in place after a respawn until the next press.
     bool HumanWaitsForPress() const;
 
     float m_Skill = 1;
+    bool m_Spend = false;
+    BotSpender m_Spender;
     std::minstd_rand m_Random;
     std::deque<bool> m_Reactions;
     int m_MistakeFrames = 0;

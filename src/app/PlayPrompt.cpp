@@ -32,10 +32,9 @@ void PlayPrompt::Awake() {
     // Over the race's bright courses: a dark rim keeps the white text readable.
     for (Label* label : {m_Title.get(), m_Hint.get()}) label->SetOutline(c_Outline, c_OutlineWidth);
     m_Panel->SetActive(false);
-    m_PhaseToken = FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
 }
-
-void PlayPrompt::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToken); }
 
 void PlayPrompt::OnGamePhaseChanged(GamePhase newPhase) {
     const bool menu = newPhase == GamePhase::MAIN_MENU;

@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/MetaMenu.h"
 #include "app/PlayPrompt.h"
 #include "app/Screens.h"
 #include "framework/structure/FabricTailor.h"
@@ -13,7 +14,6 @@
 #include "game/flow/StartManager.h"
 #include "game/meta/CurrencyAdapter.h"
 #include "game/meta/CurrencyManager.h"
-#include "game/meta/SkinManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/world/FinishZonePlacer.h"
@@ -23,6 +23,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
@@ -51,7 +52,10 @@ void BuildGameScene() {
     Spawn(c_ThemeManagerPrefab);
     // The composer's tuning and pools live in its prefab.
     if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
-    GameObject::Create("SkinManager")->AddComponent<SkinManager>();
+    Spawn(c_SkinManagerPrefab);
+    // Racers look the upgrades up every physics step: the scene always holds them.
+    Spawn(c_IncrementalManagerPrefab);
+    GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
     BuildScreens();
     GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
@@ -83,6 +87,7 @@ bool IsGameSceneAssembled() {
 }
 
 void RegisterGameScenes(Engine& engine) {
+    engine.System<PhysicsWorld>().LoadSettings();
     engine.RegisterScene(c_LauncherScene, "Launcher", [] { GameObject::Create("Preload")->AddComponent<Preload>(); });
     engine.RegisterScene(c_GameScene, "Game", BuildGameScene);
 }

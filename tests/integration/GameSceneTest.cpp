@@ -2,26 +2,35 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 
-#include "../publisher/TempFolder.h"
 #include "app/Bot.h"
+#include "app/MetaMenu.h"
 #include "app/Scenes.h"
+#include "framework/shop/ShopView.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/racers/PlayerController.h"
 #include "game/ui/SuccessView.h"
+#include "game/racers/SkinInfo.h"
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasSystem.h"
@@ -29,9 +38,53 @@
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Watched.h"
+#include "platform/ui/Button.h"
+#include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
+#include "support/TempFolder.h"
 
 namespace {
+/// A whole seeded bot race, summed up in one line per racer, in the roster's ranking when the human racer
+/// crosses the finish line. Speed work must never change what a race does: the summary of a known race is
+/// kept below as it was before any of it, and a race with nobody looking must be the race a window shows.
+constexpr int c_MaxRaceFrames = 100 * 60;
+
+/// Each line: the racer's name, the fixed step it crossed the line on (−1: not yet) and where its body is, to
+/// the millimetre. Watched, the race runs as under a window, with every picture-only step.
+std::string RaceSummary(int seed, int level, bool watched) {
+    PlayerPrefs::SetInt("Level", level);
+    Random::InitRunState(seed);
+    Engine engine;
+    std::optional<Watched> window;
+    if (watched) window.emplace(engine);
+    engine.System<Bot>();
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    std::map<const PlayerController*, long> crossedOn;
+    for (int frame = 0; frame < c_MaxRaceFrames && engine.System<Bot>().raceTime() < 0; ++frame) {
+        engine.RunFrames(1);
+        if (PlayerManager* roster = PlayerManager::Instance())
+            for (const Ref<PlayerController>& racer : roster->Players())
+                if (racer && racer->HasCrossedFinishLine && !crossedOn.contains(racer))
+                    crossedOn[racer] = std::lround(Time::fixedTime() / Time::fixedDeltaTime());
+    }
+    PlayerManager* roster = PlayerManager::Instance();
+    if (!roster) return "no roster";
+    std::ostringstream summary;
+    summary.setf(std::ios::fixed);
+    summary.precision(3);
+    for (const Ref<PlayerController>& racer : roster->Players()) {
+        if (!racer) continue;
+        const auto crossed = crossedOn.find(racer);
+        const Vector3 p = racer->m_Body ? racer->m_Body->position() : racer->transform()->position();
+        summary << racer->Pseudo << " " << (crossed == crossedOn.end() ? -1 : crossed->second) << " " << p.x
+                << " " << p.y << " " << p.z << "\n";
+    }
+    return summary.str();
+}
+
+
 /// The shipped launcher and game scenes, run headless from a seed.
 class GameSceneTest : public ::testing::Test {
 protected:
@@ -42,6 +95,7 @@ protected:
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
     }
     void TearDown() override {
+        Random::Reset();
         Resources::UnloadAll();
         PlayerPrefs::Reset();
         DataFolder::SetCurrent({});
@@ -58,10 +112,19 @@ protected:
 
     /// Starts the game from the launcher, runs it for that many frames and sums up where it got.
     /// With the bot, the run ends early once the bot has crossed the finish line, or, with untilRaceEnd, once
-    /// the race has been decided.
-    static Run Play(int seed, int frames, bool bot = false, bool untilRaceEnd = false) {
+    /// the race has been decided. A cohort, when given, comes from a local publisher as a player in it would have;
+    /// none means no publisher.
+    Run Play(int seed, int frames, bool bot = false, bool untilRaceEnd = false,
+             std::optional<std::string> cohort = std::nullopt) {
         LogCapture capture;
-        Random::InitState(seed);
+        PublisherSdk::SetBackend(nullptr);
+        if (cohort) {
+            LocalPublisherSettings settings;
+            settings.cohort = std::move(cohort);
+            settings.dataFolder = m_Data.path();
+            PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+        }
+        Random::InitRunState(seed);
         Engine engine;
         if (bot) engine.System<Bot>();
         RegisterGameScenes(engine);
@@ -114,11 +177,33 @@ TEST_F(GameSceneTest, StartsIntoTheMainMenuWithACourseAndARacerAndNoErrors) {
 }
 
 TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
-    const Run first = Play(11, 180);
-    const Run second = Play(11, 180);
-    EXPECT_EQ(first.course, second.course);
-    EXPECT_EQ(first.stateHash, second.stateHash);
-    EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
+    struct Case {
+        const char* what;
+        int frames;
+        bool bot;
+        std::optional<std::string> cohort;
+    };
+    // The solo cohort re-seeds the generator after composing each level: the run's seed must carry through.
+    const Case cases[] = {{"the main menu", 180, false, std::nullopt},
+                          {"a whole bot race", 100 * 60, true, std::nullopt},
+                          {"a bot race of the solo cohort", 100 * 60, true, "SoloMode"}};
+    // Each run starts from the same save: a won race levels up, and the next run would play another level.
+    auto fromLevel4 = [&](const Case& c) {
+        PlayerPrefs::Reset();
+        PlayerPrefs::SetInt("Level", 4);
+        return Play(11, c.frames, c.bot, c.bot, c.cohort);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run first = fromLevel4(c);
+        const Run second = fromLevel4(c);
+        EXPECT_FALSE(first.course.empty());
+        EXPECT_EQ(first.course, second.course);
+        EXPECT_EQ(first.stateHash, second.stateHash);
+        EXPECT_EQ(first.raceTime, second.raceTime);
+        EXPECT_EQ(first.phase, second.phase);
+    }
+    EXPECT_NE(Play(12, 180).course, Play(11, 180).course) << "another seed, another course";
 }
 TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItTheEndScreensContinueBringsTheNextMainMenu) {
     Random::InitState(5);
@@ -179,6 +264,20 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
         EXPECT_GE(run.raceTime, c.shortest);
         EXPECT_LE(run.raceTime, c.longest);
         EXPECT_EQ(run.errors, 0);
+    }
+}
+TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
+    // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster.
+    // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
+    const char* const expected =
+        "You 2497 0.000 -30.268 469.894\n"
+        "Bolt -1 -7.000 -28.354 454.387\n"
+        "Ziggy -1 -14.000 -27.461 452.394\n"
+        "Bumble -1 -21.000 -26.823 450.384\n";
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "headless");
+        PlayerPrefs::Reset();
+        EXPECT_EQ(RaceSummary(2, 5, watched), expected);
     }
 }
 
@@ -249,5 +348,48 @@ TEST_F(GameSceneTest, ARacerPassingHighOverTheFinishLineCrossesIt) {
     human->m_RB->SetVelocity({0, 0, 20});
     engine.RunFrames(10);
     EXPECT_TRUE(human->HasCrossedFinishLine);
+}
+/// The collectible id of the skin the human racer wears now.
+int WornSkin() {
+    const PlayerManager* roster = PlayerManager::Instance();
+    const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+    const SkinInfo* skin = human ? human->GetComponent<SkinInfo>() : nullptr;
+    return skin ? skin->m_CollectibleId : -1;
+}
+
+/// The shipped game, 30 frames into its main menu.
+void StartToTheMenu(Engine& engine) {
+    Random::InitState(9);
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    engine.RunFrames(30);
+}
+
+TEST_F(GameSceneTest, ASkinBoughtWithCoinsIsWornAgainAfterARestart) {
+    LogCapture log;
+    int bought = 0;
+    {
+        Engine engine;
+        StartToTheMenu(engine);
+        EXPECT_EQ(WornSkin(), 100) << "a new player wears the default skin";
+        CurrencyManager::Instance()->AddCurrency(600, false);
+        auto* shop = FindObjectOfType<MetaMenu>()->shopView();
+        shop->Open();
+        engine.RunFrames(30);
+        shop->buttonPayment->onClick.Invoke();
+        for (int frame = 0; frame < 600 && shop->RouletteRunning(); ++frame) engine.RunFrames(1);
+        EXPECT_EQ(CurrencyManager::Instance()->PlayerPrefsCurrencyAmount(), 0);
+        shop->Close();
+        engine.RunFrames(30);
+        bought = WornSkin();
+        EXPECT_NE(bought, 100) << "the bought skin is equipped and worn on the menu";
+        EXPECT_GT(bought, 100);
+    }
+    {
+        Engine engine;
+        StartToTheMenu(engine);
+        EXPECT_EQ(WornSkin(), bought);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 }  // namespace

@@ -49,6 +49,7 @@ void GameModeManager::SetGameMode(EGameMode mode) {
         int aiCount = c_DefaultAICount;
         if (Constants::IsABTestSet(Constants::AbTest::c_20AIOnOneLane)) aiCount = c_CrowdAICount;
         else if (Constants::IsABTestSet(Constants::AbTest::c_6AIOnOneLane)) aiCount = c_PackAICount;
+        if (s_AICountOverride >= 0) aiCount = s_AICountOverride;
         m_GameMode = std::make_unique<SimpleRaceMode>(aiCount);
     }
     m_GameMode->Init();

@@ -21,6 +21,9 @@ public:
     /// computer racers in "20AIOnOneLane", 6 in "6AIOnOneLane", else 3.
     void SetGameMode(EGameMode mode);
     void SetGameMode() { SetGameMode(m_CurrentGameMode); }
+    /// When not negative, the computer racers of the simple race in place of the cohort's number: for
+    /// measuring runs only (`sim --ai N`).
+    static inline int s_AICountOverride = -1;
     /// The running mode; null between an ended mode and the next MAIN_MENU.
     AGameMode* GameMode() const { return m_GameMode.get(); }
     /// Whether the running mode is the solo run.

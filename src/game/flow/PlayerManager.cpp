@@ -8,16 +8,23 @@
 #include "game/flow/GameModeManager.h"
 #include "game/flow/NicknamePicker.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/meta/SkinManager.h"
 #include "game/racers/PlayerColorData.h"
 #include "game/world/VictoryLine.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "publisher/PublisherSdk.h"
+
+namespace {
+[[maybe_unused]] const bool c_PlayersInstantiatedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { PlayerManager::OnPlayersInstantiated.Clear(); });
+}  // namespace
 
 void PlayerManager::Visit(Archive& archive) {
     archive.Field("m_DefaultHumanPrefab", m_DefaultHumanPrefab);
@@ -34,12 +41,10 @@ void PlayerManager::Visit(Archive& archive) {
 }
 
 void PlayerManager::Awake() {
-    m_PhaseToken =
-        FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
     m_Players.reserve(size_t(std::max(0, m_AINumber)) + 1);
 }
-
-void PlayerManager::OnDestroySpecific() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToken); }
 
 void PlayerManager::OnGamePhaseChanged(GamePhase newPhase) {
     if (newPhase == GamePhase::GAME) {
@@ -101,11 +106,14 @@ void PlayerManager::Setup() {
 }
 
 void PlayerManager::SpawnHuman(std::optional<size_t> replacing) {
-    if (!m_DefaultHumanPrefab) {
+    const SkinManager* skins = SkinManager::Instance();
+    const PlayerController* skin = skins ? skins->GetCurrentPlayerPrefab() : nullptr;
+    const PlayerController* original = skin ? skin : m_DefaultHumanPrefab.get();
+    if (!original) {
         Debug::LogError("PlayerManager: no human racer template (m_DefaultHumanPrefab)", this);
         return;
     }
-    PlayerController* human = SpawnPlayer(m_DefaultHumanPrefab.get(), 0);
+    PlayerController* human = SpawnPlayer(original, 0);
     if (replacing) m_Players[*replacing] = human;
     else m_Players.push_back(human);
     m_HumanPlayer = human;

@@ -45,17 +45,19 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void TryToJump();
     void OnGamePhaseChanged(GamePhase newPhase);
+    /// The upgrade steps become the racer's levels (upgrade cohort only), and its stats follow.
+    void OnIncrementalLevelChanged();
 
     int m_FeverActivated = 0;
     std::vector<WorldChunk*> m_Chunks;
     int m_CurrentChunkIndex = 0;
     bool m_IsParachuteEndABTest = false;
-    std::uint64_t m_PhaseToken = 0;
-    std::uint64_t m_FeverToken = 0;
-    std::uint64_t m_FeverEffectToken = 0;
+    Subscription m_PhaseSubscription;
+    Subscription m_FeverSubscription;
+    Subscription m_FeverEffectSubscription;
+    Subscription m_LevelIncremented;
 };

@@ -134,12 +134,16 @@ public:
     /// legs have been out m_MinimumLegTime (on real time), and the mode turns ROLL only then; a walk is
     /// immediate and cancels a roll still waiting.
     void ChangeMoveMode(EPlayerMoveMode mode);
-    /// The body is less than 2 m above the floor.
-    bool IsGrounded() const { return m_BodyHeight < 2; }
+    /// Below this height (m) of the body above the floor a racer is on the ground: no downward pull, jumps allowed.
+    static constexpr float c_GroundedHeight = 2;
+    bool IsGrounded() const { return m_BodyHeight < c_GroundedHeight; }
     /// Places the walk target on the floor under the body and turns the body to the floor and the road.
     void ForceUpdateTarget();
     /// Applies the upgrade levels to walking speed and glide (only in the upgrades cohort).
     void RefreshIncrementalStats();
+    /// Factors of the parachute upgrade on the glide's upward force and its lowest vertical speed.
+    float GlideForceMultiplier() const { return m_GlideForceMultiplier; }
+    float GlideMinVelocityMultiplier() const { return m_GlideMinVelocityMultiplier; }
     /// Jumps when not rising: up at m_JumpForce from a forward speed of 4 m/s or more, else a forward hop
     /// at m_JumpWhileBackwardForwardForce. Callers check IsGrounded first.
     void Jump();
@@ -147,6 +151,8 @@ public:
     void SetStartBoost(const Vector3& velocity);
     /// Lifts the vertical speed clamp for this many seconds, so an outside kick is not cut.
     void AppliedExternalForce(float time);
+    /// How long (s) a kick from a booster or a fever bounce keeps the vertical clamp off.
+    static constexpr float c_ExternalForceSeconds = 2;
     /// Factor on jumps and on the vertical clamps.
     void SetJumpModifier(float modifier) { m_JumpModifier = modifier; }
     float jumpModifier() const { return m_JumpModifier; }
@@ -183,7 +189,6 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
-    void OnDestroy() override;
     void Visit(Archive& archive) override;
 
 protected:
@@ -250,7 +255,7 @@ private:
     /// Where a finished racer stays: where it reached its coin zone, or died.
     Vector3 m_HitCurrencyZonePosition{0, 0, 0};
 
-    Event<PlayerController*>::Token m_CurrencyZoneToken = 0;
+    Subscription m_CurrencyZoneSubscription;
 };
 
 template <> struct EnumNames<PlayerController::EPlayerMoveMode> {

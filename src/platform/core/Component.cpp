@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
-Component::~Component() = default;
+Component::~Component() {
+    if (m_Type) ComponentIndex::Remove(*this);
+}
 
 Transform* Component::transform() const { return m_GameObject->transform(); }
 
@@ -45,7 +48,13 @@ void Component::StopAllCoroutines() {
     if (m_CoroutineCount > 0) Engine::Get().coroutines().StopAll(*this);
 }
 
-// Component types
+// Component types and the queries of look-ups
+
+namespace {
+int s_QueryCount = 0;
+}  // namespace
+
+int TypeQuery::Next() { return s_QueryCount++; }
 
 namespace {
 std::map<std::string, const ComponentType*>& Registry() {

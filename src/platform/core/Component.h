@@ -16,6 +16,8 @@ enum ComponentHook : std::uint8_t {
     c_HookFixedUpdate = 1 << 0,
     c_HookUpdate = 1 << 1,
     c_HookLateUpdate = 1 << 2,
+    /// OnBecameVisible or OnBecameInvisible: only these make a renderer's visibility matter to the game.
+    c_HookVisibility = 1 << 3,
 };
 
 /// Base of every behaviour on a game object. Hook order: Awake (first activation, even when disabled),

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/CoroutineScheduler.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
@@ -34,7 +36,7 @@ public:
     Clock& clock() { return m_Clock; }
     CoroutineScheduler& coroutines() { return m_Coroutines; }
 
-    /// Systems are borrowed: each must outlive its registration.
+    /// Systems are borrowed: each must outlive its registration. They run by phase, then in the order added.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
     /// The engine's own instance of a service (physics world, tweens, input), made and added on first
@@ -93,6 +95,7 @@ private:
     CoroutineScheduler m_Coroutines;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> m_OwnedSystems;
     std::vector<EngineSystem*> m_Systems;
+    std::ptrdiff_t m_SystemCursor = -1;  // the system whose hook runs now; −1 between hooks
     struct SceneEntry {
         std::string name;
         SceneBuilder build;
@@ -117,21 +120,22 @@ template <class T> T& Engine::System() {
     return system;
 }
 
-/// The first active object's component of that type in the loaded scenes, or null.
+/// The first component of that type, in creation order, on an object of a loaded scene (active in the
+/// hierarchy unless includeInactive), or null. Never walks the scene.
 template <class T> T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    Engine::Get().ForEachObject([&](GameObject& object) {
-        if (!found && (includeInactive || object.activeInHierarchy())) found = object.GetComponent<T>();
-    });
-    return found;
+    for (Component* component : ComponentIndex::Of(TypeQuery::Of<T>())) {
+        const GameObject& object = *component->gameObject();
+        if (object.scene() && (includeInactive || object.activeInHierarchy())) return As<T>(component);
+    }
+    return nullptr;
 }
 
-/// Every component of that type in the loaded scenes, in hierarchy order.
+/// Every component of that type on objects of the loaded scenes, in creation order.
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> found;
-    Engine::Get().ForEachObject([&](GameObject& object) {
-        if (includeInactive || object.activeInHierarchy())
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
-    });
+    for (Component* component : ComponentIndex::Of(TypeQuery::Of<T>())) {
+        const GameObject& object = *component->gameObject();
+        if (object.scene() && (includeInactive || object.activeInHierarchy())) found.push_back(As<T>(component));
+    }
     return found;
 }

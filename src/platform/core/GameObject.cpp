@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
@@ -12,6 +13,7 @@ GameObject::GameObject(std::string name) {
     transform->m_Started = true;
     m_Transform = transform.get();
     m_Components.push_back(std::move(transform));
+    ComponentIndex::Add(*m_Transform);
 }
 
 GameObject::~GameObject() {
@@ -50,6 +52,8 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     component->m_Type = &type;
     Component* added = component.get();
     m_Components.push_back(std::move(component));
+    ComponentIndex::Add(*added);
+    if (type.hooks & c_HookVisibility) ++m_VisibilityListeners;
     if (m_ActiveInHierarchy) {
         Engine::Get().AwakeComponent(*added);
         if (added->m_Enabled && added->m_Awoken) Engine::Get().EnableComponent(*added);

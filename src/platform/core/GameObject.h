@@ -47,6 +47,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_Children; }
     GameObject* parent() const { return m_Parent; }
+    /// Whether one of its components receives OnBecameVisible / OnBecameInvisible.
+    bool listensForVisibility() const { return m_VisibilityListeners > 0; }
 
 private:
     friend class Engine;
@@ -63,6 +65,7 @@ private:
     Scene* m_Scene = nullptr;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
+    int m_VisibilityListeners = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_PendingDestroy = false;
@@ -70,14 +73,14 @@ private:
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& component : m_Components)
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        if (IsA<T>(*component)) return As<T>(component.get());
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : m_Components)
-        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        if (IsA<T>(*component)) found.push_back(As<T>(component.get()));
     return found;
 }
 
@@ -111,7 +114,7 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     std::vector<T*> found;
     ForEachInChildren(includeInactive, [&](const GameObject& object) {
         for (const auto& component : object.m_Components)
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+            if (IsA<T>(*component)) found.push_back(As<T>(component.get()));
     });
     return found;
 }

@@ -11,6 +11,16 @@ void Transform::Touched() {
     for (const auto& child : gameObject()->children()) child->transform()->Touched();
 }
 
+bool Transform::IsCached(CachedPart part) const {
+    if (m_CachedVersion != m_WorldVersion) {
+        m_CachedVersion = m_WorldVersion;
+        m_CachedParts = 0;
+    }
+    if (m_CachedParts & part) return true;
+    m_CachedParts |= part;
+    return false;
+}
+
 void Transform::SetLocalPosition(const Vector3& position) {
     m_LocalPosition = position;
     Touched();
@@ -35,8 +45,11 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::position() const {
-    const Transform* up = parent();
-    return up ? up->TransformPoint(m_LocalPosition) : m_LocalPosition;
+    if (!IsCached(c_Position)) {
+        const Transform* up = parent();
+        m_WorldPosition = up ? up->TransformPoint(m_LocalPosition) : m_LocalPosition;
+    }
+    return m_WorldPosition;
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -45,8 +58,11 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* up = parent();
-    return up ? up->rotation() * m_LocalRotation : m_LocalRotation;
+    if (!IsCached(c_Rotation)) {
+        const Transform* up = parent();
+        m_WorldRotation = up ? up->rotation() * m_LocalRotation : m_LocalRotation;
+    }
+    return m_WorldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -63,17 +79,23 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 Vector3 Transform::lossyScale() const {
-    const Transform* up = parent();
-    return up ? up->lossyScale() * m_LocalScale : m_LocalScale;
+    if (!IsCached(c_Scale)) {
+        const Transform* up = parent();
+        m_WorldScale = up ? up->lossyScale() * m_LocalScale : m_LocalScale;
+    }
+    return m_WorldScale;
 }
 
 void Transform::SetForward(const Vector3& forward) { SetRotation(Quat::LookRotation(forward)); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                      glm::scale(Matrix4x4(1.f), m_LocalScale);
-    const Transform* up = parent();
-    return up ? up->localToWorldMatrix() * local : local;
+    if (!IsCached(c_Matrix)) {
+        Matrix4x4 local = glm::translate(Matrix4x4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                          glm::scale(Matrix4x4(1.f), m_LocalScale);
+        const Transform* up = parent();
+        m_WorldMatrix = up ? up->localToWorldMatrix() * local : local;
+    }
+    return m_WorldMatrix;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

@@ -66,8 +66,21 @@ public:
 private:
     friend class Engine;
     void Touched();
+    /// Parts of the world pose remembered for the current world version.
+    enum CachedPart : std::uint8_t { c_Position = 1, c_Rotation = 2, c_Scale = 4, c_Matrix = 8 };
+    /// Whether `part` is already remembered for this version; if not, the caller computes it now.
+    bool IsCached(CachedPart part) const;
+
     Vector3 m_LocalPosition{0, 0, 0};
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1, 1, 1};
     std::uint32_t m_WorldVersion = 0;
+    // The world pose, computed as the parent chain gives it and kept until the world version moves on,
+    // so reading a position is a load and a cached value is the very value a fresh computation gives.
+    mutable std::uint32_t m_CachedVersion = ~0u;
+    mutable std::uint8_t m_CachedParts = 0;
+    mutable Vector3 m_WorldPosition{0, 0, 0};
+    mutable Quaternion m_WorldRotation{1, 0, 0, 0};
+    mutable Vector3 m_WorldScale{1, 1, 1};
+    mutable Matrix4x4 m_WorldMatrix{1};
 };

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Archive.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -12,6 +13,7 @@
 #include "platform/legs/LegStepper.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
+#include "platform/render/RenderWorld.h"
 
 REGISTER_COMPONENT(LegSkeleton)
 
@@ -68,6 +70,8 @@ LegStep* LegSkeleton::step() const {
 void LegSkeleton::SetStep(LegStep* step) { m_Step = step; }
 
 void LegSkeleton::LateUpdate() {
+    // The bones only show the legs; nothing reads their pose, so unwatched worlds leave it alone.
+    if (!Engine::Get().System<RenderWorld>().watched()) return;
     LegStep* leg = step();
     if (!m_Valid || !leg || !leg->isActiveAndEnabled() || !m_Bones[0] || !m_Bones[1] || !m_Bones[2]) return;
     // Solving from the rest pose every frame keeps the bones' twist from drifting.

@@ -14,7 +14,7 @@ struct LayerPair {
     void Visit(Archive& archive);
 };
 
-/// The project's physics settings, the "Settings/Physics" asset; the world applies it when it is made.
+/// The project's physics settings, the "Settings/Physics" asset; the world applies it when the game asks at start-up.
 class PhysicsSettings : public ScriptableObject {
 public:
     static constexpr const char* c_ResourcePath = "Settings/Physics";

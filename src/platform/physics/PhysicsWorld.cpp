@@ -1,7 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/FixedJoint.h"
+#include "platform/physics/PhysicsContacts.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -27,51 +26,10 @@ constexpr int c_BodyObject = 2;      // user index of a rigid body
 constexpr float c_Friction = 0.6f;
 constexpr float c_SleepLinearVelocity = 0.1f;
 constexpr float c_SleepAngularVelocity = 0.1f;
-// Casts are cut to the world's bounds grown by this margin, so that unlimited ones keep their precision.
-constexpr float c_WorldMargin = 1;
-// Meshes are hit from their front only; convex shapes by the GJK cast, which lands within a tenth of a
-// millimetre where the default cast is off by millimetres.
-constexpr unsigned c_RayFlags =
-    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 int LayerBit(int layer) { return int(1u << unsigned(layer & 31)); }
 
-std::uint64_t PairKey(int firstSerial, int secondSerial) {
-    return (std::uint64_t(unsigned(firstSerial)) << 32) | unsigned(secondSerial);
-}
-
-/// Calls the hook on every component of the object while the object lives and stays active.
-template <class F> void Notify(GameObject* object, F&& hook) {
-    Ref<GameObject> alive(object);
-    for (size_t i = 0; alive.get() && alive->activeInHierarchy() && i < alive->components().size(); ++i)
-        hook(*alive->components()[i]);
-}
 }  // namespace
-
-struct PhysicsWorld::TouchPoint {
-    std::uint64_t key;
-    Collider* first;  // the one that entered the world first
-    Collider* second;
-    const btPersistentManifold* manifold;
-    int point;
-    bool firstIsBody0;
-    bool trigger;
-};
-
-struct PhysicsWorld::Touch {
-    std::uint64_t key;
-    Ref<Collider> first;
-    Ref<Collider> second;
-    bool trigger;
-};
-
-struct PhysicsWorld::Report {
-    enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit } kind;
-    Ref<Collider> first;
-    Ref<Collider> second;
-    Collision forFirst;
-    Collision forSecond;
-};
 
 struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -79,107 +37,6 @@ struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
         if (!(b->m_collisionFilterGroup & a->m_collisionFilterMask)) return false;
         return PairCollides(*static_cast<const btCollisionObject*>(a->m_clientObject),
                             *static_cast<const btCollisionObject*>(b->m_clientObject));
-    }
-};
-
-/// Collects one hit per collider into the caller's buffer; a full buffer ends the walk.
-struct PhysicsWorld::RayCollector final : btCollisionWorld::RayResultCallback {
-    std::span<RaycastHit> results;
-    int count = 0;
-    int layerMask = 0;
-    bool hitTriggers = true;
-    bool nearestOnly = false;
-    btVector3 from, to;
-    float start = 0, length = 0;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* collider = QueryHit(*result.m_collisionObject, child, layerMask);
-        // A ray that starts inside a collider does not hit it.
-        if (!collider || result.m_hitFraction <= 0) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace
-                               ? result.m_hitNormalLocal
-                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        RaycastHit hit{FromBullet(from.lerp(to, result.m_hitFraction)), FromBullet(normal.normalized()),
-                       start + result.m_hitFraction * length, collider};
-        if (nearestOnly) {
-            results[0] = hit;
-            count = 1;
-            m_collisionObject = result.m_collisionObject;
-            return m_closestHitFraction = result.m_hitFraction;
-        }
-        return Keep(hit);
-    }
-
-    btScalar Keep(const RaycastHit& hit) {
-        for (int i = 0; i < count; ++i)
-            if (results[size_t(i)].collider == hit.collider) {
-                if (hit.distance < results[size_t(i)].distance) results[size_t(i)] = hit;
-                return m_closestHitFraction;
-            }
-        results[size_t(count++)] = hit;
-        if (size_t(count) == results.size()) m_closestHitFraction = 0;
-        return m_closestHitFraction;
-    }
-};
-
-struct PhysicsWorld::SweepCollector final : btCollisionWorld::ConvexResultCallback {
-    std::span<RaycastHit> results;
-    int count = 0;
-    int layerMask = 0;
-    bool hitTriggers = true;
-    Vector3 direction{0, 0, 0};
-    float start = 0, length = 0;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* collider = QueryHit(*result.m_hitCollisionObject, child, layerMask);
-        if (!collider) return m_closestHitFraction;
-        RaycastHit hit{Vector3(0), -direction, 0, collider};
-        if (result.m_hitFraction > 0) {
-            const btMatrix3x3& basis = result.m_hitCollisionObject->getWorldTransform().getBasis();
-            btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal : basis * result.m_hitNormalLocal;
-            hit = {FromBullet(result.m_hitPointLocal), FromBullet(normal.normalized()),
-                   start + result.m_hitFraction * length, collider};
-        }
-        for (int i = 0; i < count; ++i)
-            if (results[size_t(i)].collider == collider) {
-                if (hit.distance < results[size_t(i)].distance) results[size_t(i)] = hit;
-                return m_closestHitFraction;
-            }
-        results[size_t(count++)] = hit;
-        if (size_t(count) == results.size()) m_closestHitFraction = 0;
-        return m_closestHitFraction;
-    }
-};
-
-struct PhysicsWorld::OverlapCollector final : btCollisionWorld::ContactResultCallback {
-    std::span<Collider*> results;
-    int count = 0;
-    int layerMask = 0;
-    bool hitTriggers = true;
-    const btCollisionObject* query = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
-    }
-
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
-                             const btCollisionObjectWrapper* b, int, int indexB) override {
-        if (point.getDistance() > 0 || size_t(count) == results.size()) return 0;
-        bool queryIsA = a->getCollisionObject() == query;
-        Collider* collider = QueryHit(*(queryIsA ? b : a)->getCollisionObject(), queryIsA ? indexB : indexA, layerMask);
-        if (collider && std::find(results.begin(), results.begin() + count, collider) == results.begin() + count)
-            results[size_t(count++)] = collider;
-        return 0;
     }
 };
 
@@ -199,6 +56,9 @@ PhysicsWorld::PhysicsWorld()
     // Static colliders are refreshed when their transforms move; the rest of the time their boxes stand.
     m_World->setForceUpdateAllAabbs(false);
     s_World = this;
+}
+
+void PhysicsWorld::LoadSettings() {
     if (std::filesystem::exists(Resources::Root() / (std::string(PhysicsSettings::c_ResourcePath) + ".asset.json")))
         if (auto* settings = Resources::Load<PhysicsSettings>(PhysicsSettings::c_ResourcePath)) settings->Apply(*this);
 }
@@ -796,116 +656,6 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
-// Contacts
-
-void PhysicsWorld::FindTouches() {
-    m_TouchPoints.clear();
-    for (int i = 0, count = m_Dispatcher->getNumManifolds(); i < count; ++i) {
-        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject& a = *manifold->getBody0();
-        const btCollisionObject& b = *manifold->getBody1();
-        // Solids touch from the moment Bullet keeps a contact point (within its contact threshold, when the
-        // solver starts to act, so the impact speed is still whole); triggers once they overlap.
-        bool trigger = !a.hasContactResponse() || !b.hasContactResponse();
-        for (int j = 0; j < manifold->getNumContacts(); ++j) {
-            const btManifoldPoint& point = manifold->getContactPoint(j);
-            if (trigger && point.getDistance() >= 0) continue;
-            Collider* first = ColliderOf(a, point.m_index0);
-            Collider* second = ColliderOf(b, point.m_index1);
-            if (!first || !second || first == second) continue;
-            bool firstIsBody0 = first->m_Serial < second->m_Serial;
-            if (!firstIsBody0) std::swap(first, second);
-            m_TouchPoints.push_back(
-                {PairKey(first->m_Serial, second->m_Serial), first, second, manifold, j, firstIsBody0, trigger});
-        }
-    }
-    std::stable_sort(m_TouchPoints.begin(), m_TouchPoints.end(),
-                     [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
-
-    m_NextTouching.clear();
-    for (const TouchPoint& point : m_TouchPoints)
-        if (m_NextTouching.empty() || m_NextTouching.back().key != point.key)
-            m_NextTouching.push_back({point.key, point.first, point.second, point.trigger});
-
-    auto velocityOf = [](const Collider& collider) {
-        return collider.m_Body ? collider.m_Body->m_StepVelocity : Vec3::zero;
-    };
-    auto report = [&](Report::Kind kind, const Touch& touch) {
-        Report& added = m_Reports.emplace_back(Report{kind, touch.first, touch.second, {}, {}});
-        if (kind == Report::TriggerEnter || kind == Report::TriggerExit) return;
-        Collider& first = *touch.first;
-        Collider& second = *touch.second;
-        added.forFirst.collider = &second;
-        added.forFirst.rigidbody = second.m_Body;
-        added.forFirst.relativeVelocity = velocityOf(second) - velocityOf(first);
-        added.forSecond.collider = &first;
-        added.forSecond.rigidbody = first.m_Body;
-        added.forSecond.relativeVelocity = -added.forFirst.relativeVelocity;
-        if (kind != Report::CollisionEnter) return;
-        auto range = std::equal_range(m_TouchPoints.begin(), m_TouchPoints.end(), touch.key,
-                                      [](const auto& x, const auto& y) {
-                                          if constexpr (std::is_same_v<std::decay_t<decltype(x)>, TouchPoint>)
-                                              return x.key < y;
-                                          else
-                                              return x < y.key;
-                                      });
-        for (auto it = range.first; it != range.second; ++it) {
-            const btManifoldPoint& point = it->manifold->getContactPoint(it->point);
-            // Bullet's normal points from its second object towards its first.
-            Vector3 towardsFirst = FromBullet(point.m_normalWorldOnB) * (it->firstIsBody0 ? 1.f : -1.f);
-            Vector3 where = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            added.forFirst.contacts.push_back({where, towardsFirst, point.getDistance(), &first, &second});
-            added.forSecond.contacts.push_back({where, -towardsFirst, point.getDistance(), &second, &first});
-        }
-    };
-
-    m_Reports.clear();
-    size_t o = 0, n = 0;
-    while (o < m_Touching.size() || n < m_NextTouching.size()) {
-        const Touch* was = o < m_Touching.size() ? &m_Touching[o] : nullptr;
-        const Touch* now = n < m_NextTouching.size() ? &m_NextTouching[n] : nullptr;
-        if (was && now && was->key == now->key && was->trigger == now->trigger) {
-            ++o, ++n;
-        } else if (was && (!now || was->key <= now->key)) {
-            if (was->first && was->second)
-                report(was->trigger ? Report::TriggerExit : Report::CollisionExit, *was);
-            ++o;
-        } else {
-            report(now->trigger ? Report::TriggerEnter : Report::CollisionEnter, *now);
-            ++n;
-        }
-    }
-    m_Touching.swap(m_NextTouching);
-}
-
-void PhysicsWorld::Deliver() {
-    // Callbacks may destroy or disable colliders; a report whose colliders have left the world is dropped.
-    auto inWorld = [](const Ref<Collider>& collider) { return collider.get() && collider->m_Slot >= 0; };
-    for (size_t i = 0; i < m_Reports.size(); ++i) {
-        Report& report = m_Reports[i];
-        for (int side = 0; side < 2; ++side) {
-            if (!inWorld(report.first) || !inWorld(report.second)) break;
-            Collider* self = side == 0 ? report.first.get() : report.second.get();
-            Collider* other = side == 0 ? report.second.get() : report.first.get();
-            const Collision& collision = side == 0 ? report.forFirst : report.forSecond;
-            GameObject* own = self->gameObject();
-            GameObject* carrier = self->m_Body ? self->m_Body->gameObject() : nullptr;
-            Ref<GameObject> bodyObject(carrier != own ? carrier : nullptr);
-            auto hook = [&](Component& component) {
-                switch (report.kind) {
-                    case Report::TriggerEnter: component.OnTriggerEnter(other); break;
-                    case Report::TriggerExit: component.OnTriggerExit(other); break;
-                    case Report::CollisionEnter: component.OnCollisionEnter(collision); break;
-                    case Report::CollisionExit: component.OnCollisionExit(collision); break;
-                }
-            };
-            Notify(own, hook);
-            if (inWorld(report.first) && inWorld(report.second)) Notify(bodyObject.get(), hook);
-        }
-    }
-    m_Reports.clear();
-}
-
 // Settings
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
@@ -969,123 +719,4 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) cons
     if (!first || !second) return false;
     std::pair<const btCollisionObject*, const btCollisionObject*> key = std::minmax(first, second);
     return std::find(m_IgnoredPairs.begin(), m_IgnoredPairs.end(), key) != m_IgnoredPairs.end();
-}
-
-// Queries
-
-bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
-    return triggers == QueryTriggerInteraction::UseGlobal ? m_QueriesHitTriggers
-                                                          : triggers == QueryTriggerInteraction::Collide;
-}
-
-bool PhysicsWorld::ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float margin,
-                               float& start, float& end) const {
-    btVector3 low, high;
-    m_Broadphase->getBroadphaseAabb(low, high);
-    Vector3 min = FromBullet(low) - Vector3(margin), max = FromBullet(high) + Vector3(margin);
-    start = 0;
-    end = maxDistance;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(direction[axis]) < 1e-12f) {
-            if (origin[axis] < min[axis] || origin[axis] > max[axis]) return false;
-            continue;
-        }
-        float near = (min[axis] - origin[axis]) / direction[axis];
-        float far = (max[axis] - origin[axis]) / direction[axis];
-        if (near > far) std::swap(near, far);
-        start = std::max(start, near);
-        end = std::min(end, far);
-        if (start > end) return false;
-    }
-    return std::isfinite(end);
-}
-
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers) {
-    Flush();
-    if (m_AutoSyncTransforms) SyncTransforms();
-    Vector3 unit = Vec3::Normalized(direction);
-    float start = 0, end = 0;
-    if (unit == Vec3::zero || !(maxDistance > 0) || !ClipToWorld(origin, unit, maxDistance, c_WorldMargin, start, end))
-        return false;
-    RaycastHit nearest;
-    RayCollector collector;
-    collector.nearestOnly = true;
-    collector.results = std::span<RaycastHit>(&nearest, 1);
-    collector.layerMask = layerMask;
-    collector.hitTriggers = HitsTriggers(triggers);
-    collector.from = ToBullet(origin + unit * start);
-    collector.to = ToBullet(origin + unit * end);
-    collector.start = start;
-    collector.length = end - start;
-    collector.m_flags = c_RayFlags;
-    m_World->rayTest(collector.from, collector.to, collector);
-    if (collector.count) hit = nearest;
-    return collector.count > 0;
-}
-
-int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
-                                  float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    Flush();
-    if (m_AutoSyncTransforms) SyncTransforms();
-    Vector3 unit = Vec3::Normalized(direction);
-    float start = 0, end = 0;
-    if (results.empty() || unit == Vec3::zero || !(maxDistance > 0) ||
-        !ClipToWorld(origin, unit, maxDistance, c_WorldMargin, start, end))
-        return 0;
-    RayCollector collector;
-    collector.results = results;
-    collector.layerMask = layerMask;
-    collector.hitTriggers = HitsTriggers(triggers);
-    collector.from = ToBullet(origin + unit * start);
-    collector.to = ToBullet(origin + unit * end);
-    collector.start = start;
-    collector.length = end - start;
-    collector.m_flags = c_RayFlags;
-    m_World->rayTest(collector.from, collector.to, collector);
-    return collector.count;
-}
-
-int PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
-                                     std::span<RaycastHit> results, float maxDistance, int layerMask,
-                                     QueryTriggerInteraction triggers) {
-    if (!(radius > 0)) return RaycastNonAlloc(origin, direction, results, maxDistance, layerMask, triggers);
-    Flush();
-    if (m_AutoSyncTransforms) SyncTransforms();
-    Vector3 unit = Vec3::Normalized(direction);
-    float start = 0, end = 0;
-    if (results.empty() || unit == Vec3::zero || !(maxDistance > 0) ||
-        !ClipToWorld(origin, unit, maxDistance, c_WorldMargin + radius, start, end))
-        return 0;
-    SweepCollector collector;
-    collector.results = results;
-    collector.layerMask = layerMask;
-    collector.hitTriggers = HitsTriggers(triggers);
-    collector.direction = unit;
-    collector.start = start;
-    collector.length = end - start;
-    btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), ToBullet(origin + unit * start));
-    btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * end));
-    m_World->convexSweepTest(&sphere, from, to, collector, 0);
-    return collector.count;
-}
-
-int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                             const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers) {
-    Flush();
-    if (m_AutoSyncTransforms) SyncTransforms();
-    if (results.empty()) return 0;
-    btBoxShape box(ToBullet(glm::abs(halfExtents)));
-    box.setMargin(0);
-    btCollisionObject query;
-    query.setCollisionShape(&box);
-    query.setWorldTransform(ToBullet(center, orientation));
-    OverlapCollector collector;
-    collector.results = results;
-    collector.layerMask = layerMask;
-    collector.hitTriggers = HitsTriggers(triggers);
-    collector.query = &query;
-    m_World->contactTest(&query, collector);
-    return collector.count;
 }

@@ -29,6 +29,7 @@ class Rigidbody;
 /// collider that leaves the world reports no exit. The Physics namespace is the interface the game uses.
 class PhysicsWorld final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Physics; }
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -38,6 +39,9 @@ public:
     static PhysicsWorld& Get();
 
     void FixedStep() override;
+    /// Applies the project's physics settings (gravity, the collision matrix) when the assets hold them; the
+    /// game calls it once at start-up, before its scenes are built. Without it every layer collides.
+    void LoadSettings();
 
     Vector3 gravity() const { return m_Gravity; }
     void SetGravity(const Vector3& gravity);
@@ -69,6 +73,7 @@ private:
     struct TouchPoint;
     struct Report;
     struct PairFilter;
+    template <class Callback> struct FilteredQuery;
     struct RayCollector;
     struct SweepCollector;
     struct OverlapCollector;
@@ -118,6 +123,18 @@ private:
     void FindTouches();
     void Deliver();
 
+    /// The stretch of a cast that lies in the world, as distances along its unit direction.
+    struct CastSpan {
+        Vector3 direction{0, 0, 0};
+        float start = 0, end = 0;
+    };
+    /// Every query starts here: pending registrations carried out and, when asked for, transforms synced.
+    void PrepareQuery();
+    /// PrepareQuery, then the cast's span; false when the cast cannot hit anything.
+    bool PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius,
+                     CastSpan& span);
+    int CastRay(const Vector3& origin, const CastSpan& span, std::span<RaycastHit> results, int layerMask,
+                QueryTriggerInteraction triggers, bool nearestOnly);
     bool ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float margin, float& start,
                      float& end) const;
     bool HitsTriggers(QueryTriggerInteraction triggers) const;

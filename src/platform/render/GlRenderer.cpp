@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <deque>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -28,8 +29,47 @@
 
 namespace {
 
-constexpr const char* c_MeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+/// How a fragment is coloured; the GLSL sees the same numbers under the same names.
+enum class ShadeMode : int {
+    Lit = 0,             // albedo under the sun in flat bands, plus emission
+    Unlit = 1,           // albedo as it is
+    Gradient = 2,        // bottom to top colour over the screen's height
+    EffectTextured = 3,  // particle or trail colour times its material's picture
+    EffectDisc = 4,      // particle colour fading out to the edge of a round disc
+    EffectPlain = 5,     // trail colour as it is
+};
+
+/// Put before every shader's source: the version and the ShadeMode names.
+std::string ShaderPrelude() {
+    return fmt::format("#version 330 core\n"
+                       "const int SHADE_LIT = {};\nconst int SHADE_UNLIT = {};\nconst int SHADE_GRADIENT = {};\n"
+                       "const int SHADE_EFFECT_TEXTURED = {};\nconst int SHADE_EFFECT_DISC = {};\n"
+                       "const int SHADE_EFFECT_PLAIN = {};\n",
+                       int(ShadeMode::Lit), int(ShadeMode::Unlit), int(ShadeMode::Gradient),
+                       int(ShadeMode::EffectTextured), int(ShadeMode::EffectDisc), int(ShadeMode::EffectPlain));
+}
+
+ShadeMode ShadeModeOf(MaterialShader shader) {
+    switch (shader) {
+        case MaterialShader::Unlit: return ShadeMode::Unlit;
+        case MaterialShader::Gradient: return ShadeMode::Gradient;
+        default: return ShadeMode::Lit;
+    }
+}
+
+/// Blending of everything drawn over the opaque scene by its material's mode.
+void UseBlend(BlendMode mode) {
+    if (mode == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+/// One float attribute of the vertex array being built, read from the buffer bound to GL_ARRAY_BUFFER.
+void VertexAttribute(GLuint location, GLint components, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, GLsizei(stride), (void*)offset);
+}
+
+constexpr const char* c_MeshVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in mat4 a_Model;
@@ -44,8 +84,7 @@ void main() {
 }
 )";
 
-constexpr const char* c_MeshFragment = R"(#version 330 core
-in vec3 v_Normal;
+constexpr const char* c_MeshFragment = R"(in vec3 v_Normal;
 in vec2 v_Uv;
 uniform int u_Shader;
 uniform vec4 u_Color;
@@ -60,12 +99,12 @@ uniform float u_ScreenHeight;
 uniform sampler2D u_MainTex;
 out vec4 o_Color;
 void main() {
-    if (u_Shader == 2) {
+    if (u_Shader == SHADE_GRADIENT) {
         o_Color = mix(u_BottomColor, u_TopColor, clamp(gl_FragCoord.y / u_ScreenHeight, 0.0, 1.0));
         return;
     }
     vec4 albedo = u_Color * texture(u_MainTex, v_Uv);
-    if (u_Shader == 1) {
+    if (u_Shader == SHADE_UNLIT) {
         o_Color = albedo;
         return;
     }
@@ -75,8 +114,7 @@ void main() {
 }
 )";
 
-constexpr const char* c_EffectVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+constexpr const char* c_EffectVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
 uniform mat4 u_ViewProjection;
@@ -89,8 +127,7 @@ void main() {
 }
 )";
 
-constexpr const char* c_EffectFragment = R"(#version 330 core
-in vec2 v_Uv;
+constexpr const char* c_EffectFragment = R"(in vec2 v_Uv;
 in vec4 v_Color;
 uniform int u_Mode;
 uniform vec4 u_Color;
@@ -107,8 +144,8 @@ float EyeDepth(float depth) {
 }
 void main() {
     vec4 color = u_Color * v_Color;
-    if (u_Mode == 0) color *= texture(u_MainTex, v_Uv);
-    else if (u_Mode == 1) color.a *= 1.0 - smoothstep(0.5, 1.0, length(v_Uv * 2.0 - 1.0));
+    if (u_Mode == SHADE_EFFECT_TEXTURED) color *= texture(u_MainTex, v_Uv);
+    else if (u_Mode == SHADE_EFFECT_DISC) color.a *= 1.0 - smoothstep(0.5, 1.0, length(v_Uv * 2.0 - 1.0));
     if (u_Soft == 1) {
         float scene = EyeDepth(texture(u_Depth, gl_FragCoord.xy / u_ScreenSize).r);
         color.a *= clamp((scene - EyeDepth(gl_FragCoord.z)) / u_SoftDistance, 0.0, 1.0);
@@ -117,8 +154,7 @@ void main() {
 }
 )";
 
-constexpr const char* c_UiVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_Position;
+constexpr const char* c_UiVertex = R"(layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
 uniform mat4 u_Transform;
@@ -131,17 +167,18 @@ void main() {
 }
 )";
 
-constexpr const char* c_UiFragment = R"(#version 330 core
-in vec2 v_Uv;
+constexpr const char* c_UiFragment = R"(in vec2 v_Uv;
 in vec4 v_Color;
 uniform sampler2D u_Texture;
 out vec4 o_Color;
 void main() { o_Color = v_Color * texture(u_Texture, v_Uv); }
 )";
 
-GLuint Compile(GLenum stage, const char* source, const char* name) {
+GLuint Compile(GLenum stage, const char* body, const char* name) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string prelude = ShaderPrelude();
+    const char* parts[] = {prelude.c_str(), body};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -201,21 +238,28 @@ struct GpuTexture {
     std::int64_t lastUsed = 0;
 };
 
-/// Vertices of particles, trails and canvases, rebuilt every frame.
-struct EffectVertex {
-    Vector3 position;
-    Vector2 uv;
-    Color color;
-};
-
+/// Location of the mesh shader's a_Model.
+constexpr GLuint c_ModelAttribute = 3;
 /// Objects unused for this many frames give their GPU memory back.
 constexpr std::int64_t c_UnusedFrames = 120;
+/// Frames issued but not yet drawn that a new frame may find.
+constexpr size_t c_FramesAhead = 2;
+/// Longest wait for an earlier frame to be drawn; a driver that never signals must not hang the game.
+constexpr GLuint64 c_FrameWaitNanoseconds = 1'000'000'000;
 
 }  // namespace
 
 struct GlRenderer::State {
     Program mesh, effect, ui;
+    // Every instance matrix of a camera goes up in one upload into this buffer, which only grows; each
+    // draw reads its own range of it.
     GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    std::vector<Matrix4x4> instances;
+    // Set when a frame's commands are all issued, newest last: a new frame first waits until the oldest is
+    // drawn, so the rasteriser is never more than c_FramesAhead frames behind and the memory of queued frames
+    // stays bounded, while it may still draw one frame as the game makes the next.
+    std::deque<GLsync> framesIssued;
     GLuint effectVao = 0, effectVertices = 0, effectIndices = 0;
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
     GLuint white = 0, repeatSampler = 0, clampSampler = 0;
@@ -239,6 +283,7 @@ struct GlRenderer::State {
         std::uint32_t subMesh;
         Material* material;
         std::vector<Matrix4x4> models;
+        size_t firstInstance = 0;
     };
     std::vector<Batch> opaque;
     using BatchKey = std::tuple<const Mesh*, std::uint32_t, const Material*>;
@@ -248,9 +293,12 @@ struct GlRenderer::State {
         std::uint32_t subMesh;
         Material* material;
         float distance;
+        size_t instance = 0;
     };
+    size_t skyInstance = 0;
     std::vector<Single> transparent;
     std::vector<const Renderer*> effects;
+    EffectQuads quads;
 
     GpuMesh& Upload(const Mesh& source);
     GLuint Texture(const Texture2D* texture);
@@ -258,7 +306,9 @@ struct GlRenderer::State {
     void Collect(RenderWorld& world, Camera& camera);
     void Background(Camera& camera);
     void BindMaterial(Material* material);
-    void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, const Matrix4x4* models, size_t count);
+    void UploadInstances(Camera& camera);
+    void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, size_t first, size_t count);
+    void WaitForEarlierFrames();
     void DepthPass();
     void DrawEffects();
     void DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4x4& transform);
@@ -278,12 +328,9 @@ GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
     glBindVertexArray(s.effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.effectVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.effectIndices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, color));
+    VertexAttribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+    VertexAttribute(1, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
+    VertexAttribute(2, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
 
     glGenVertexArrays(1, &s.uiVao);
     glGenBuffers(1, &s.uiVertices);
@@ -291,12 +338,9 @@ GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIndices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    VertexAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    VertexAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+    VertexAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -332,6 +376,7 @@ GlRenderer::~GlRenderer() {
     GLuint samplers[] = {s.repeatSampler, s.clampSampler};
     glDeleteSamplers(2, samplers);
     glDeleteTextures(1, &s.white);
+    for (GLsync issued : s.framesIssued) glDeleteSync(issued);
     if (s.depthFramebuffer) {
         glDeleteFramebuffers(1, &s.depthFramebuffer);
         glDeleteTextures(1, &s.depthTexture);
@@ -377,15 +422,13 @@ GpuMesh& GlRenderer::State::Upload(const Mesh& source) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(source.indices().size() * sizeof(std::uint32_t)),
                  source.indices().data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+    VertexAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    VertexAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    VertexAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    // The model matrix, one per instance, four columns from the instance buffer; DrawInstances points them.
     for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(3 + column);
-        glVertexAttribDivisor(3 + column, 1);
+        glEnableVertexAttribArray(c_ModelAttribute + column);
+        glVertexAttribDivisor(c_ModelAttribute + column, 1);
     }
     glBindVertexArray(0);
     return gpu;
@@ -423,8 +466,17 @@ void GlRenderer::State::Sweep() {
     });
 }
 
+void GlRenderer::State::WaitForEarlierFrames() {
+    while (framesIssued.size() >= c_FramesAhead) {
+        glClientWaitSync(framesIssued.front(), GL_SYNC_FLUSH_COMMANDS_BIT, c_FrameWaitNanoseconds);
+        glDeleteSync(framesIssued.front());
+        framesIssued.pop_front();
+    }
+}
+
 void GlRenderer::Draw(RenderWorld& world) {
     State& s = *m_State;
+    s.WaitForEarlierFrames();
     ++s.frame;
     s.drawCalls = 0;
     Vector2Int size = Screen::size();
@@ -452,6 +504,7 @@ void GlRenderer::Draw(RenderWorld& world) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     s.Sweep();
+    s.framesIssued.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
 }
 
 void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera) {
@@ -466,8 +519,9 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     Color light = sun ? sun->m_Color * sun->m_Intensity : Color::black;
     lightColor = {light.r, light.g, light.b};
 
-    Background(camera);
     Collect(world, camera);
+    UploadInstances(camera);
+    Background(camera);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -483,16 +537,15 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     glDepthMask(GL_TRUE);
     for (const Batch& batch : opaque) {
         BindMaterial(batch.material);
-        DrawInstances(*batch.mesh, batch.subMesh, batch.models.data(), batch.models.size());
+        DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.models.size());
     }
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const Single& single : transparent) {
-        if (single.material->m_Blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        UseBlend(single.material->m_Blend);
         BindMaterial(single.material);
-        DrawInstances(single.renderer->mesh(), single.subMesh, &single.renderer->localToWorld(), 1);
+        DrawInstances(single.renderer->mesh(), single.subMesh, single.instance, 1);
     }
     DrawEffects();
 
@@ -529,8 +582,7 @@ void GlRenderer::State::Background(Camera& camera) {
     glUseProgram(mesh.id);
     mesh.Set("u_ViewProjection", Matrix4x4(1.f));
     BindMaterial(sky);
-    Matrix4x4 cover = glm::scale(Matrix4x4(1.f), Vector3(2.f, 2.f, 1.f));
-    DrawInstances(*Mesh::Primitive(PrimitiveType::Quad), 0, &cover, 1);
+    DrawInstances(*Mesh::Primitive(PrimitiveType::Quad), 0, skyInstance, 1);
 }
 
 void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
@@ -568,10 +620,7 @@ void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
 }
 
 void GlRenderer::State::BindMaterial(Material* material) {
-    int shader = material->shader() == MaterialShader::Unlit      ? 1
-                 : material->shader() == MaterialShader::Gradient ? 2
-                                                                   : 0;
-    mesh.Set("u_Shader", shader);
+    mesh.Set("u_Shader", int(ShadeModeOf(material->shader())));
     mesh.Set("u_Color", material->GetColor("_Color"));
     mesh.Set("u_Emission", material->GetColor("_EmissionColor"));
     mesh.Set("u_TopColor", material->GetColor("_TopColor"));
@@ -588,16 +637,36 @@ void GlRenderer::State::BindMaterial(Material* material) {
     mesh.Set("u_MainTex", 0);
 }
 
-void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh, const Matrix4x4* models,
-                                      size_t count) {
+void GlRenderer::State::UploadInstances(Camera& camera) {
+    instances.clear();
+    // The sky's quad stretched over the whole of clip space.
+    skyInstance = instances.size();
+    if (camera.m_ClearFlags == CameraClearFlags::Skybox) instances.push_back(glm::scale(Matrix4x4(1.f), Vector3(2.f, 2.f, 1.f)));
+    for (Batch& batch : opaque) {
+        batch.firstInstance = instances.size();
+        instances.insert(instances.end(), batch.models.begin(), batch.models.end());
+    }
+    for (Single& single : transparent) {
+        single.instance = instances.size();
+        instances.push_back(single.renderer->localToWorld());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t bytes = instances.size() * sizeof(Matrix4x4);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh, size_t first, size_t count) {
     if (count == 0 || subMesh >= source.subMeshes().size()) return;
     GpuMesh& gpu = Upload(source);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Matrix4x4)), models, GL_STREAM_DRAW);
     for (GLuint column = 0; column < 4; ++column)
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                              (void*)(sizeof(Vector4) * column));
+        glVertexAttribPointer(c_ModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                              (void*)(sizeof(Matrix4x4) * first + sizeof(Vector4) * column));
     const SubMesh& range = source.subMeshes()[subMesh];
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
                             (void*)(size_t(range.firstIndex) * sizeof(std::uint32_t)), GLsizei(count));
@@ -628,7 +697,7 @@ void GlRenderer::State::DepthPass() {
     mesh.Set("u_ViewProjection", viewProjection);
     for (const Batch& batch : opaque) {
         BindMaterial(batch.material);
-        DrawInstances(*batch.mesh, batch.subMesh, batch.models.data(), batch.models.size());
+        DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.models.size());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     depthTextureReady = true;
@@ -650,77 +719,34 @@ void GlRenderer::State::DrawEffects() {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(effectVao);
 
-    std::vector<EffectVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    auto quad = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,
-                    const Color& cb, float va, float vb) {
-        auto base = std::uint32_t(vertices.size());
-        vertices.push_back({a, {0, va}, ca});
-        vertices.push_back({b, {1, va}, ca});
-        vertices.push_back({c, {1, vb}, cb});
-        vertices.push_back({d, {0, vb}, cb});
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    };
     float now = Time::time();
     for (const Renderer* renderer : effects) {
-        vertices.clear();
-        indices.clear();
-        int mode = 2;
+        quads.Clear();
+        ShadeMode mode = ShadeMode::EffectPlain;
         if (renderer->kind() == RendererKind::Particles) {
-            const auto& system = static_cast<const ParticleSystem&>(*renderer);
-            bool local = system.main().simulationSpace == ParticleSystemSimulationSpace::Local;
-            for (const Particle& particle : system.particles()) {
-                float life = particle.age / particle.lifetime;
-                const AnimationCurve& sizeCurve = system.main().sizeOverLifetime;
-                float scale = sizeCurve.length() ? sizeCurve.Evaluate(life) : 1.f;
-                float half = particle.size * scale * 0.5f;
-                Color color = particle.color * system.main().colorOverLifetime.Evaluate(life);
-                Vector3 centre = local ? system.transform()->TransformPoint(particle.position) : particle.position;
-                Vector3 r = cameraRight * half, u = cameraUp * half;
-                quad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, color, color, 0.f, 1.f);
-            }
-            mode = 1;
+            static_cast<const ParticleSystem&>(*renderer).BuildQuads(cameraRight, cameraUp, quads);
+            mode = ShadeMode::EffectDisc;
         } else {
-            const auto& trail = static_cast<const TrailRenderer&>(*renderer);
-            const auto& points = trail.points();
-            for (size_t i = 0; i + 1 < points.size(); ++i) {
-                auto side = [&](size_t at, float& t) {
-                    t = Mathf::Clamp01((now - points[at].time) / std::max(trail.m_Time, 1e-3f));
-                    Vector3 along = points[std::min(at + 1, points.size() - 1)].position -
-                                    points[at > 0 ? at - 1 : 0].position;
-                    Vector3 across = glm::cross(along, cameraPosition - points[at].position);
-                    float length = glm::length(across);
-                    float width = Mathf::Lerp(trail.m_StartWidth, trail.m_EndWidth, t);
-                    return length > 1e-6f ? across / length * (width * 0.5f) : Vector3(0);
-                };
-                float ta = 0, tb = 0;
-                Vector3 sa = side(i, ta), sb = side(i + 1, tb);
-                Color ca = Color::Lerp(trail.m_StartColor, trail.m_EndColor, ta);
-                Color cb = Color::Lerp(trail.m_StartColor, trail.m_EndColor, tb);
-                const Vector3 &pa = points[i].position, &pb = points[i + 1].position;
-                quad(pa - sa, pa + sa, pb + sb, pb - sb, ca, cb, ta, tb);
-            }
+            static_cast<const TrailRenderer&>(*renderer).BuildQuads(cameraPosition, now, quads);
         }
-        if (indices.empty()) continue;
+        if (quads.indices.empty()) continue;
         Material* material = renderer->sharedMaterial();
-        BlendMode blend = material ? material->m_Blend : BlendMode::Additive;
-        if (blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        UseBlend(material ? material->m_Blend : BlendMode::Additive);
         const Texture2D* picture = material ? material->GetTexture("_MainTex") : nullptr;
-        if (picture) mode = 0;
+        if (picture) mode = ShadeMode::EffectTextured;
         glBindTexture(GL_TEXTURE_2D, Texture(picture));
-        effect.Set("u_Mode", mode);
+        effect.Set("u_Mode", int(mode));
         effect.Set("u_Color", material ? material->GetColor("_Color") : Color::white);
         float soft = material ? material->GetFloat("_SoftDistance", 0.f) : 0.f;
         effect.Set("u_Soft", depthTextureReady && soft > 0.f ? 1 : 0);
         effect.Set("u_SoftDistance", std::max(soft, 1e-3f));
         // The array buffer binding is not part of the vertex array's state.
         glBindBuffer(GL_ARRAY_BUFFER, effectVertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(EffectVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.vertices.size() * sizeof(EffectVertex)),
+                     quads.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.indices.size() * sizeof(std::uint32_t)),
+                     quads.indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(quads.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
     }
     glEnable(GL_CULL_FACE);

@@ -7,12 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Physics.h"
 
 REGISTER_COMPONENT(ParticleSystem)
-
-namespace {
-constexpr float c_Gravity = 9.81f;
-}
 
 void ParticleBurst::Visit(Archive& archive) {
     archive.Field("time", time);
@@ -148,7 +145,7 @@ void ParticleSystem::EmitBursts(float from, float to) {
 
 void ParticleSystem::Simulate(float deltaTime) {
     // Age and move what is alive first, so particles born this step start fresh.
-    Vector3 gravity(0.f, -c_Gravity * m_Main.gravityModifier, 0.f);
+    Vector3 gravity = Physics::gravity() * m_Main.gravityModifier;
     if (m_Main.simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = transform()->InverseTransformDirection(gravity);
     for (Particle& particle : m_Particles) {
@@ -192,4 +189,18 @@ Bounds ParticleSystem::bounds() const {
     }
     box.extents += Vector3(largest * 0.5f);
     return box;
+}
+
+void ParticleSystem::BuildQuads(const Vector3& cameraRight, const Vector3& cameraUp, EffectQuads& quads) const {
+    const bool local = m_Main.simulationSpace == ParticleSystemSimulationSpace::Local;
+    const AnimationCurve& sizeCurve = m_Main.sizeOverLifetime;
+    for (const Particle& particle : m_Particles) {
+        const float life = particle.age / particle.lifetime;
+        const float scale = sizeCurve.length() ? sizeCurve.Evaluate(life) : 1.f;
+        const float half = particle.size * scale * 0.5f;
+        const Color color = particle.color * m_Main.colorOverLifetime.Evaluate(life);
+        const Vector3 centre = local ? transform()->TransformPoint(particle.position) : particle.position;
+        const Vector3 r = cameraRight * half, u = cameraUp * half;
+        quads.Add(centre - r - u, centre + r - u, centre + r + u, centre - r + u, color, color, 0.f, 1.f);
+    }
 }

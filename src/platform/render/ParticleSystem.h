@@ -8,6 +8,7 @@
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Gradient.h"
+#include "platform/render/EffectQuads.h"
 #include "platform/render/Renderer.h"
 
 /// Where live particles are kept: moving with the system's object, or left behind in the world.
@@ -126,6 +127,9 @@ public:
 
     /// One step of the simulation; the render world calls it once per frame with the scaled frame time.
     void Simulate(float deltaTime);
+    /// Appends a quad per live particle facing a camera with these world right and up directions, sized and
+    /// coloured by the particle's age.
+    void BuildQuads(const Vector3& cameraRight, const Vector3& cameraUp, EffectQuads& quads) const;
 
 private:
     template <class F> void ForSelfAndChildren(bool withChildren, F&& action);

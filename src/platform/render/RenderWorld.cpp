@@ -20,10 +20,16 @@ void RenderWorld::Add(Camera* camera) { AddOnce(m_Cameras, camera); }
 void RenderWorld::Remove(Camera* camera) { std::erase(m_Cameras, camera); }
 void RenderWorld::Add(Light* light) { AddOnce(m_Lights, light); }
 void RenderWorld::Remove(Light* light) { std::erase(m_Lights, light); }
-void RenderWorld::Add(Renderer* renderer) { AddOnce(m_Renderers, renderer); }
+void RenderWorld::Add(Renderer* renderer) {
+    AddOnce(m_Renderers, renderer);
+    if (renderer->kind() == RendererKind::Particles) AddOnce(m_ParticleSystems, static_cast<ParticleSystem*>(renderer));
+    if (renderer->kind() == RendererKind::Trail) AddOnce(m_Trails, static_cast<TrailRenderer*>(renderer));
+}
 
 void RenderWorld::Remove(Renderer* renderer) {
     std::erase(m_Renderers, renderer);
+    if (renderer->kind() == RendererKind::Particles) std::erase(m_ParticleSystems, static_cast<ParticleSystem*>(renderer));
+    if (renderer->kind() == RendererKind::Trail) std::erase(m_Trails, static_cast<TrailRenderer*>(renderer));
     if (renderer->m_Visible) {
         renderer->m_Visible = false;
         Notify(*renderer, false);
@@ -37,13 +43,8 @@ std::vector<Camera*> RenderWorld::camerasInDrawOrder() const {
 }
 
 void RenderWorld::AfterLateUpdate() {
-    for (size_t i = 0; i < m_Renderers.size(); ++i) {
-        Renderer* renderer = m_Renderers[i];
-        if (renderer->kind() == RendererKind::Particles)
-            static_cast<ParticleSystem*>(renderer)->Simulate(Time::deltaTime());
-        else if (renderer->kind() == RendererKind::Trail)
-            static_cast<TrailRenderer*>(renderer)->Simulate();
-    }
+    for (ParticleSystem* system : m_ParticleSystems) system->Simulate(Time::deltaTime());
+    for (TrailRenderer* trail : m_Trails) trail->Simulate();
     UpdateVisibility();
 }
 
@@ -62,7 +63,9 @@ void RenderWorld::UpdateVisibility() {
 
     // Decide first, tell afterwards: a callback may enable, disable or destroy renderers.
     std::vector<Ref<Renderer>> changed;
+    const bool everyRenderer = watched();
     for (Renderer* renderer : m_Renderers) {
+        if (!everyRenderer && !renderer->gameObject()->listensForVisibility()) continue;
         bool visible = false;
         if (!views.empty()) {
             Bounds box = renderer->bounds();

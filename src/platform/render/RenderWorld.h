@@ -20,15 +20,20 @@ public:
 
 /// The engine's render world (`Engine::Get().System<RenderWorld>()`): the enabled cameras, lights
 /// and renderers in the order they were enabled. After LateUpdate it advances particles and trails
-/// and works out visibility, with or without a window; it draws only when a backend is attached.
+/// and works out visibility, with or without a window (without one, only for renderers whose callbacks someone
+/// receives); it draws only when a backend is attached.
 class RenderWorld final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Render; }
     void AfterLateUpdate() override;
     void Render() override;
 
     /// Borrowed until detached (null); the window attaches its renderer while it is open.
     void SetBackend(RenderBackend* backend) { m_Backend = backend; }
     RenderBackend* backend() const { return m_Backend; }
+    /// Whether pictures are drawn from this world. When not, work that only a picture shows (bone poses,
+    /// the visibility of renderers no component listens to) is skipped; nothing the game reads changes.
+    bool watched() const { return m_Backend != nullptr; }
     /// The canvases drawn with the scene (world space) and over it (screen space); borrowed until
     /// replaced or cleared with null.
     void SetUiDrawSource(UiDrawSource* source) { m_UiSource = source; }
@@ -58,6 +63,9 @@ private:
     std::vector<Camera*> m_Cameras;
     std::vector<Light*> m_Lights;
     std::vector<Renderer*> m_Renderers;
+    // The renderers that move on by themselves every frame, also in m_Renderers.
+    std::vector<ParticleSystem*> m_ParticleSystems;
+    std::vector<TrailRenderer*> m_Trails;
     RenderBackend* m_Backend = nullptr;
     UiDrawSource* m_UiSource = nullptr;
 };

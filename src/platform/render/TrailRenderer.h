@@ -2,6 +2,7 @@
 #include <deque>
 
 #include "platform/core/Color.h"
+#include "platform/render/EffectQuads.h"
 #include "platform/render/Renderer.h"
 
 /// A ribbon left behind by a moving object: a point is dropped whenever the object has moved
@@ -42,6 +43,9 @@ public:
 
     /// One step: drops and expires points; the render world calls it once per frame.
     void Simulate();
+    /// Appends a quad per segment, turned across the line of sight from the camera at `cameraPosition`,
+    /// narrowing and fading from start to end by each point's age at game time `now`.
+    void BuildQuads(const Vector3& cameraPosition, float now, EffectQuads& quads) const;
 
 private:
     std::deque<Point> m_Points;

@@ -23,7 +23,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 /// A roster over bare racers (a controller and a body child, nothing that moves), with a game mode manager,
@@ -35,6 +35,7 @@ protected:
         PublisherSdk::SetBackend(nullptr);
         PlayerPrefs::Reset();
         PlayerController::s_MovementType = PlayerController::EMovementType::GLIDE_HEAVY;
+        GameModeManager::s_AICountOverride = -1;
     }
 
     void Build(std::optional<std::string> cohort = std::nullopt) {
@@ -92,13 +93,14 @@ protected:
 TEST_F(PlayerManagerTest, SetupSpawnsTheHumanAndTheModesComputerRacersWithCycledColoursAndDistinctNames) {
     Build();
     std::vector<PlayerController*> announced;
-    auto token = PlayerManager::OnPlayersInstantiated.Add([&](const std::vector<Ref<PlayerController>>& players) {
-        for (PlayerController* racer : players) announced.push_back(racer);
-    });
+    Subscription token =
+        PlayerManager::OnPlayersInstantiated.Subscribe([&](const std::vector<Ref<PlayerController>>& players) {
+            for (PlayerController* racer : players) announced.push_back(racer);
+        });
     int humans = 0;
-    m_Roster->onHumanPlayerInstantiated.Add([&](PlayerController*) { ++humans; });
+    Subscription countHumans = m_Roster->onHumanPlayerInstantiated.Subscribe([&](PlayerController*) { ++humans; });
     m_Roster->Setup();
-    PlayerManager::OnPlayersInstantiated.Remove(token);
+    token.Reset();
 
     const auto& players = m_Roster->Players();
     ASSERT_EQ(players.size(), 4u);
@@ -157,6 +159,21 @@ TEST_F(PlayerManagerTest, SoloRunSpawnsTheHumanAlone) {
     m_Roster->Setup();
     ASSERT_EQ(m_Roster->Players().size(), 1u);
     EXPECT_EQ(m_Roster->Players()[0].get(), m_Roster->HumanPlayer());
+}
+
+TEST_F(PlayerManagerTest, AMeasuringRunsComputerRacerCountReplacesTheModesButNotTheSoloRun) {
+    struct Case {
+        std::optional<std::string> cohort;
+        size_t racers;  // human included
+    };
+    GameModeManager::s_AICountOverride = 4;
+    for (const Case& c : {Case{std::nullopt, 5}, Case{"SoloMode", 1}}) {
+        SCOPED_TRACE(c.cohort.value_or("simple"));
+        Build(c.cohort);
+        m_Roster->Setup();
+        EXPECT_EQ(m_Roster->Players().size(), c.racers);
+        m_Engine.reset();
+    }
 }
 
 TEST_F(PlayerManagerTest, RankingRunsEveryFrameOfTheRaceAndKeepsTheRankOfFinishers) {

@@ -5,7 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "publisher/LocalPublisherBackend.h"
-#include "publisher/RecordingPresenter.h"
+#include "support/RecordingPresenter.h"
 
 namespace {
 /// The shipped offer panel (5 s countdown, 1 s at "0"), offered by a test with counted outcomes.

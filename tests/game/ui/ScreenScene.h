@@ -11,7 +11,7 @@ class ScreenScene : public FlowScene {
 protected:
     /// A fresh scene each call: the previous one (its engine and phase recorder) goes first.
     void StartWithScreens(std::optional<std::string> cohort = std::nullopt) {
-        FSMManager::onGamePhaseChanged.Remove(m_RecorderToken);
+        m_RecorderSubscription.Reset();
         m_Engine.reset();
         PlayerPrefs::Reset();
         Build(std::move(cohort));

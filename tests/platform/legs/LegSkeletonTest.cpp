@@ -8,6 +8,7 @@
 #include "platform/legs/LegStepper.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
+#include "platform/render/Watched.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ protected:
     }
 
     Engine m_Engine;
+    Watched m_Watched{m_Engine};  // so the bones are posed, as under a window
     LegStepper* m_Stepper = nullptr;
     LegStep* m_Step = nullptr;
     LegSkeleton* m_Skeleton = nullptr;

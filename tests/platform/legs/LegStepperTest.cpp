@@ -16,6 +16,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Watched.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ protected:
     float FloorUnder(const Vector3& point) const { return m_Floor(point.x, point.z); }
 
     Engine m_Engine;
+    Watched m_Watched{m_Engine};  // so the bones are posed, as under a window
     Height m_Floor = c_Plane;
     Transform* m_Target = nullptr;
 };

@@ -1,4 +1,9 @@
+#include <filesystem>
+#include <fstream>
+
+#include "support/TempFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -151,6 +156,20 @@ TEST_F(ContactTest, SettingsAssetAppliesGravityAndTheMatrixAndNamesUnknownLayers
     auto* body = AddBall("Ball", Vector3(0, 10, 0))->GetComponent<Rigidbody>();
     Step(50);
     EXPECT_NEAR(body->velocity().y, -2, 1e-3f);
+}
+
+TEST_F(ContactTest, SettingsAssetIsAppliedWhenLoadedAtStartUpOnly) {
+    TempFolder assets;
+    std::filesystem::create_directories(assets.path() / "Settings");
+    std::ofstream(assets.path() / "Settings" / "Physics.asset.json")
+        << R"({"type": "PhysicsSettings", "m_Gravity": [0, -2, 0]})";
+    const std::filesystem::path shipped = Resources::Root();
+    Resources::SetRoot(assets.path());
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0)) << "a new world keeps its defaults";
+    PhysicsWorld::Get().LoadSettings();
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -2, 0));
+    Resources::UnloadAll();
+    Resources::SetRoot(shipped);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -17,6 +18,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/Watched.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,9 @@ struct PrimitiveCase {
     Vector3 size;
     bool convex;  // closed and convex: every face must point away from the inside
 };
+
+std::string PrimitiveName(PrimitiveType type) { return std::string(EnumNames<PrimitiveType>::names[size_t(type)]); }
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << PrimitiveName(c.type); }
 
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -66,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest,
                                            PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, true},
                                            PrimitiveCase{PrimitiveType::Wedge, {1, 1, 1}, true},
                                            PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}, false},
-                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}, false}));
+                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}, false}),
+                         [](const auto& info) { return PrimitiveName(info.param.type); });
 
 TEST(PrimitiveTest, FlatShapesFaceTheirDocumentedWay) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->vertices()[0].normal, Vector3(0, 1, 0));
@@ -171,6 +177,7 @@ protected:
         return object->AddComponent<Camera>();
     }
     Engine m_Engine;
+    Watched m_Watched{m_Engine};  // every renderer's visibility, as under a window
 };
 
 TEST_F(RenderWorldTest, SharedMaterialChangeReachesEveryRenderer) {
@@ -292,6 +299,37 @@ TEST_F(RenderWorldTest, CullingMaskHidesLayersFromVisibility) {
     m_Engine.RunFrames(1);
     EXPECT_FALSE(hidden->GetComponent<MeshRenderer>()->isVisible());
     EXPECT_TRUE(seen->GetComponent<MeshRenderer>()->isVisible());
+}
+
+// With no picture drawn, only renderers whose objects listen for visibility are tested, and their callbacks
+// come exactly as under a window.
+TEST(UnwatchedRenderWorldTest, TellsListenersAsAWindowWouldAndSkipsTheRest) {
+    struct Counter : Component {
+        int visible = 0;
+        void OnBecameVisible() override { ++visible; }
+    };
+    Engine engine;
+    engine.RegisterScene(0, "Test", [] {});
+    engine.LoadSceneNow(0);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto box = [](const char* name) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetPosition({0, 0, 10});
+        return object->AddComponent<MeshRenderer>();
+    };
+    MeshRenderer* listened = box("listened");
+    Counter* counter = listened->gameObject()->AddComponent<Counter>();
+    MeshRenderer* quiet = box("quiet");
+    engine.RunFrames(1);
+    EXPECT_EQ(counter->visible, 1);
+    EXPECT_TRUE(listened->isVisible());
+    EXPECT_FALSE(quiet->isVisible()) << "nobody listens and nobody looks";
+    {
+        Watched window(engine);
+        engine.RunFrames(1);
+        EXPECT_TRUE(quiet->isVisible());
+    }
+    EXPECT_EQ(counter->visible, 1);
 }
 
 TEST_F(RenderWorldTest, DestroyingAVisibleRendererTellsItsObject) {
@@ -457,6 +495,34 @@ TEST_F(RenderWorldTest, TrailDropsPointsAndForgetsOldOnes) {
     trail->SetEmitting(true);
     m_Engine.RunFrames(1);
     EXPECT_EQ(trail->positionCount(), 1);
+}
+
+TEST_F(RenderWorldTest, EffectsBuildCameraFacingQuads) {
+    GameObject* object = GameObject::Create("Racer");
+    auto* trail = object->AddComponent<TrailRenderer>();
+    trail->m_MinVertexDistance = 0.5f;
+    trail->m_StartWidth = trail->m_EndWidth = 2.f;
+    for (int i = 0; i < 3; ++i) {
+        object->transform()->Translate({0, 0, 1.f});
+        m_Engine.RunFrames(1);
+    }
+    EffectQuads quads;
+    trail->BuildQuads({0, 10, 0}, Time::time(), quads);  // seen from above: the width lies along X
+    ASSERT_EQ(quads.vertices.size(), 4u * size_t(trail->positionCount() - 1));
+    EXPECT_EQ(quads.indices.size(), 6u * size_t(trail->positionCount() - 1));
+    EXPECT_NEAR(std::abs(quads.vertices[0].position.x - quads.vertices[1].position.x), 2.f, 1e-4f);
+    EXPECT_NEAR(quads.vertices[0].position.z, quads.vertices[1].position.z, 1e-4f);
+
+    auto* system = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    system->main().startSize = {0.5f, 0.5f};
+    system->Emit(2);
+    quads.Clear();
+    system->BuildQuads({1, 0, 0}, {0, 1, 0}, quads);
+    ASSERT_EQ(quads.vertices.size(), 8u);
+    const Vector3 diagonal = quads.vertices[2].position - quads.vertices[0].position;
+    EXPECT_NEAR(diagonal.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(diagonal.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(diagonal.z, 0.f, 1e-4f) << "flat towards a camera looking along Z";
 }
 
 }  // namespace

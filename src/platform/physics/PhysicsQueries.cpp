@@ -1,0 +1,220 @@
+// The queries of the physics world: ray casts, sphere casts and box overlaps into caller-provided buffers.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Vec.h"
+#include "platform/physics/BulletSupport.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+// Casts are cut to the world's bounds grown by this margin, so that unlimited ones keep their precision.
+constexpr float c_WorldMargin = 1;
+// Meshes are hit from their front only; convex shapes by the GJK cast, which lands within a tenth of a
+// millimetre where the default cast is off by millimetres.
+constexpr unsigned c_RayFlags =
+    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+/// Keeps the nearest hit per collider in results[0, count); returns whether the buffer is now full.
+bool KeepNearestPerCollider(std::span<RaycastHit> results, int& count, const RaycastHit& hit) {
+    for (int i = 0; i < count; ++i)
+        if (results[size_t(i)].collider == hit.collider) {
+            if (hit.distance < results[size_t(i)].distance) results[size_t(i)] = hit;
+            return false;
+        }
+    results[size_t(count++)] = hit;
+    return size_t(count) == results.size();
+}
+}  // namespace
+
+/// A Bullet query callback that looks only into objects of the mask's layers, and into triggers when asked.
+template <class Callback> struct PhysicsWorld::FilteredQuery : Callback {
+    int layerMask = 0;
+    bool hitTriggers = true;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAccepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
+    }
+};
+
+/// Collects one hit per collider into the caller's buffer; a full buffer ends the walk.
+struct PhysicsWorld::RayCollector final : FilteredQuery<btCollisionWorld::RayResultCallback> {
+    std::span<RaycastHit> results;
+    int count = 0;
+    bool nearestOnly = false;
+    btVector3 from, to;
+    float start = 0, length = 0;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = QueryHit(*result.m_collisionObject, child, layerMask);
+        // A ray that starts inside a collider does not hit it.
+        if (!collider || result.m_hitFraction <= 0) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        RaycastHit hit{FromBullet(from.lerp(to, result.m_hitFraction)), FromBullet(normal.normalized()),
+                       start + result.m_hitFraction * length, collider};
+        if (nearestOnly) {
+            results[0] = hit;
+            count = 1;
+            m_collisionObject = result.m_collisionObject;
+            return m_closestHitFraction = result.m_hitFraction;
+        }
+        if (KeepNearestPerCollider(results, count, hit)) m_closestHitFraction = 0;
+        return m_closestHitFraction;
+    }
+};
+
+struct PhysicsWorld::SweepCollector final : FilteredQuery<btCollisionWorld::ConvexResultCallback> {
+    std::span<RaycastHit> results;
+    int count = 0;
+    Vector3 direction{0, 0, 0};
+    float start = 0, length = 0;
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = QueryHit(*result.m_hitCollisionObject, child, layerMask);
+        if (!collider) return m_closestHitFraction;
+        RaycastHit hit{Vector3(0), -direction, 0, collider};
+        if (result.m_hitFraction > 0) {
+            const btMatrix3x3& basis = result.m_hitCollisionObject->getWorldTransform().getBasis();
+            btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal : basis * result.m_hitNormalLocal;
+            hit = {FromBullet(result.m_hitPointLocal), FromBullet(normal.normalized()),
+                   start + result.m_hitFraction * length, collider};
+        }
+        if (KeepNearestPerCollider(results, count, hit)) m_closestHitFraction = 0;
+        return m_closestHitFraction;
+    }
+};
+
+struct PhysicsWorld::OverlapCollector final : FilteredQuery<btCollisionWorld::ContactResultCallback> {
+    std::span<Collider*> results;
+    int count = 0;
+    const btCollisionObject* query = nullptr;
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (point.getDistance() > 0 || size_t(count) == results.size()) return 0;
+        bool queryIsA = a->getCollisionObject() == query;
+        Collider* collider = QueryHit(*(queryIsA ? b : a)->getCollisionObject(), queryIsA ? indexB : indexA, layerMask);
+        if (collider && std::find(results.begin(), results.begin() + count, collider) == results.begin() + count)
+            results[size_t(count++)] = collider;
+        return 0;
+    }
+};
+
+// Queries
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
+    return triggers == QueryTriggerInteraction::UseGlobal ? m_QueriesHitTriggers
+                                                          : triggers == QueryTriggerInteraction::Collide;
+}
+
+bool PhysicsWorld::ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float margin,
+                               float& start, float& end) const {
+    btVector3 low, high;
+    m_Broadphase->getBroadphaseAabb(low, high);
+    Vector3 min = FromBullet(low) - Vector3(margin), max = FromBullet(high) + Vector3(margin);
+    start = 0;
+    end = maxDistance;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(direction[axis]) < 1e-12f) {
+            if (origin[axis] < min[axis] || origin[axis] > max[axis]) return false;
+            continue;
+        }
+        float near = (min[axis] - origin[axis]) / direction[axis];
+        float far = (max[axis] - origin[axis]) / direction[axis];
+        if (near > far) std::swap(near, far);
+        start = std::max(start, near);
+        end = std::min(end, far);
+        if (start > end) return false;
+    }
+    return std::isfinite(end);
+}
+
+void PhysicsWorld::PrepareQuery() {
+    Flush();
+    if (m_AutoSyncTransforms) SyncTransforms();
+}
+
+bool PhysicsWorld::PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius,
+                               CastSpan& span) {
+    PrepareQuery();
+    span.direction = Vec3::Normalized(direction);
+    return span.direction != Vec3::zero && maxDistance > 0 &&
+           ClipToWorld(origin, span.direction, maxDistance, c_WorldMargin + radius, span.start, span.end);
+}
+
+int PhysicsWorld::CastRay(const Vector3& origin, const CastSpan& span, std::span<RaycastHit> results, int layerMask,
+                          QueryTriggerInteraction triggers, bool nearestOnly) {
+    RayCollector collector;
+    collector.nearestOnly = nearestOnly;
+    collector.results = results;
+    collector.layerMask = layerMask;
+    collector.hitTriggers = HitsTriggers(triggers);
+    collector.from = ToBullet(origin + span.direction * span.start);
+    collector.to = ToBullet(origin + span.direction * span.end);
+    collector.start = span.start;
+    collector.length = span.end - span.start;
+    collector.m_flags = c_RayFlags;
+    m_World->rayTest(collector.from, collector.to, collector);
+    return collector.count;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers) {
+    CastSpan span;
+    if (!PrepareCast(origin, direction, maxDistance, 0, span)) return false;
+    RaycastHit nearest;
+    if (CastRay(origin, span, std::span<RaycastHit>(&nearest, 1), layerMask, triggers, true) == 0) return false;
+    hit = nearest;
+    return true;
+}
+
+int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                                  float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    CastSpan span;
+    if (!PrepareCast(origin, direction, maxDistance, 0, span) || results.empty()) return 0;
+    return CastRay(origin, span, results, layerMask, triggers, false);
+}
+
+int PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
+                                     std::span<RaycastHit> results, float maxDistance, int layerMask,
+                                     QueryTriggerInteraction triggers) {
+    if (!(radius > 0)) return RaycastNonAlloc(origin, direction, results, maxDistance, layerMask, triggers);
+    CastSpan span;
+    if (!PrepareCast(origin, direction, maxDistance, radius, span) || results.empty()) return 0;
+    SweepCollector collector;
+    collector.results = results;
+    collector.layerMask = layerMask;
+    collector.hitTriggers = HitsTriggers(triggers);
+    collector.direction = span.direction;
+    collector.start = span.start;
+    collector.length = span.end - span.start;
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBullet(origin + span.direction * span.start));
+    btTransform to(btQuaternion::getIdentity(), ToBullet(origin + span.direction * span.end));
+    m_World->convexSweepTest(&sphere, from, to, collector, 0);
+    return collector.count;
+}
+
+int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+                             const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers) {
+    PrepareQuery();
+    if (results.empty()) return 0;
+    btBoxShape box(ToBullet(glm::abs(halfExtents)));
+    box.setMargin(0);
+    btCollisionObject query;
+    query.setCollisionShape(&box);
+    query.setWorldTransform(ToBullet(center, orientation));
+    OverlapCollector collector;
+    collector.results = results;
+    collector.layerMask = layerMask;
+    collector.hitTriggers = HitsTriggers(triggers);
+    collector.query = &query;
+    m_World->contactTest(&query, collector);
+    return collector.count;
+}
