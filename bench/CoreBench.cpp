@@ -53,5 +53,3 @@ void BM_Instantiate200(benchmark::State& state) {
 BENCHMARK(BM_Instantiate200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -16,19 +16,38 @@ namespace {
 constexpr float c_LookAhead = 6;
 constexpr float c_RollDrop = 0.8f;
 constexpr float c_ProbeHeight = 5;
+// The weakest bot reacts this many frames late (a quarter second) ...
+constexpr int c_SlowestReactionFrames = 15;
+// ... and starts this many mistakes a second, each holding the wrong decision for c_MistakeFrames.
+constexpr float c_WorstMistakesPerSecond = 1.5f;
+constexpr int c_MistakeFrames = 18;
+constexpr float c_FramesPerSecond = 60;
 }  // namespace
+
+void Bot::SetSkill(float skill, unsigned seed) {
+    m_Skill = skill;
+    m_Random.seed(seed + 1);
+}
 
 void Bot::BeginFrame() {
     FSMManager* flow = FSMManager::Instance();
     if (!flow) return;
-    if (flow->CurrentPhase() == GamePhase::MAIN_MENU) {
+    const GamePhase phase = flow->CurrentPhase();
+    if (phase == GamePhase::MAIN_MENU) {
+        m_RaceStart = -1;
         if (++m_MenuFrames >= c_MenuFrames)
             if (GeneralManager* general = GeneralManager::Instance()) general->PlayGame();
         return;
     }
     m_MenuFrames = 0;
-    TimeTheRace(flow->CurrentPhase());
-    bool press = flow->CurrentPhase() == GamePhase::GAME && WantsToWalk();
+    if (phase == GamePhase::SUCCESS || phase == GamePhase::FAILURE) {
+        // The end screen's tap to go on.
+        if (++m_EndFrames >= c_EndFrames) flow->ChangePhase(GamePhase::RESET);
+    } else {
+        m_EndFrames = 0;
+    }
+    TimeTheRace(phase);
+    bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
     // A racer that rolls under a held pointer gets its legs back only from a new press: let go for a frame.
     if (press && m_Pressed && HumanRolls()) press = false;
     if (press == m_Pressed) return;
@@ -38,12 +57,34 @@ void Bot::BeginFrame() {
     // Fed input counts from the next frame; the bot decides one frame ahead, as a player's reaction lags.
 }
 
+bool Bot::Perceive(bool wanted) {
+    if (m_Skill >= 1) return wanted;
+    const auto reactionFrames = size_t((1 - m_Skill) * c_SlowestReactionFrames + 0.5f);
+    m_Reactions.push_back(wanted);
+    while (m_Reactions.size() > reactionFrames + 1) m_Reactions.pop_front();
+    const bool seen = m_Reactions.front();
+    const float mistakeChance = (1 - m_Skill) * c_WorstMistakesPerSecond / c_FramesPerSecond;
+    // A bare linear congruential draw, not a library distribution, so runs repeat on every build.
+    const float draw = float(m_Random() - std::minstd_rand::min()) / float(std::minstd_rand::max() - std::minstd_rand::min());
+    if (m_MistakeFrames == 0 && draw < mistakeChance)
+        m_MistakeFrames = c_MistakeFrames;
+    if (m_MistakeFrames == 0) return seen;
+    --m_MistakeFrames;
+    return !seen;
+}
+
 void Bot::TimeTheRace(GamePhase phase) {
     if (phase != GamePhase::GAME) return;
-    if (m_RaceStart < 0) m_RaceStart = Time::time();
+    if (m_RaceStart < 0) {
+        m_RaceStart = Time::time();
+        m_Timed = false;
+    }
     PlayerManager* roster = PlayerManager::Instance();
     PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
-    if (m_RaceTime < 0 && human && human->HasCrossedFinishLine) m_RaceTime = Time::time() - m_RaceStart;
+    if (!m_Timed && human && human->HasCrossedFinishLine) {
+        m_RaceTime = Time::time() - m_RaceStart;
+        m_Timed = true;
+    }
 }
 
 bool Bot::HumanRolls() const {

@@ -15,8 +15,10 @@
 #include "app/Bot.h"
 #include "app/Courses.h"
 #include "app/DatabaseCheck.h"
+#include "app/RaceRuns.h"
 #include "app/Scenes.h"
 #include "app/Session.h"
+#include "app/WindowFlags.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/meta/CurrencyManager.h"
@@ -111,11 +113,14 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json)
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
-/// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
-int Sim(const SessionOptions& session, int frames, bool bot, std::optional<int> computerRacers) {
+/// time. Exits 1 when the game scene could not be assembled. With races, plays that many races instead;
+/// computerRacers replaces the simple race's number.
+int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int races,
+        std::optional<int> computerRacers) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
     return InEngine(session, true, "", [&](Engine& engine) {
-        if (bot) engine.System<Bot>();
+        if (bot) engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
+        if (races > 0) return RunRaces(engine, races);
         const auto start = std::chrono::steady_clock::now();
         engine.LoadSceneNow(c_LauncherScene);
         engine.RunFrames(frames);
@@ -194,7 +199,15 @@ int RunCommandLine(int argc, char** argv) {
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
-    sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
+    CLI::Option* framesOption =
+        sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
+    int races = 0;
+    sim->add_option("--races", races, "Races to play one after the other, one JSON line each (needs --bot)")
+        ->check(CountFromOne())
+        ->excludes(framesOption);
+    float botSkill = 1;
+    sim->add_option("--bot-skill", botSkill, "How well the bot plays, from 0 (slow, error-prone) to 1 (the best)")
+        ->check(CLI::Range(0.0f, 1.0f));
     std::optional<int> computerRacers;
     sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
         ->check(CLI::NonNegativeNumber);
@@ -207,7 +220,15 @@ int RunCommandLine(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
-    if (sim->parsed()) return Sim(session, frames, bot, computerRacers);
+    if (sim->parsed()) {
+        if (races > 0 && !bot) {
+            std::cerr << "sim: --races needs --bot: nobody would play the races\n";
+            return 2;
+        }
+        // A bot with no frame budget plays its race to the end.
+        if (bot && races == 0 && framesOption->count() == 0) races = 1;
+        return Sim(session, frames, bot, botSkill, races, computerRacers);
+    }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
     if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);

@@ -29,10 +29,9 @@ void PlayPrompt::Awake() {
     m_Hint = UiBuild::AddText(UiBuild::Place(*panel->gameObject(), "Hint", {0.5f, 0}, {0, 420}, {1000, 160}), "", 80,
                               Color::white);
     m_Panel->SetActive(false);
-    m_PhaseToken = FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
 }
-
-void PlayPrompt::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToken); }
 
 void PlayPrompt::OnGamePhaseChanged(GamePhase newPhase) {
     const bool menu = newPhase == GamePhase::MAIN_MENU;

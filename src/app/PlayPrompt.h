@@ -11,7 +11,6 @@ class Label;
 class PlayPrompt : public Component {
 public:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnGamePhaseChanged(GamePhase newPhase);
@@ -20,5 +19,5 @@ private:
     Ref<GameObject> m_Panel;
     Ref<Label> m_Title;
     Ref<Label> m_Hint;
-    Event<GamePhase, GamePhase>::Token m_PhaseToken = 0;
+    Subscription m_PhaseSubscription;
 };

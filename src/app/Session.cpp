@@ -7,6 +7,7 @@
 #include "game/flow/Constants.h"
 #include "game/flow/SaveManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/io/DataFolder.h"
@@ -59,14 +60,15 @@ bool StartSession(const SessionOptions& options, bool headless) {
     Resources::SetRoot(FindAssetsFolder(options.assetsDir));
 
     if (options.language) Application::SetSystemLanguage(*options.language);
-    if (options.seed) Random::InitState(*options.seed);
+    if (options.seed) Random::InitRunState(*options.seed);
     if (options.level) PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, *options.level);
     return true;
 }
 
 void EndSession() {
     PlayerPrefs::SaveIfDirty();
-    Resources::UnloadAll();
     // What a headless run wrote served only that run.
     DataFolder::RemoveTemporary(DataFolder::Current());
+    // A later session in this process starts as a fresh one would.
+    ProcessReset::ResetAll();
 }

@@ -23,7 +23,7 @@ struct SessionOptions {
 /// cannot be used.
 bool StartSession(const SessionOptions& options, bool headless);
 
-/// Saves what is unsaved and forgets the loaded assets.
+/// Saves what is unsaved, removes a temporary data folder and resets the process-wide state.
 void EndSession();
 
 /// The assets folder: the option, else $TUMBLELEG_ASSETS, else `assets` beside the executable's

@@ -9,6 +9,7 @@
 /// next frame. Reached as an engine-owned system.
 class PublisherCallbacks final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Publisher; }
     /// Queues callback for the next delivery; posting during a delivery defers it to the next frame.
     static void Post(std::function<void()> callback);
 

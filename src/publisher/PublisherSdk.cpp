@@ -1,6 +1,12 @@
 #include "publisher/PublisherSdk.h"
 
+#include "platform/core/ProcessReset.h"
 #include "publisher/LocalPublisherBackend.h"
+
+namespace {
+[[maybe_unused]] const bool c_BackendReset =
+    ProcessReset::Register(ProcessReset::Layer::Publisher, [] { PublisherSdk::SetBackend(nullptr); });
+}  // namespace
 
 namespace {
 std::unique_ptr<PublisherBackend> s_Backend;

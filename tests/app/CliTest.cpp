@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../publisher/TempFolder.h"
+#include "support/TempFolder.h"
 #include "app/Cli.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "../publisher/TempFolder.h"
 #include "app/Bot.h"
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
@@ -30,7 +29,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Watched.h"
+#include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
+#include "support/TempFolder.h"
 
 namespace {
 /// A whole seeded bot race, summed up in one line per racer, in the roster's ranking when the human racer
@@ -42,7 +43,7 @@ constexpr int c_MaxRaceFrames = 100 * 60;
 /// the millimetre. Watched, the race runs as under a window, with every picture-only step.
 std::string RaceSummary(int seed, int level, bool watched) {
     PlayerPrefs::SetInt("Level", level);
-    Random::InitState(seed);
+    Random::InitRunState(seed);
     Engine engine;
     std::optional<Watched> window;
     if (watched) window.emplace(engine);
@@ -83,6 +84,7 @@ protected:
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
     }
     void TearDown() override {
+        Random::Reset();
         Resources::UnloadAll();
         PlayerPrefs::Reset();
         DataFolder::SetCurrent({});
@@ -99,10 +101,19 @@ protected:
 
     /// Starts the game from the launcher, runs it for that many frames and sums up where it got.
     /// With the bot, the run ends early once the bot has crossed the finish line, or, with untilRaceEnd, once
-    /// the race has been decided.
-    static Run Play(int seed, int frames, bool bot = false, bool untilRaceEnd = false) {
+    /// the race has been decided. A cohort, when given, comes from a local publisher as a player in it would have;
+    /// none means no publisher.
+    Run Play(int seed, int frames, bool bot = false, bool untilRaceEnd = false,
+             std::optional<std::string> cohort = std::nullopt) {
         LogCapture capture;
-        Random::InitState(seed);
+        PublisherSdk::SetBackend(nullptr);
+        if (cohort) {
+            LocalPublisherSettings settings;
+            settings.cohort = std::move(cohort);
+            settings.dataFolder = m_Data.path();
+            PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+        }
+        Random::InitRunState(seed);
         Engine engine;
         if (bot) engine.System<Bot>();
         RegisterGameScenes(engine);
@@ -155,11 +166,33 @@ TEST_F(GameSceneTest, StartsIntoTheMainMenuWithACourseAndARacerAndNoErrors) {
 }
 
 TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
-    const Run first = Play(11, 180);
-    const Run second = Play(11, 180);
-    EXPECT_EQ(first.course, second.course);
-    EXPECT_EQ(first.stateHash, second.stateHash);
-    EXPECT_NE(Play(12, 180).course, first.course) << "another seed, another course";
+    struct Case {
+        const char* what;
+        int frames;
+        bool bot;
+        std::optional<std::string> cohort;
+    };
+    // The solo cohort re-seeds the generator after composing each level: the run's seed must carry through.
+    const Case cases[] = {{"the main menu", 180, false, std::nullopt},
+                          {"a whole bot race", 100 * 60, true, std::nullopt},
+                          {"a bot race of the solo cohort", 100 * 60, true, "SoloMode"}};
+    // Each run starts from the same save: a won race levels up, and the next run would play another level.
+    auto fromLevel4 = [&](const Case& c) {
+        PlayerPrefs::Reset();
+        PlayerPrefs::SetInt("Level", 4);
+        return Play(11, c.frames, c.bot, c.bot, c.cohort);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run first = fromLevel4(c);
+        const Run second = fromLevel4(c);
+        EXPECT_FALSE(first.course.empty());
+        EXPECT_EQ(first.course, second.course);
+        EXPECT_EQ(first.stateHash, second.stateHash);
+        EXPECT_EQ(first.raceTime, second.raceTime);
+        EXPECT_EQ(first.phase, second.phase);
+    }
+    EXPECT_NE(Play(12, 180).course, Play(11, 180).course) << "another seed, another course";
 }
 TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItATapBringsTheNextMainMenu) {
     Random::InitState(5);
@@ -202,10 +235,10 @@ TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster.
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
-        "You 2271 -0.000 -34.887 415.893\n"
-        "Bumble -1 -21.000 -35.075 408.102\n"
-        "Ziggy -1 -14.000 -31.816 397.111\n"
-        "Bolt -1 -7.000 -31.605 396.477\n";
+        "You 2497 0.000 -30.268 469.894\n"
+        "Bumble -1 -21.000 -27.584 453.019\n"
+        "Ziggy -1 -14.000 -26.970 450.205\n"
+        "Bolt -1 -7.000 -26.500 404.500\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();

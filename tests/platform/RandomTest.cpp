@@ -43,6 +43,25 @@ TEST(RandomTest, SavedStateResumesWhereItWasTaken) {
     EXPECT_EQ(DrawMixedSequence(), continuation);
 }
 
+TEST(RandomTest, ASeededRunsReseedsDependOnlyOnTheRunsSeedAndTheSalt) {
+    auto afterReseed = [](int runSeed, int salt) {
+        Random::InitRunState(runSeed);
+        DrawMixedSequence();  // how much was drawn before must not matter
+        Random::Reseed(salt);
+        return DrawMixedSequence();
+    };
+    const std::vector<float> level4 = afterReseed(5, 4);
+    EXPECT_EQ(afterReseed(5, 4), level4);
+    EXPECT_NE(afterReseed(5, 5), level4) << "another level, another sequence";
+    EXPECT_NE(afterReseed(6, 4), level4) << "another run seed, another sequence";
+
+    Random::Reset();
+    EXPECT_FALSE(Random::RunSeed());
+    const std::vector<float> fromStartUp = DrawMixedSequence();
+    Random::InitState(0);
+    EXPECT_EQ(DrawMixedSequence(), fromStartUp) << "a reset restarts the default sequence";
+}
+
 TEST(RandomTest, SequenceIsPinnedAcrossBuilds) {
     // Recorded runs and bug reports name a seed; these draws must never change with compiler or library.
     Random::InitState(42);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "publisher/RecordingPresenter.h"
-#include "publisher/TempFolder.h"
+#include "support/RecordingPresenter.h"
+#include "support/TempFolder.h"
 
 namespace {
 

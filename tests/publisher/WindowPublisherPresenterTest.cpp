@@ -62,7 +62,7 @@ protected:
         rect->SetOffsetMin({0, 0});
         rect->SetOffsetMax({0, 0});
         play->AddComponent<Image>();
-        play->AddComponent<Button>()->onClick.Add([this] { ++m_GameClicks; });
+        play->AddComponent<Button>()->onClick.SubscribeForever([this] { ++m_GameClicks; });
     }
     void TearDown() override { Screen::SetSize({540, 960}); }
 

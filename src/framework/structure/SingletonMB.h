@@ -9,7 +9,7 @@
 /// Base of the scene singletons (managers, screens): `Instance()` finds the one component of type T in the
 /// loaded scenes and caches it. Nothing is ever created on demand: with none in the scene, Instance() is null.
 /// A cached instance that has been destroyed counts as absent, so the look-up runs again after a scene change.
-/// Subclasses that subscribe at creation unsubscribe in OnDestroySpecific, which replaces OnDestroy.
+/// Subclasses that need to clean up when destroyed do it in OnDestroySpecific, which replaces OnDestroy.
 template <class T>
 class SingletonMB : public Component {
 public:
@@ -21,7 +21,7 @@ public:
     static bool IsQuitting() { return s_IsQuitting; }
 
     void OnApplicationQuit() override { s_IsQuitting = true; }
-    /// Called when the component is destroyed; overrides call the base first, then unsubscribe.
+    /// Called when the component is destroyed; overrides call the base first.
     virtual void OnDestroySpecific() {}
     void OnDestroy() final { OnDestroySpecific(); }
 

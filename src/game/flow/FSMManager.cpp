@@ -9,9 +9,15 @@
 #include "game/racers/SkinInfo.h"
 #include "game/world/FinishZonePlacer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/tween/DOTween.h"
 #include "publisher/Analytics.h"
 #include "publisher/PublisherSdk.h"
+
+namespace {
+[[maybe_unused]] const bool c_PhaseChangedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { FSMManager::onGamePhaseChanged.Clear(); });
+}  // namespace
 
 namespace {
 PlayerController* HumanRacer() {
@@ -21,8 +27,8 @@ PlayerController* HumanRacer() {
 }  // namespace
 
 void FSMManager::Awake() {
-    m_EffectorsPlacedToken =
-        FinishZonePlacer::onEffectorsPlaced.Add([this](FinishZonePlacer* placer) { OnEffectorsPlaced(placer); });
+    m_EffectorsPlacedSubscription =
+        FinishZonePlacer::onEffectorsPlaced.Subscribe([this](FinishZonePlacer* placer) { OnEffectorsPlaced(placer); });
 }
 
 void FSMManager::Start() {
@@ -31,11 +37,6 @@ void FSMManager::Start() {
     DOTween::SetTweensCapacity(500, 100);
     ChangePhase(GamePhase::MAIN_MENU);
     PublisherSdk::ShowBanner(nullptr);
-}
-
-void FSMManager::OnDestroySpecific() {
-    SingletonMB::OnDestroySpecific();
-    FinishZonePlacer::onEffectorsPlaced.Remove(m_EffectorsPlacedToken);
 }
 
 void FSMManager::ChangePhase(GamePhase gamePhase) {

@@ -26,7 +26,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroySpecific() override;
 
 private:
     void ReportGameStart(const std::string& level);
@@ -38,5 +37,5 @@ private:
     /// Broadcasts begun so far, to tell whether a handler changed the phase again.
     std::uint64_t m_Broadcasts = 0;
     std::string m_ZonePlacementDataName;
-    Event<FinishZonePlacer*>::Token m_EffectorsPlacedToken = 0;
+    Subscription m_EffectorsPlacedSubscription;
 };

@@ -7,13 +7,8 @@
 #include "game/world/WorldGenerator.h"
 
 void GeneralManager::Awake() {
-    m_PhaseToken = FSMManager::onGamePhaseChanged.Add(
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
-}
-
-void GeneralManager::OnDestroySpecific() {
-    SingletonMB::OnDestroySpecific();
-    FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
 }
 
 void GeneralManager::PlayGame() {

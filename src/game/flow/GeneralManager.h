@@ -12,10 +12,9 @@ public:
     void PlayGame();
 
     void Awake() override;
-    void OnDestroySpecific() override;
 
 private:
     void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
 
-    FSMManager::OnGamePhaseChanged::Token m_PhaseToken = 0;
+    Subscription m_PhaseSubscription;
 };

@@ -14,10 +14,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "publisher/PublisherSdk.h"
+
+namespace {
+[[maybe_unused]] const bool c_PlayersInstantiatedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { PlayerManager::OnPlayersInstantiated.Clear(); });
+}  // namespace
 
 void PlayerManager::Visit(Archive& archive) {
     archive.Field("m_DefaultHumanPrefab", m_DefaultHumanPrefab);
@@ -34,12 +40,10 @@ void PlayerManager::Visit(Archive& archive) {
 }
 
 void PlayerManager::Awake() {
-    m_PhaseToken =
-        FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
     m_Players.reserve(size_t(std::max(0, m_AINumber)) + 1);
 }
-
-void PlayerManager::OnDestroySpecific() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToken); }
 
 void PlayerManager::OnGamePhaseChanged(GamePhase newPhase) {
     if (newPhase == GamePhase::GAME) {

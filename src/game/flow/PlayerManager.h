@@ -87,7 +87,6 @@ public:
     const std::vector<Ref<PlayerController>>& EndRanking() const { return m_EndRanking; }
 
     void Awake() override;
-    void OnDestroySpecific() override;
     void Visit(Archive& archive) override;
 
 private:
@@ -106,5 +105,5 @@ private:
     int m_ParkedReward = 0;
     int m_PaidReward = 0;
     CoroutineHandle m_RankingRoutine = 0;
-    std::uint64_t m_PhaseToken = 0;
+    Subscription m_PhaseSubscription;
 };

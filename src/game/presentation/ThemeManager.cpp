@@ -15,13 +15,12 @@ void ThemeManager::SetMat(Material* from, const Material* source) {
 }
 
 void ThemeManager::Awake() {
-    m_PhaseToken = FSMManager::onGamePhaseChanged.Add(
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
 }
 
 void ThemeManager::OnDestroySpecific() {
     SingletonMB::OnDestroySpecific();
-    FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
     if (const WorldThemeData* base = m_BaseData)
         if (RenderSettings::skybox() == base->m_Background.get()) RenderSettings::SetSkybox(nullptr);
 }

@@ -39,5 +39,5 @@ private:
     void OnGamePhaseChanged(GamePhase oldPhase, GamePhase newPhase);
 
     Ref<WorldThemeData> m_CurrentData;
-    std::uint64_t m_PhaseToken = 0;
+    Subscription m_PhaseSubscription;
 };

@@ -6,8 +6,18 @@
 #include "game/flow/Constants.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/world/WorldThemeData.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+[[maybe_unused]] const bool c_ForceThemeReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, ZoningManager::s_ForceTheme);
+[[maybe_unused]] const bool c_ThemeIndexReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, ZoningManager::s_ThemeIndex);
+[[maybe_unused]] const bool c_ThemeLoadedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { ZoningManager::onCurrentZoningThemeLoaded.Clear(); });
+}  // namespace
 
 int ZoningManager::Wins() const { return PlayerPrefs::GetInt(c_WinAmountKey, 0); }
 int ZoningManager::NextUnlockAmount() const {

@@ -4,11 +4,9 @@
 #include "platform/render/ParticleSystem.h"
 
 void ZoningRevealFX::Awake() {
-    m_Token = ZoningManager::onCurrentZoningThemeLoaded.Add([this] {
+    m_Subscription = ZoningManager::onCurrentZoningThemeLoaded.Subscribe([this] {
         if (ParticleSystem* fx = m_FX) fx->Play(true);
     });
 }
-
-void ZoningRevealFX::OnDestroy() { ZoningManager::onCurrentZoningThemeLoaded.Remove(m_Token); }
 
 REGISTER_COMPONENT(ZoningRevealFX)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Archive.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 class ParticleSystem;
 
@@ -10,9 +11,8 @@ public:
     Ref<ParticleSystem> m_FX;
 
     void Awake() override;
-    void OnDestroy() override;
     void Visit(Archive& archive) override { archive.Field("m_FX", m_FX); }
 
 private:
-    std::uint64_t m_Token = 0;
+    Subscription m_Subscription;
 };

@@ -21,6 +21,11 @@
 
 REGISTER_COMPONENT(FeverController)
 
+namespace {
+// A bounce counts as a rebound when it turns the racer more than this many degrees away from forward.
+constexpr float c_ReboundMinAngle = 90;
+}  // namespace
+
 void FeverController::Visit(Archive& archive) {
     archive.Field("m_Mode", m_Mode);
     archive.Field("m_ProcMode", m_ProcMode);
@@ -153,7 +158,7 @@ void FeverController::PlayerCollisionEnter(const Collision& other) {
     const Rigidbody* rb = m_RB;
     if (HasMode(EFeverMode::REBOUND) && rb && other.contactCount() > 0) {
         Vector3 bounced = Vec3::Reflect(Vec3::Normalized(rb->velocity()), other.GetContact(0).normal);
-        if (Vec3::Angle(Vec3::forward, bounced) > 90) ActivateFeverEffect(EFeverMode::REBOUND);
+        if (Vec3::Angle(Vec3::forward, bounced) > c_ReboundMinAngle) ActivateFeverEffect(EFeverMode::REBOUND);
     }
 }
 
@@ -283,7 +288,7 @@ Coroutine FeverController::ReboundRoutine() {
         float forward = Mathf::Clamp(std::abs(v.z * m_ZVelocityMultiplier), m_MinMaxZVelocity.x, m_MinMaxZVelocity.y);
         body->SetVelocity({v.x, up, forward});
     }
-    if (PlayerController* player = m_Player) player->AppliedExternalForce(2);
+    if (PlayerController* player = m_Player) player->AppliedExternalForce(PlayerController::c_ExternalForceSeconds);
     m_PowerRoutine = 0;
 }
 

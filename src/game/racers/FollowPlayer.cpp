@@ -8,11 +8,8 @@ REGISTER_COMPONENT(FollowPlayer)
 
 void FollowPlayer::Awake() {
     if (PlayerManager* roster = PlayerManager::Instance())
-        m_SpawnToken = roster->onHumanPlayerInstantiated.Add([this](PlayerController* human) { OnHumanPlayerInstantiated(human); });
-}
-
-void FollowPlayer::OnDestroy() {
-    if (PlayerManager* roster = PlayerManager::Instance()) roster->onHumanPlayerInstantiated.Remove(m_SpawnToken);
+        m_SpawnSubscription = roster->onHumanPlayerInstantiated.Subscribe(
+            [this](PlayerController* human) { OnHumanPlayerInstantiated(human); });
 }
 
 void FollowPlayer::OnHumanPlayerInstantiated(PlayerController* human) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/math/Types.h"
 
@@ -15,12 +16,11 @@ public:
     void OnHumanPlayerInstantiated(PlayerController* human);
 
     void Awake() override;
-    void OnDestroy() override;
     void FixedUpdate() override;
 
 private:
     Ref<PlayerController> m_Human;
     Vector3 m_Offset{0, 0, 0};
     bool m_Init = false;
-    std::uint64_t m_SpawnToken = 0;
+    Subscription m_SpawnSubscription;
 };

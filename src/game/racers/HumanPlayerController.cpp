@@ -9,29 +9,26 @@
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
+namespace {
+[[maybe_unused]] const bool c_InvertInputReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, HumanPlayerController::s_InvertInput);
+}  // namespace
+
 void HumanPlayerController::Awake() {
     PlayerController::Awake();
     m_FeverActivated = 0;
     if (FeverController* fever = m_FeverController) {
-        m_FeverToken = fever->OnFeverActivated.Add([this] { OnFeverActivated(); });
-        m_FeverEffectToken = fever->OnFeverEffectActivated.Add([this] { OnFeverEffectActivated(); });
+        m_FeverSubscription = fever->OnFeverActivated.Subscribe([this] { OnFeverActivated(); });
+        m_FeverEffectSubscription = fever->OnFeverEffectActivated.Subscribe([this] { OnFeverEffectActivated(); });
     }
-    m_PhaseToken =
-        FSMManager::onGamePhaseChanged.Add([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
-}
-
-void HumanPlayerController::OnDestroy() {
-    PlayerController::OnDestroy();
-    FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
-    if (FeverController* fever = m_FeverController) {
-        fever->OnFeverActivated.Remove(m_FeverToken);
-        fever->OnFeverEffectActivated.Remove(m_FeverEffectToken);
-    }
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
 }
 
 void HumanPlayerController::Start() {

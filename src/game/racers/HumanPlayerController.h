@@ -45,7 +45,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void TryToJump();
@@ -55,7 +54,7 @@ private:
     std::vector<WorldChunk*> m_Chunks;
     int m_CurrentChunkIndex = 0;
     bool m_IsParachuteEndABTest = false;
-    std::uint64_t m_PhaseToken = 0;
-    std::uint64_t m_FeverToken = 0;
-    std::uint64_t m_FeverEffectToken = 0;
+    Subscription m_PhaseSubscription;
+    Subscription m_FeverSubscription;
+    Subscription m_FeverEffectSubscription;
 };

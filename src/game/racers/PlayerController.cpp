@@ -18,6 +18,7 @@
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/legs/LegStepper.h"
@@ -31,12 +32,40 @@
 #include "platform/spline/SplineController.h"
 #include "platform/tween/DOTween.h"
 
+namespace {
+[[maybe_unused]] const bool c_MovementTypeReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, PlayerController::s_MovementType);
+}  // namespace
+
 REGISTER_COMPONENT(PlayerController)
 REGISTER_COLLISION_HANDLER(PlayerController, HandleCollisionEnterEvent)
 
 namespace {
-// Below this height above the floor a racer counts as on the ground: no downward pull, jumps allowed.
-constexpr float c_GroundedHeight = 2;
+// A walker slower than this share of its forward speed, this low above the floor, gets this boost: it picks up a
+// slow start instead of crawling.
+constexpr float c_SlowStartSpeedShare = 0.5f;
+constexpr float c_SlowStartMaxHeight = 3;
+constexpr float c_SlowStartBoost = 1.5f;
+// Below this body height above the floor a racer folds its parachute.
+constexpr float c_GlideMinHeight = 4.5f;
+
+// Floor sampling. Under the body: from this far above it, skipping hits closer than the minimum (the cast's own
+// start). Ahead: along this direction, from the body raised by the lift and pulled back by the set-back times the
+// direction, this far, skipping what lies within the minimum of the origin. The fallback: from this far above
+// the walk target, and at least that far above the body.
+const Vector3 c_UnderCastLift(0, 1, 0);
+constexpr float c_UnderCastMinDistance = 0.001f;
+const Vector3 c_AheadCastDirection(0, -0.4f, 0.6f);
+const Vector3 c_AheadCastLift(0, 0.5f, 0);
+constexpr float c_AheadCastSetBack = 3;
+constexpr float c_AheadCastDistance = 4;
+constexpr float c_AheadCastMinDistance = 2;
+constexpr float c_FallbackCastHeight = 4;
+// The walk target follows the floor height, and the body turns to the floor, at these rates per second.
+constexpr float c_TargetHeightRate = 12;
+constexpr float c_BodyTurnRate = 5;
+// Slower than this forward speed (m/s) a jump becomes a forward hop.
+constexpr float c_MinJumpForwardSpeed = 4;
 }  // namespace
 
 void PlayerController::Visit(Archive& archive) {
@@ -91,11 +120,9 @@ void PlayerController::Awake() {
     m_LegsOnlyLayerMask = LayerMask::GetMask({"Gameplay/LegsOnly"});
     if (Transform* body = m_Body)
         if (auto* collider = body->GetComponent<Collider>()) m_BodyRadius = collider->bounds().extents.y;
-    m_CurrencyZoneToken = FinishZoneCurrency::onPlayerHitCurrencyZone.Add(
+    m_CurrencyZoneSubscription = FinishZoneCurrency::onPlayerHitCurrencyZone.Subscribe(
         [this](PlayerController* player) { OnHitCurrencyZone(player); });
 }
-
-void PlayerController::OnDestroy() { FinishZoneCurrency::onPlayerHitCurrencyZone.Remove(m_CurrencyZoneToken); }
 
 void PlayerController::Start() {
     ForceUpdateTarget();
@@ -194,7 +221,8 @@ void PlayerController::FixedUpdateUnscriptedMovement() {
     Vector2 limits = (rolling ? m_MinMaxVerticalRollingVelocity : m_MinMaxVerticalVelocity) * m_JumpModifier;
     if (m_MoveMode == EPlayerMoveMode::WALK) {
         if (v.z < 0) v.z *= m_VelocityMultiplierOnWalkBackward;
-        else if (v.z < m_ForwardSpeed * 0.5f && m_BodyHeight < 3) v.z *= 1.5f;
+        else if (v.z < m_ForwardSpeed * c_SlowStartSpeedShare && m_BodyHeight < c_SlowStartMaxHeight)
+            v.z *= c_SlowStartBoost;
     }
     if (VerticalOffLimitTime < Time::time()) v.y = Mathf::Clamp(v.y, limits.x, limits.y);
     rb->SetVelocity({0, v.y, v.z});
@@ -217,7 +245,7 @@ void PlayerController::FixedUpdateUnscriptedMovement() {
             }
         }
     }
-    if (rolling || !glideType || m_BodyHeight < 4.5f) {
+    if (rolling || !glideType || m_BodyHeight < c_GlideMinHeight) {
         if (PlayerVisual* visual = m_Visual) visual->OnGlide(false);
         Gliding = false;
     }
@@ -265,16 +293,19 @@ bool PlayerController::GetFloorValues(const Vector3& position, float& height, Ve
 
 void PlayerController::GetFloorValues(float& height, Vector3& normal) {
     const Vector3 body = m_Body->position();
-    GetFloorValues(body + Vec3::up, m_FloorHeights[0], m_FloorNormals[0], Vec3::down, Physics::c_Infinity, 0.001f);
+    GetFloorValues(body + c_UnderCastLift, m_FloorHeights[0], m_FloorNormals[0], Vec3::down, Physics::c_Infinity,
+                   c_UnderCastMinDistance);
     m_BodyHeight = body.y - m_FloorHeights[0];
 
-    // Ahead and down, from behind and above the body, ignoring what lies within 2 m of that origin (the
-    // racer's own surroundings) so that the first floor met ahead is the one the legs head for.
-    const Vector3 ahead(0, -0.4f, 0.6f);
-    if (!GetFloorValues(body + Vector3(0, 0.5f, 0) - 3.0f * ahead, m_FloorHeights[1], m_FloorNormals[1], ahead, 4, 2)) {
-        Vector3 origin = m_Target->position() + Vector3(0, 4, 0);
-        origin.y = std::max(origin.y, body.y + 4);
-        GetFloorValues(origin, m_FloorHeights[1], m_FloorNormals[1], Vec3::down, Physics::c_Infinity, 0.001f);
+    // Ahead and down, from behind and above the body, ignoring what lies near that origin (the racer's own
+    // surroundings) so that the first floor met ahead is the one the legs head for.
+    const Vector3 ahead = c_AheadCastDirection;
+    if (!GetFloorValues(body + c_AheadCastLift - c_AheadCastSetBack * ahead, m_FloorHeights[1], m_FloorNormals[1],
+                        ahead, c_AheadCastDistance, c_AheadCastMinDistance)) {
+        Vector3 origin = m_Target->position() + Vector3(0, c_FallbackCastHeight, 0);
+        origin.y = std::max(origin.y, body.y + c_FallbackCastHeight);
+        GetFloorValues(origin, m_FloorHeights[1], m_FloorNormals[1], Vec3::down, Physics::c_Infinity,
+                       c_UnderCastMinDistance);
     }
     m_Normal = m_FloorNormals[0];
     m_ForwardNormal = m_FloorNormals[1];
@@ -291,13 +322,13 @@ void PlayerController::DefineWalkTargetAndRotation(bool defineRotation) {
     Vector3 normal;
     GetFloorValues(height, normal);
     Vector3 position = body->position();
-    float targetY = Mathf::Lerp(target->position().y, height + m_HeightOffset, dt * 12);
+    float targetY = Mathf::Lerp(target->position().y, height + m_HeightOffset, dt * c_TargetHeightRate);
     target->SetPosition({position.x, targetY, position.z + m_MaximumAdvance});
     if (defineRotation) {
         normal.x = 0;
         Vector3 facing = Vec3::Cross(Vec3::right, normal + Vec3::up);
         Quaternion goal = Quat::LookRotation({0, facing.y, facing.z}, {0, normal.y, normal.z});
-        body->SetRotation(Quat::Slerp(body->rotation(), goal, dt * 5));
+        body->SetRotation(Quat::Slerp(body->rotation(), goal, dt * c_BodyTurnRate));
     }
 }
 
@@ -369,7 +400,7 @@ void PlayerController::Jump() {
     if (!rb) return;
     Vector3 v = rb->velocity();
     if (v.y > 0) return;
-    if (v.z >= 4) {
+    if (v.z >= c_MinJumpForwardSpeed) {
         v.y = m_JumpForce * m_JumpModifier;
     } else {
         // Too slow for a jump to carry anywhere: a forward hop instead.

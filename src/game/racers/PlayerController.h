@@ -134,8 +134,9 @@ public:
     /// legs have been out m_MinimumLegTime (on real time), and the mode turns ROLL only then; a walk is
     /// immediate and cancels a roll still waiting.
     void ChangeMoveMode(EPlayerMoveMode mode);
-    /// The body is less than 2 m above the floor.
-    bool IsGrounded() const { return m_BodyHeight < 2; }
+    /// Below this height (m) of the body above the floor a racer is on the ground: no downward pull, jumps allowed.
+    static constexpr float c_GroundedHeight = 2;
+    bool IsGrounded() const { return m_BodyHeight < c_GroundedHeight; }
     /// Places the walk target on the floor under the body and turns the body to the floor and the road.
     void ForceUpdateTarget();
     /// Applies the upgrade levels to walking speed and glide (only in the upgrades cohort).
@@ -147,6 +148,8 @@ public:
     void SetStartBoost(const Vector3& velocity);
     /// Lifts the vertical speed clamp for this many seconds, so an outside kick is not cut.
     void AppliedExternalForce(float time);
+    /// How long (s) a kick from a booster or a fever bounce keeps the vertical clamp off.
+    static constexpr float c_ExternalForceSeconds = 2;
     /// Factor on jumps and on the vertical clamps.
     void SetJumpModifier(float modifier) { m_JumpModifier = modifier; }
     float jumpModifier() const { return m_JumpModifier; }
@@ -183,7 +186,6 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
-    void OnDestroy() override;
     void Visit(Archive& archive) override;
 
 protected:
@@ -250,7 +252,7 @@ private:
     /// Where a finished racer stays: where it reached its coin zone, or died.
     Vector3 m_HitCurrencyZonePosition{0, 0, 0};
 
-    Event<PlayerController*>::Token m_CurrencyZoneToken = 0;
+    Subscription m_CurrencyZoneSubscription;
 };
 
 template <> struct EnumNames<PlayerController::EPlayerMoveMode> {

@@ -6,8 +6,14 @@
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/FinishZoneMultiplier.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Label.h"
+
+namespace {
+[[maybe_unused]] const bool c_CurrencyZoneReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { FinishZoneCurrency::onPlayerHitCurrencyZone.Clear(); });
+}  // namespace
 
 void FinishZoneEffector::OnTriggerEnter(Collider* other) {
     GameObject* object = other->gameObject();

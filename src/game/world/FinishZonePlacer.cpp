@@ -5,6 +5,7 @@
 #include "game/world/FinishZoneEffector.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -12,6 +13,8 @@
 #include "platform/physics/BoxCollider.h"
 
 namespace {
+[[maybe_unused]] const bool c_EffectorsPlacedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { FinishZonePlacer::onEffectorsPlaced.Clear(); });
 // How far short of the end wall's face a racer counts as having reached it: more than a body's radius.
 constexpr float c_EndWallReach = 1;
 }  // namespace
@@ -21,12 +24,10 @@ constexpr float c_EndWallReach = 1;
 // list it started with), so the zone is never laid twice at start.
 void FinishZonePlacer::Awake() {
     m_PlacementData = Resources::LoadAll<FinishZonePlacementData>(m_PlacementDataResourcesPath);
-    m_PhaseToken = FSMManager::onGamePhaseChanged.Add(
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
     PlaceEffectors();
 }
-
-void FinishZonePlacer::OnDestroy() { FSMManager::onGamePhaseChanged.Remove(m_PhaseToken); }
 
 void FinishZonePlacer::OnGamePhaseChanged(GamePhase, GamePhase newPhase) {
     if (newPhase == GamePhase::MAIN_MENU) PlaceEffectors();

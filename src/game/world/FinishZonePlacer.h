@@ -41,7 +41,6 @@ public:
     void EndOnLastCoinZone(PlayerController* racer);
 
     void Awake() override;
-    void OnDestroy() override;
     void Visit(Archive& archive) override;
 
 private:
@@ -51,5 +50,5 @@ private:
     std::vector<FinishZonePlacementData*> m_PlacementData;
     std::vector<Ref<FinishZoneEffector>> m_SpawnedEffectors;
     Ref<FinishZonePlacementData> m_CurrentPlacementData;
-    std::uint64_t m_PhaseToken = 0;
+    Subscription m_PhaseSubscription;
 };

@@ -41,16 +41,13 @@ void ForcedLane::BuildBorder(EBorderType type, const WorldThemeData& data, GameO
 
 void ForcedLane::Awake() {
     if (ThemeManager* themes = ThemeManager::Instance())
-        m_ThemeToken = themes->OnThemeDataLoaded.Add([this](WorldThemeData* data) { OnThemeDataLoaded(data); });
+        m_ThemeSubscription =
+            themes->OnThemeDataLoaded.Subscribe([this](WorldThemeData* data) { OnThemeDataLoaded(data); });
 }
 
 void ForcedLane::Start() {
     // In the one-lane cohorts only the human's lane piece, bordered on the right, stays.
     if (Constants::AbTest::IsOneLaneABTest() && m_Type != EBorderType::RIGHT) Object::Destroy(gameObject());
-}
-
-void ForcedLane::OnDestroy() {
-    if (ThemeManager* themes = ThemeManager::Instance()) themes->OnThemeDataLoaded.Remove(m_ThemeToken);
 }
 
 void ForcedLane::OnThemeDataLoaded(WorldThemeData* data) {

@@ -4,6 +4,7 @@
 #include "game/world/BorderGenerator.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 class WorldThemeData;
 
@@ -20,12 +21,11 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void Visit(Archive& archive) override;
 
 private:
     void OnThemeDataLoaded(WorldThemeData* data);
 
     std::vector<Ref<GameObject>> m_ThemeElements;
-    std::uint64_t m_ThemeToken = 0;
+    Subscription m_ThemeSubscription;
 };

@@ -3,9 +3,15 @@
 #include <glm/common.hpp>
 
 #include "game/world/WorldGenerator.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+
+namespace {
+[[maybe_unused]] const bool c_ShowGuidesReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, SkyChunksDebug::s_ShowGuides);
+}  // namespace
 
 SkyChunksDebug::SkyChunksDebug() : m_Material(std::make_unique<Material>()) {
     m_Material->SetName("Sky Chunks Debug");

@@ -17,18 +17,12 @@
 void VictoryLine::Awake() {
     m_BoxCollider = GetComponent<BoxCollider>();
     m_Transform = transform();
-    m_PhaseToken = FSMManager::onGamePhaseChanged.Add(
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase oldPhase, GamePhase newPhase) { OnGamePhaseChanged(oldPhase, newPhase); });
     gameObject()->SetActive(false);
     if (m_IsParachute)
-        m_CurrencyToken = FinishZoneCurrency::onPlayerHitCurrencyZone.Add(
+        m_CurrencySubscription = FinishZoneCurrency::onPlayerHitCurrencyZone.Subscribe(
             [this](PlayerController* racer) { OnPlayerHitCurrencyZone(racer); });
-}
-
-void VictoryLine::OnDestroySpecific() {
-    SingletonMB::OnDestroySpecific();
-    FSMManager::onGamePhaseChanged.Remove(m_PhaseToken);
-    FinishZoneCurrency::onPlayerHitCurrencyZone.Remove(m_CurrencyToken);
 }
 
 void VictoryLine::OnGamePhaseChanged(GamePhase, GamePhase newPhase) {

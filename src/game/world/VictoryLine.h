@@ -4,6 +4,7 @@
 #include "framework/structure/SingletonMB.h"
 #include "game/flow/GamePhase.h"
 #include "platform/core/Archive.h"
+#include "platform/core/Event.h"
 
 class BoxCollider;
 class ParticleSystem;
@@ -38,7 +39,6 @@ public:
     float GetZ() const;
 
     void Awake() override;
-    void OnDestroySpecific() override;
     void OnTriggerEnter(Collider* other) override;
     void Visit(Archive& archive) override;
 
@@ -50,6 +50,6 @@ private:
 
     Ref<BoxCollider> m_BoxCollider;
     Ref<Transform> m_Transform;
-    std::uint64_t m_PhaseToken = 0;
-    std::uint64_t m_CurrencyToken = 0;
+    Subscription m_PhaseSubscription;
+    Subscription m_CurrencySubscription;
 };

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "framework/utilities/ExtensionMethodsList.h"
 #include "game/flow/Constants.h"
@@ -28,10 +27,19 @@
 #include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
+
+namespace {
+[[maybe_unused]] const bool c_WorldGeneratedReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { WorldGenerator::OnWorldGenerated.Clear(); });
+}  // namespace
 
 using QuilloPackages::Tech::ExtensionMethodsList;
 
 namespace {
+// Pylons start this far before the start line and stand this far to the side of lane 0.
+constexpr float c_FirstPylonZ = -10;
+const Vector3 c_PylonOffset(-10.5f, 0, 0);
 // A racer this far under the course's lowest solid part can land on nothing any more.
 constexpr float c_FallOutDepth = 20;
 
@@ -46,12 +54,8 @@ void WorldGenerator::Awake() {
     m_HasCheckedABTestChunks = false;
     m_IgnoreChunkLevelRequirement = false;
     if (ThemeManager* themes = ThemeManager::Instance())
-        m_ThemeToken = themes->OnThemeDataLoaded.Add([this](WorldThemeData* data) { OnThemeDataLoaded(data); });
-}
-
-void WorldGenerator::OnDestroySpecific() {
-    SingletonMB::OnDestroySpecific();
-    if (ThemeManager* themes = ThemeManager::Instance()) themes->OnThemeDataLoaded.Remove(m_ThemeToken);
+        m_ThemeSubscription =
+            themes->OnThemeDataLoaded.Subscribe([this](WorldThemeData* data) { OnThemeDataLoaded(data); });
 }
 
 void WorldGenerator::Generate(int additionalLaneCount) {
@@ -182,10 +186,7 @@ void WorldGenerator::GenerateWorld(int additionalLaneCount) {
     OnWorldGenerated.Invoke(m_SpawnedChunks);
     GenerateWorldEnd();
 
-    if (m_Seed) {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        Random::InitState(int(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
-    }
+    if (m_Seed) Random::Reseed(level);
 }
 
 std::vector<ERythmType> WorldGenerator::ComposeLevelRythm(int count,
@@ -423,7 +424,7 @@ void WorldGenerator::GenerateWorldEnd() {
     if (theme->m_UsePylons && theme->m_PylonDistance > 0 && m_VictoryLine) {
         const float z = m_VictoryLine->GetZ();
         const int count = Mathf::FloorToInt((z + VictoryLine::c_Length) / theme->m_PylonDistance);
-        float pylonZ = -10;
+        float pylonZ = c_FirstPylonZ;
         for (int i = 0; i < count; ++i, pylonZ += theme->m_PylonDistance) SpawnPylon(theme->m_PylonPrefab, pylonZ);
     }
 
@@ -444,7 +445,7 @@ void WorldGenerator::SpawnPylon(const Transform* pylonPrefab, float zPos) {
         if (!lowest || hit.point.y < lowest->point.y) lowest = &hit;
     }
     if (!lowest) return;
-    GameObject* pylon = Instantiate(pylonPrefab->gameObject(), lowest->point + Vector3(-10.5f, 0, 0), pylonPrefab->rotation(),
+    GameObject* pylon = Instantiate(pylonPrefab->gameObject(), lowest->point + c_PylonOffset, pylonPrefab->rotation(),
                                     m_Lanes.front()->transform());
     m_ThemeElements.emplace_back(pylon);
 }

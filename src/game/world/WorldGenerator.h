@@ -128,7 +128,6 @@ public:
     void PrintChunksCountPerLevel() const;
 
     void Awake() override;
-    void OnDestroySpecific() override;
     void Visit(Archive& archive) override;
 
 private:
@@ -159,5 +158,5 @@ private:
     std::vector<WorldChunk*> m_SpawnedChunks;
     int m_CurrentLaneCount = 1;
     WorldGenerationReport m_Report;
-    std::uint64_t m_ThemeToken = 0;
+    Subscription m_ThemeSubscription;
 };

@@ -57,6 +57,7 @@ private:
 /// The engine's list of playing animators (`Engine::Get().System<AnimatorSystem>()`).
 class AnimatorSystem final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Animation; }
     void AfterUpdate() override;
     void Add(Animator* animator);
     void Remove(Animator* animator);

@@ -14,7 +14,10 @@ CoroutineWait MakeWait(CoroutineWait::Kind kind) {
     const Clock& clock = Engine::Get().clock();
     CoroutineWait wait;
     wait.kind = kind;
-    wait.frame = kind == CoroutineWait::Kind::FixedStep ? clock.fixedStepCount : clock.frameCount;
+    wait.frame = clock.frameCount;
+    // The step count grows at the end of each step: during a step it still counts the steps before it,
+    // so outside one the next step is already due and must not be skipped.
+    if (kind == CoroutineWait::Kind::FixedStep) wait.frame = clock.fixedStepCount - (clock.inFixedStep ? 0 : 1);
     return wait;
 }
 }  // namespace

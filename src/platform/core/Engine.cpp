@@ -47,7 +47,9 @@ bool Engine::Exists() { return s_Current != nullptr; }
 // The frame
 
 template <class F> void Engine::ForEachSystem(F&& call) {
-    for (size_t i = 0; i < m_Systems.size(); ++i) call(*m_Systems[i]);
+    for (m_SystemCursor = 0; m_SystemCursor < std::ptrdiff_t(m_Systems.size()); ++m_SystemCursor)
+        call(*m_Systems[size_t(m_SystemCursor)]);
+    m_SystemCursor = -1;
 }
 
 void Engine::Frame(float unscaledDeltaTime) {
@@ -372,9 +374,21 @@ Scene& Engine::activeScene() {
 
 // Systems and notifications
 
-void Engine::AddSystem(EngineSystem* system) { m_Systems.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+    const auto later =
+        std::upper_bound(m_Systems.begin(), m_Systems.end(), system->phase(),
+                         [](SystemPhase phase, const EngineSystem* other) { return phase < other->phase(); });
+    // Added during a hook: the systems that have run keep their place, so none runs twice or is skipped.
+    if (m_SystemCursor >= 0 && later - m_Systems.begin() <= m_SystemCursor) ++m_SystemCursor;
+    m_Systems.insert(later, system);
+}
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(m_Systems, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    const auto found = std::find(m_Systems.begin(), m_Systems.end(), system);
+    if (found == m_Systems.end()) return;
+    if (m_SystemCursor >= 0 && found - m_Systems.begin() <= m_SystemCursor) --m_SystemCursor;
+    m_Systems.erase(found);
+}
 
 namespace {
 void Notify(const Engine& engine, void (Component::*hook)(bool), bool value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ public:
     Clock& clock() { return m_Clock; }
     CoroutineScheduler& coroutines() { return m_Coroutines; }
 
-    /// Systems are borrowed: each must outlive its registration.
+    /// Systems are borrowed: each must outlive its registration. They run by phase, then in the order added.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
     /// The engine's own instance of a service (physics world, tweens, input), made and added on first
@@ -94,6 +95,7 @@ private:
     CoroutineScheduler m_Coroutines;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> m_OwnedSystems;
     std::vector<EngineSystem*> m_Systems;
+    std::ptrdiff_t m_SystemCursor = -1;  // the system whose hook runs now; −1 between hooks
     struct SceneEntry {
         std::string name;
         SceneBuilder build;

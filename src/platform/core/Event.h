@@ -74,14 +74,11 @@ public:
         return Subscription(m_State, &Event::RemoveFrom, token);
     }
 
-    /// Older token interface, being replaced by Subscribe: 0 is no token.
-    using Token = std::uint64_t;
-    Token Add(Handler handler) {
+    /// Adds a handler for the event's whole life (only Clear ends it): for a handler that goes with what
+    /// raises the event, such as a button's own click action, and so cannot outlive what it calls.
+    void SubscribeForever(Handler handler) {
         Subscription subscription = Subscribe(std::move(handler));
-        return std::exchange(subscription.m_Token, 0);
-    }
-    void Remove(Token token) {
-        if (m_State && token != 0) RemoveFrom(m_State.get(), token);
+        subscription.m_Token = 0;  // released, never removed
     }
 
     /// Drops every handler; their subscriptions end quietly.

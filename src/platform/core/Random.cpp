@@ -1,9 +1,15 @@
 #include "platform/core/Random.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "platform/core/ProcessReset.h"
 #include "platform/math/Mathf.h"
+
+namespace {
+[[maybe_unused]] const bool c_GeneratorReset = ProcessReset::Register(ProcessReset::Layer::Platform, &Random::Reset);
+}  // namespace
 
 namespace {
 
@@ -35,6 +41,27 @@ void Random::InitState(int seed) { s_State = SeedState(seed); }
 Random::State Random::state() { return s_State; }
 
 void Random::SetState(const State& state) { s_State = state; }
+
+void Random::InitRunState(int seed) {
+    s_RunSeed = seed;
+    InitState(seed);
+}
+
+void Random::Reseed(int salt) {
+    if (!s_RunSeed) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        InitState(int(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+        return;
+    }
+    // An odd multiplier keeps distinct (seed, salt) pairs apart; SeedState spreads the result over the state.
+    const std::uint32_t mixed = static_cast<std::uint32_t>(*s_RunSeed) * 0x9E3779B1u ^ static_cast<std::uint32_t>(salt);
+    InitState(static_cast<int>(mixed));
+}
+
+void Random::Reset() {
+    s_RunSeed.reset();
+    s_State = SeedState(0);
+}
 
 std::uint32_t Random::Next() {
     // Marsaglia's xorshift128.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "platform/math/Types.h"
 
@@ -23,6 +24,16 @@ public:
     /// Continues from a state taken with state().
     static void SetState(const State& state);
 
+    /// Seeds a whole run: InitState(seed), and every later Reseed derives from this seed.
+    static void InitRunState(int seed);
+    /// The seed the run was given, if any.
+    static std::optional<int> RunSeed() { return s_RunSeed; }
+    /// Starts a fresh sequence for the stretch of a run that salt names (a level, say): derived from the run's seed
+    /// when it was given, so the run repeats bit for bit, else from the wall clock.
+    static void Reseed(int salt);
+    /// Forgets the run's seed and restarts the default sequence, as at start-up.
+    static void Reset();
+
     /// Uniform in [min(a, b), max(a, b)], both ends included; a when a == b.
     static float Range(float a, float b);
     /// Uniform in [a, b) for a < b; a when a == b; for b < a, uniform in [b + 1, a] (the bounds swap roles).
@@ -40,4 +51,6 @@ public:
 
 private:
     static std::uint32_t Next();
+
+    static inline std::optional<int> s_RunSeed;
 };

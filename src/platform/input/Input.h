@@ -20,6 +20,7 @@ enum class KeyCode : std::uint8_t { Space, Return, KeypadEnter, Escape, F1 };
 /// the origin at the bottom-left corner of the screen, +Y up.
 class Input final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Input; }
     // Reading: the state latched at the start of this frame.
 
     /// The primary pointer went down during the last frame (also when it went up again too).

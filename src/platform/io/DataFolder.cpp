@@ -13,6 +13,12 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
+
+namespace {
+[[maybe_unused]] const bool c_CurrentReset =
+    ProcessReset::Register(ProcessReset::Layer::Platform, [] { DataFolder::SetCurrent({}); });
+}  // namespace
 
 namespace fs = std::filesystem;
 

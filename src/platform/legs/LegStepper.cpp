@@ -16,10 +16,6 @@
 REGISTER_COMPONENT(LegStepper)
 
 namespace {
-// The world's gravity: the legs cancel it while they carry the body, and the stepper applies it
-// itself when it moves the transform without a rigid body.
-constexpr float c_Gravity = 9.81f;
-
 // Feet stand on solid colliders only: a trigger volume is no floor.
 std::optional<FloorHit> RaycastFloor(const Vector3& origin, const Vector3& direction, float maxDistance,
                                      int layerMask) {
@@ -136,14 +132,16 @@ Vector3 LegStepper::Drive(Transform& walked, float dt) {
     }
     if (Probe(position, Vec3::down, m_LegReach)) {
         float heightError = goal ? goal->position().y - position.y : 0.0f;
-        float lift = c_Gravity + m_SupportStiffness * heightError - m_SupportDamping * velocity.y;
+        // The legs cancel the world's gravity while they carry the body.
+        float lift = -Physics::gravity().y + m_SupportStiffness * heightError - m_SupportDamping * velocity.y;
         velocity.y += Mathf::Clamp(lift, 0.0f, m_MaxSupportAcceleration) * dt;
     }
     if (m_Drive.setVelocity) {
         m_Drive.setVelocity(velocity);
         return velocity;
     }
-    velocity.y -= c_Gravity * dt;
+    // Without a rigid body the stepper applies the world's gravity itself.
+    velocity.y += Physics::gravity().y * dt;
     m_OwnVelocity = velocity;
     walked.SetPosition(position + velocity * dt);
     return velocity;

@@ -29,6 +29,7 @@ class Rigidbody;
 /// collider that leaves the world reports no exit. The Physics namespace is the interface the game uses.
 class PhysicsWorld final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Physics; }
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -14,7 +14,12 @@
 #include <variant>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/io/DataFolder.h"
+
+namespace {
+[[maybe_unused]] const bool c_PrefsReset = ProcessReset::Register(ProcessReset::Layer::Platform, &PlayerPrefs::Reset);
+}  // namespace
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -5,5 +5,6 @@
 /// Saves changed preferences at the end of every frame, so a crash loses at most one frame of them.
 class PrefsAutosave : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Persistence; }
     void EndFrame() override { PlayerPrefs::SaveIfDirty(); }
 };

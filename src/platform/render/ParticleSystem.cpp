@@ -7,12 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Physics.h"
 
 REGISTER_COMPONENT(ParticleSystem)
-
-namespace {
-constexpr float c_Gravity = 9.81f;
-}
 
 void ParticleBurst::Visit(Archive& archive) {
     archive.Field("time", time);
@@ -148,7 +145,7 @@ void ParticleSystem::EmitBursts(float from, float to) {
 
 void ParticleSystem::Simulate(float deltaTime) {
     // Age and move what is alive first, so particles born this step start fresh.
-    Vector3 gravity(0.f, -c_Gravity * m_Main.gravityModifier, 0.f);
+    Vector3 gravity = Physics::gravity() * m_Main.gravityModifier;
     if (m_Main.simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = transform()->InverseTransformDirection(gravity);
     for (Particle& particle : m_Particles) {

@@ -24,6 +24,7 @@ public:
 /// receives); it draws only when a backend is attached.
 class RenderWorld final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Render; }
     void AfterLateUpdate() override;
     void Render() override;
 

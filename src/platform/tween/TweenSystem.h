@@ -19,6 +19,7 @@
 /// the next update.
 class TweenSystem final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Tweens; }
     TweenSystem() = default;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;

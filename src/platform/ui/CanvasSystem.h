@@ -31,6 +31,7 @@ struct CanvasElement {
 /// by sorting order; inside a canvas, depth first in hierarchy order, parents before children.
 class CanvasSystem final : public EngineSystem, public UiDrawSource {
 public:
+    SystemPhase phase() const override { return SystemPhase::Interface; }
     /// Hands itself to the engine's render world, which draws the canvases over the scene.
     CanvasSystem();
     ~CanvasSystem() override;

@@ -36,7 +36,7 @@ template <class Call> void Send(GameObject* target, Call&& call) {
 
 EventSystem& EventSystem::current() { return Engine::Get().System<EventSystem>(); }
 
-// Made before this system, the input has latched the frame's pointer by the time BeginFrame looks at it.
+// The input's phase comes first, so it has latched the frame's pointer by the time BeginFrame looks at it.
 EventSystem::EventSystem() {
     Engine::Get().System<Input>().SetPointerOverUiQuery([this] { return IsPointerOverGameObject(); });
 }

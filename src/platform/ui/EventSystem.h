@@ -12,6 +12,7 @@ class GameObject;
 /// Reached with `EventSystem::current()`.
 class EventSystem final : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Interface; }
     /// The engine's event system; every canvas brings it into being.
     static EventSystem& current();
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/ProcessReset.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/IconPainter.h"
 
@@ -90,14 +91,20 @@ void PaintIcons(Registry& registry) {
     ++atlas->version;
 }
 
+Registry MakeRegistry() {
+    Registry made;
+    PaintIcons(made);
+    return made;
+}
+
 Registry& Instance() {
-    static Registry registry = [] {
-        Registry made;
-        PaintIcons(made);
-        return made;
-    }();
+    static Registry registry = MakeRegistry();
     return registry;
 }
+
+// Sprites registered by assets go with them; the drawn icons are painted afresh.
+[[maybe_unused]] const bool c_RegistryReset =
+    ProcessReset::Register(ProcessReset::Layer::Platform, [] { Instance() = MakeRegistry(); });
 }  // namespace
 
 Sprite* Sprites::Find(std::string_view name) {

@@ -54,7 +54,7 @@ Button* AddButton(RectTransform* rect, const std::string& caption, float fontSiz
                   std::function<void()> onClick) {
     AddImage(rect, color);
     auto* button = rect->gameObject()->AddComponent<Button>();
-    button->onClick.Add(std::move(onClick));
+    button->onClick.SubscribeForever(std::move(onClick));
     AddText(Stretch(*rect->gameObject(), "Caption"), caption, fontSize);
     return button;
 }

@@ -20,7 +20,7 @@ void OrbitCamera::Visit(Archive& archive) {
 }
 
 void OrbitCamera::OnEnable() {
-    m_PointerToken = WindowEvents::onPointer().Add([this](const PointerEvent& event) {
+    m_PointerSubscription = WindowEvents::onPointer().Subscribe([this](const PointerEvent& event) {
         if (event.kind == PointerEvent::Kind::Down) m_Dragging = true;
         if (event.kind == PointerEvent::Kind::Up) m_Dragging = false;
         if (event.kind == PointerEvent::Kind::Move && m_Dragging) {
@@ -30,14 +30,13 @@ void OrbitCamera::OnEnable() {
         }
         m_LastPointer = event.position;
     });
-    m_WheelToken = WindowEvents::onWheel().Add([this](float steps) {
-        m_Distance = Mathf::Clamp(m_Distance * std::pow(0.9f, steps), 0.1f, 10000.f);
-    });
+    m_WheelSubscription = WindowEvents::onWheel().Subscribe(
+        [this](float steps) { m_Distance = Mathf::Clamp(m_Distance * std::pow(0.9f, steps), 0.1f, 10000.f); });
 }
 
 void OrbitCamera::OnDisable() {
-    WindowEvents::onPointer().Remove(m_PointerToken);
-    WindowEvents::onWheel().Remove(m_WheelToken);
+    m_PointerSubscription.Reset();
+    m_WheelSubscription.Reset();
     m_Dragging = false;
 }
 

@@ -22,8 +22,8 @@ public:
     void LateUpdate() override;
 
 private:
-    Event<>::Token m_PointerToken = 0;
-    Event<>::Token m_WheelToken = 0;
+    Subscription m_PointerSubscription;
+    Subscription m_WheelSubscription;
     bool m_Dragging = false;
     Vector2 m_LastPointer{0, 0};
 };

@@ -6,9 +6,6 @@
 #include "platform/math/Types.h"
 #include "platform/render/Texture2D.h"
 
-namespace CLI {
-class App;
-}
 class GlRenderer;
 
 /// How the desktop window opens and how long it runs.
@@ -25,10 +22,6 @@ struct WindowOptions {
     /// When set, the last frame is written there as PNG.
     std::string screenshot;
 };
-
-/// Adds --size WxH, --no-vsync, --offscreen, --frames N and --screenshot PATH to a command.
-/// The options object is written while parsing, so it must outlive the parse.
-void AddWindowOptions(CLI::App& command, WindowOptions& options);
 
 /// A pointer change in window pixels from the top left: the mouse (id −1) or a finger (id ≥ 0).
 struct PointerEvent {

@@ -4,6 +4,7 @@
 
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ struct CohortCase {
     bool ld1Set;
     bool ldTrackingSet;
 };
+
+void PrintTo(const CohortCase& c, std::ostream* os) { *os << (c.cohort ? "cohort \"" + *c.cohort + "\"" : "no cohort"); }
 
 class ConstantsCohortTest : public ::testing::TestWithParam<CohortCase> {
 protected:
@@ -40,6 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Cohorts, ConstantsCohortTest,
                          ::testing::Values(CohortCase{"LD_1", true, false, true, false},
                                            CohortCase{"6AIOnOneLane", false, true, false, false},
                                            CohortCase{"", false, false, false, false},
-                                           CohortCase{std::nullopt, false, false, false, false}));
+                                           CohortCase{std::nullopt, false, false, false, false}),
+                         [](const auto& info) {
+                             const std::optional<std::string>& cohort = info.param.cohort;
+                             if (!cohort) return std::string("NoCohort");
+                             return cohort->empty() ? std::string("EmptyCohort") : "Cohort_" + CaseName(*cohort);
+                         });
 
 }  // namespace

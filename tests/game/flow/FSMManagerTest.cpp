@@ -35,11 +35,11 @@ TEST_F(FSMManagerTest, ResetFallsThroughToMainMenuWithAFreshRace) {
 TEST_F(FSMManagerTest, CurrentPhaseReadsThePreviousPhaseDuringABroadcast) {
     Start();
     std::vector<std::pair<GamePhase, GamePhase>> seen;  // (previous phase, CurrentPhase during the broadcast)
-    auto token = FSMManager::onGamePhaseChanged.Add(
+    Subscription token = FSMManager::onGamePhaseChanged.Subscribe(
         [&](GamePhase oldPhase, GamePhase) { seen.emplace_back(oldPhase, Fsm().CurrentPhase()); });
     for (GamePhase phase : {GamePhase::START, GamePhase::GAME, GamePhase::FAILURE, GamePhase::RESET})
         Fsm().ChangePhase(phase);
-    FSMManager::onGamePhaseChanged.Remove(token);
+    token.Reset();
 
     ASSERT_EQ(seen.size(), 5u);
     for (const auto& [previous, current] : seen) EXPECT_EQ(current, previous);
@@ -48,16 +48,16 @@ TEST_F(FSMManagerTest, CurrentPhaseReadsThePreviousPhaseDuringABroadcast) {
 TEST_F(FSMManagerTest, ANestedChangeCompletesInsideTheOuterOne) {
     Start();
     m_Log.clear();
-    auto failOnGame = FSMManager::onGamePhaseChanged.Add([&](GamePhase, GamePhase newPhase) {
+    Subscription failOnGame = FSMManager::onGamePhaseChanged.Subscribe([&](GamePhase, GamePhase newPhase) {
         if (newPhase == GamePhase::GAME) Fsm().ChangePhase(GamePhase::FAILURE);
     });
-    auto later = FSMManager::onGamePhaseChanged.Add([&](GamePhase oldPhase, GamePhase newPhase) {
+    Subscription later = FSMManager::onGamePhaseChanged.Subscribe([&](GamePhase oldPhase, GamePhase newPhase) {
         m_Log.push_back("later " + Name(oldPhase) + ">" + Name(newPhase));
     });
 
     Fsm().ChangePhase(GamePhase::GAME);
-    FSMManager::onGamePhaseChanged.Remove(failOnGame);
-    FSMManager::onGamePhaseChanged.Remove(later);
+    failOnGame.Reset();
+    later.Reset();
 
     EXPECT_EQ(m_Log, (std::vector<std::string>{"MAIN_MENU>GAME", "MAIN_MENU>FAILURE", "later MAIN_MENU>FAILURE",
                                                "later MAIN_MENU>GAME"}));
@@ -73,6 +73,8 @@ struct FinishCase {
     int levelAfter;  // the simple race levels up on a win, and so does the test's handler
 };
 
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << (c.win ? "a win" : "a loss") << " at rank " << c.rank; }
+
 class FSMManagerFinishTest : public FlowScene, public ::testing::WithParamInterface<FinishCase> {};
 
 TEST_P(FSMManagerFinishTest, ReportsTheLevelPlayedEvenWhenAHandlerLevelsUp) {
@@ -81,13 +83,13 @@ TEST_P(FSMManagerFinishTest, ReportsTheLevelPlayedEvenWhenAHandlerLevelsUp) {
     Start();
     PlayerController* human = PlayerManager::Instance()->HumanPlayer();
     human->Rank = c.rank;
-    auto levelUp = FSMManager::onGamePhaseChanged.Add([](GamePhase, GamePhase newPhase) {
+    Subscription levelUp = FSMManager::onGamePhaseChanged.Subscribe([](GamePhase, GamePhase newPhase) {
         if (newPhase == GamePhase::SUCCESS || newPhase == GamePhase::FAILURE) SaveManager::LevelUp();
     });
 
     Fsm().ChangePhase(GamePhase::GAME);
     Fsm().ChangePhase(c.win ? GamePhase::SUCCESS : GamePhase::FAILURE);
-    FSMManager::onGamePhaseChanged.Remove(levelUp);
+    levelUp.Reset();
 
     std::vector<json> records = Analytics();
     ASSERT_EQ(records.size(), 6u);  // the last one is the race's reward
@@ -113,6 +115,7 @@ TEST_P(FSMManagerFinishTest, ReportsTheLevelPlayedEvenWhenAHandlerLevelsUp) {
 
 INSTANTIATE_TEST_SUITE_P(WinAndLoss, FSMManagerFinishTest,
                          ::testing::Values(FinishCase{true, 2, 1.f, "level007_success", 9},
-                                           FinishCase{false, 3, 3.f, "level007_failure", 8}));
+                                           FinishCase{false, 3, 3.f, "level007_failure", 8}),
+                         [](const auto& info) { return std::string(info.param.win ? "Win" : "Loss"); });
 
 }  // namespace

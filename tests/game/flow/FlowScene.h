@@ -19,8 +19,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/RecordingPresenter.h"
-#include "publisher/TempFolder.h"
+#include "support/RecordingPresenter.h"
+#include "support/TempFolder.h"
 
 /// The game scene's flow managers, created in the game's order, over a local publisher that writes into a
 /// temporary data folder. Every phase broadcast and every ad or banner shown lands in one log, in order.
@@ -29,7 +29,7 @@ protected:
     void SetUp() override { PlayerPrefs::Reset(); }
 
     void TearDown() override {
-        FSMManager::onGamePhaseChanged.Remove(m_RecorderToken);
+        m_RecorderSubscription.Reset();
         m_Engine.reset();
         PublisherSdk::SetBackend(nullptr);
         PlayerPrefs::Reset();
@@ -54,9 +54,8 @@ protected:
         roster->m_AIPrefab = m_ComputerTemplate->GetComponent<PlayerController>();
         GameObject::Create("StartManager")->AddComponent<StartManager>();
         GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
-        m_RecorderToken = FSMManager::onGamePhaseChanged.Add([this](GamePhase oldPhase, GamePhase newPhase) {
-            m_Log.push_back(Name(oldPhase) + ">" + Name(newPhase));
-        });
+        m_RecorderSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+            [this](GamePhase oldPhase, GamePhase newPhase) { m_Log.push_back(Name(oldPhase) + ">" + Name(newPhase)); });
     }
 
     /// Builds the scene and runs its first frame, in which FSMManager starts.
@@ -90,5 +89,5 @@ protected:
     }();
     std::unique_ptr<Engine> m_Engine;
     std::vector<std::string> m_Log;
-    FSMManager::OnGamePhaseChanged::Token m_RecorderToken = 0;
+    Subscription m_RecorderSubscription;
 };

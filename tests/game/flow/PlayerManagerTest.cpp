@@ -23,7 +23,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 /// A roster over bare racers (a controller and a body child, nothing that moves), with a game mode manager,
@@ -93,13 +93,14 @@ protected:
 TEST_F(PlayerManagerTest, SetupSpawnsTheHumanAndTheModesComputerRacersWithCycledColoursAndDistinctNames) {
     Build();
     std::vector<PlayerController*> announced;
-    auto token = PlayerManager::OnPlayersInstantiated.Add([&](const std::vector<Ref<PlayerController>>& players) {
-        for (PlayerController* racer : players) announced.push_back(racer);
-    });
+    Subscription token =
+        PlayerManager::OnPlayersInstantiated.Subscribe([&](const std::vector<Ref<PlayerController>>& players) {
+            for (PlayerController* racer : players) announced.push_back(racer);
+        });
     int humans = 0;
-    m_Roster->onHumanPlayerInstantiated.Add([&](PlayerController*) { ++humans; });
+    Subscription countHumans = m_Roster->onHumanPlayerInstantiated.Subscribe([&](PlayerController*) { ++humans; });
     m_Roster->Setup();
-    PlayerManager::OnPlayersInstantiated.Remove(token);
+    token.Reset();
 
     const auto& players = m_Roster->Players();
     ASSERT_EQ(players.size(), 4u);
@@ -287,7 +288,8 @@ TEST_F(PlayerManagerTest, ASkinChangeReplacesTheHumanInSlotZeroAndKeepsTheComput
     PlayerController* oldHuman = m_Roster->HumanPlayer();
     PlaceAt(oldHuman, 30);
     std::vector<PlayerController*> announced;
-    m_Roster->onHumanPlayerInstantiated.Add([&](PlayerController* human) { announced.push_back(human); });
+    Subscription subscription =
+        m_Roster->onHumanPlayerInstantiated.Subscribe([&](PlayerController* human) { announced.push_back(human); });
     m_Roster->RefreshPlayerSkin();
     m_Engine->RunFrames(1);
 

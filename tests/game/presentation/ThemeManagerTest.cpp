@@ -68,7 +68,8 @@ TEST_F(ThemeManagerTest, ATheme_OverwritesTheSharedMaterialsEveryRendererUses) {
     MeshRenderer* second = Piece(&WorldThemeData::m_MainFloor);
     OwnedTheme theme(MaterialShader::Toon, Color::red);
     std::vector<WorldThemeData*> announced;
-    auto token = m_Themes->OnThemeDataLoaded.Add([&](WorldThemeData* loaded) { announced.push_back(loaded); });
+    Subscription token =
+        m_Themes->OnThemeDataLoaded.Subscribe([&](WorldThemeData* loaded) { announced.push_back(loaded); });
 
     m_Themes->LoadData(theme.data.get());
 
@@ -94,14 +95,13 @@ TEST_F(ThemeManagerTest, ATheme_OverwritesTheSharedMaterialsEveryRendererUses) {
     m_Themes->LoadData(next.data.get());
     EXPECT_EQ(second->sharedMaterial()->color(), Color::blue);
     EXPECT_FALSE(second->sharedMaterial()->HasProperty("_Steps"));
-    m_Themes->OnThemeDataLoaded.Remove(token);
 }
 
 TEST_F(ThemeManagerTest, AFrozenManager_AppliesNothingAndAnnouncesNothing) {
     MeshRenderer* floor = Piece(&WorldThemeData::m_MainFloor);
     OwnedTheme theme(MaterialShader::Toon, Color::red);
     int announced = 0;
-    auto token = m_Themes->OnThemeDataLoaded.Add([&](WorldThemeData*) { ++announced; });
+    Subscription token = m_Themes->OnThemeDataLoaded.Subscribe([&](WorldThemeData*) { ++announced; });
     m_Themes->m_FreezeMaterialLoading = true;
 
     m_Themes->LoadData(theme.data.get());
@@ -110,7 +110,6 @@ TEST_F(ThemeManagerTest, AFrozenManager_AppliesNothingAndAnnouncesNothing) {
     EXPECT_EQ(floor->sharedMaterial()->shader(), MaterialShader::Unlit);
     EXPECT_EQ(announced, 0);
     EXPECT_EQ(m_Themes->CurrentData(), nullptr);
-    m_Themes->OnThemeDataLoaded.Remove(token);
 }
 
 TEST_F(ThemeManagerTest, ForcedColours_PaintTheFloorsAndADarkerBackgroundBottom) {

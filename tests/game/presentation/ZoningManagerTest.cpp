@@ -10,7 +10,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 class ZoningManagerTest : public ::testing::Test {
@@ -89,7 +89,7 @@ TEST_F(ZoningManagerTest, FrozenThemeManagerAppliesNothingWhileProgressAdvances)
     ThemeManager* themes = GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
     WorldThemeData theme;
     int announced = 0;
-    themes->OnThemeDataLoaded.Add([&](WorldThemeData*) { ++announced; });
+    Subscription subscription = themes->OnThemeDataLoaded.Subscribe([&](WorldThemeData*) { ++announced; });
     themes->m_FreezeMaterialLoading = true;
     themes->LoadData(&theme);
     zoning->IncrementZoningWins();

@@ -55,7 +55,7 @@ TEST_F(FeverControllerTest, HumanBarFillsAtSpeedDrainsBelowItAndStaysWithinBound
     EXPECT_FALSE(fever.FeverActivated());
 
     int activations = 0;
-    fever.OnFeverActivated.Add([&] { ++activations; });
+    Subscription subscription = fever.OnFeverActivated.Subscribe([&] { ++activations; });
     Hold(racer, 12, 9);
     EXPECT_NEAR(Bar(racer), 0.18f, 1e-4f);
     Hold(racer, 12, 1);
@@ -186,8 +186,7 @@ TEST_F(FeverControllerTest, BigJumpFeverEndsOnItsJumpOrOnceItsTimeIsOver) {
         Step(2);
         EXPECT_EQ(fever.FeverActivated(), !c.ended);
         EXPECT_EQ(racer->jumpModifier(), c.ended ? 1 : fever.m_JumpMultiplier);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 

@@ -122,8 +122,7 @@ TEST_F(PlayerBodyTest, ParachuteOpensAtTheUpgradeSizeAndLiftsTheLabelByTwiceIt) 
         Step(15);
         EXPECT_NEAR(racer->m_HUD->m_PositionOffset.y, base.y, 1e-4f);
         EXPECT_NEAR(parachute->localScale().x, 0, 1e-4f);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 
@@ -218,8 +217,7 @@ TEST_F(RacerPartsTest, IgnorerLetsItsCollidersPassThroughEachOther) {
         Step(60);
         if (ignore) EXPECT_LT(crate->transform()->position().y, -3);
         else EXPECT_NEAR(crate->transform()->position().y, 1, 0.05f);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 

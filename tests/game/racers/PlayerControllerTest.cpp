@@ -62,8 +62,7 @@ TEST_F(PlayerControllerTest, DownwardPullGrowsTo60WhileHighAndWalkingAndRestarts
         before = Rb(racer).velocity().y;
         Step();
         EXPECT_LT(PullOfLastStep(before, Rb(racer).velocity().y) / c.speedMultiplier, 5.0f);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 
@@ -114,8 +113,7 @@ TEST_F(PlayerControllerTest, ExternalForceLiftsTheVerticalClampForItsTime) {
         float maximum = racer->m_MinMaxVerticalVelocity.y;
         if (c.clamped) EXPECT_LE(Rb(racer).velocity().y, maximum);
         else EXPECT_GT(Rb(racer).velocity().y, 28);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 
@@ -172,8 +170,7 @@ TEST_F(PlayerControllerTest, GlideHoldsAFallingWalkerAtTheMinimumVelocityButNotA
         Step();
         EXPECT_NEAR(Rb(racer).velocity().y, c.expected, 1e-3f);
         EXPECT_EQ(racer->Gliding, c.gliding);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 
@@ -238,8 +235,7 @@ TEST_F(PlayerControllerTest, FloorSamplerPrefersTheForwardCastAndFallsBackToACas
         EXPECT_NEAR(height, c.expected, 1e-3f);
         EXPECT_NEAR(racer->bodyHeight(), Body(racer).position().y, 1e-3f);
         EXPECT_NEAR(normal.y, 1, 1e-4f);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 

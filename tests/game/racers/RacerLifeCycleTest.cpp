@@ -46,8 +46,7 @@ TEST_F(RacerLifeCycleTest, KillingObstacleStopsTheRacerAndReportsOneKilledEventW
         ASSERT_EQ(killed.size(), 1u);
         EXPECT_EQ(killed[0]["props"],
                   (nlohmann::json{{"Level", "001"}, {"ObstacleName", "Spikes"}, {"ChunkName", c.expectedChunkName}}));
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 
@@ -143,8 +142,7 @@ TEST_F(RacerLifeCycleTest, ScriptedMovementApproachesFollowsAndLeavesAlongTheEnd
         Vector3 v = Rb(racer).velocity();
         EXPECT_NEAR(v.z, 10, 0.05f);
         EXPECT_NEAR(v.x, 0, 1e-3f);
-        TearDown();
-        SetUp();
+        NextCase();
     }
 }
 

@@ -32,6 +32,8 @@ namespace {
 // calls, with its fever off so that no boost helps it along.
 class RacerTuningTest : public RacerScene {
 protected:
+    RacerTuningTest() { m_ShippedTuning = true; }
+
     static constexpr float c_Valley = -41.97f;
     static constexpr float c_Ledge = -32.64f;
 

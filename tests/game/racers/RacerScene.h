@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Layers.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -25,7 +26,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 /// A headless scene with the phase machine, a local publisher writing into a temporary folder and the shipped
 /// assets: racers come from their prefabs, floors are boxes. One frame is one physics step of 0.02 s.
@@ -33,8 +34,16 @@ class RacerScene : public ::testing::Test {
 protected:
     static constexpr float c_Step = 0.02f;
 
-    void SetUp() override {
-        PlayerPrefs::Reset();
+    void SetUp() override { StartScene(); }
+    void TearDown() override { EndScene(); }
+
+    /// Between the cases of a table: the case before leaves nothing behind and the next starts in a fresh scene.
+    void NextCase() {
+        EndScene();
+        StartScene();
+    }
+
+    void StartScene() {
         std::filesystem::remove(m_Data.path() / LocalPublisherBackend::c_AnalyticsFileName);
         LocalPublisherSettings settings;
         settings.dataFolder = m_Data.path();
@@ -44,12 +53,9 @@ protected:
         m_Fsm = GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     }
 
-    void TearDown() override {
+    void EndScene() {
         m_Engine.reset();
-        Resources::UnloadAll();
-        PublisherSdk::SetBackend(nullptr);
-        PlayerPrefs::Reset();
-        PlayerController::s_MovementType = PlayerController::EMovementType::GLIDE_HEAVY;
+        ProcessReset::ResetAll();
     }
 
     /// A static box; `top` is the height of its upper face when it is not turned.
@@ -71,8 +77,38 @@ protected:
         EXPECT_NE(original, nullptr) << prefab;
         if (!original) return nullptr;
         GameObject* racer = Instantiate(original, position, Quat::identity);
+        if (!m_ShippedTuning) ApplyTestTuning(*racer);
         Step();
         return racer->GetComponent<PlayerController>();
+    }
+
+    /// The racers' numbers these tests count on, set over the prefab's own so that the shipped tuning can change
+    /// without touching a behaviour test; only the tests of the tuning itself keep the shipped values.
+    static void ApplyTestTuning(GameObject& racer) {
+        if (auto* controller = racer.GetComponent<PlayerController>()) {
+            PlayerController& c = *controller;
+            c.m_HeightOffset = 1;
+            c.m_ForwardSpeed = 8;
+            c.m_MaximumAdvance = 2;
+            c.m_VelocityMultiplierOnWalkBackward = 0.2f;
+            c.m_JumpForce = 7;
+            c.m_JumpWhileBackwardForwardForce = 7;
+            c.m_MinMaxVerticalVelocity = {-25, 12};
+            c.m_MinMaxVerticalRollingVelocity = {-22, 14};
+            c.m_AttractionAccel = 120;
+            c.m_MaxAttractionForce = 60;
+        }
+        if (auto* fever = racer.GetComponentInChildren<FeverController>(true)) {
+            fever->m_ProcValue = 16;
+            fever->m_ProcTimeValue = 2.5f;
+            fever->m_ProcTimeUnfillMultiplier = 0.5f;
+            fever->m_FadeTime = 2;
+            fever->m_Cooldown = 1;
+            fever->m_BoostSpeed = 32;
+            fever->m_BoostTime = 1.2f;
+            fever->m_JumpMultiplier = 1.5f;
+            fever->m_LegsSpeed = 12;
+        }
     }
 
     void Race() { m_Fsm->ChangePhase(GamePhase::GAME); }
@@ -109,6 +145,8 @@ protected:
     }
 
     TempFolder m_Data;
+    /// Set by the tests of the shipped tuning: spawned racers keep their prefab's numbers.
+    bool m_ShippedTuning = false;
     std::unique_ptr<Engine> m_Engine;
     FSMManager* m_Fsm = nullptr;
 };

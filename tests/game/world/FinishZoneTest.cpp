@@ -22,7 +22,7 @@
 #include "platform/ui/Label.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 /// A placer under a finish line at z 100, over layouts written as assets: gates 4 m and 6 m long.
@@ -88,9 +88,9 @@ TEST_F(FinishZoneTest, EffectorsFollowTheEmptyStretchEndToEnd) {
         Layout(c.startDistance);
         Resources::UnloadAll();
         int placed = 0;
-        auto token = FinishZonePlacer::onEffectorsPlaced.Add([&](FinishZonePlacer*) { ++placed; });
+        Subscription token = FinishZonePlacer::onEffectorsPlaced.Subscribe([&](FinishZonePlacer*) { ++placed; });
         FinishZonePlacer* placer = Place();
-        FinishZonePlacer::onEffectorsPlaced.Remove(token);
+        token.Reset();
         const float d = c.startDistance;
         EXPECT_EQ(placed, 1);
         ASSERT_EQ(placer->SpawnedEffectors().size(), 2u);
@@ -116,7 +116,7 @@ TEST_F(FinishZoneTest, OnlyTheFirstCoinZoneCountsEvenAZeroOne) {
         return currency;
     };
     int hits = 0;
-    auto token = FinishZoneCurrency::onPlayerHitCurrencyZone.Add([&](PlayerController*) { ++hits; });
+    Subscription token = FinishZoneCurrency::onPlayerHitCurrencyZone.Subscribe([&](PlayerController*) { ++hits; });
     zone(50)->OnPlayerEnter(racer);
     zone(100)->OnPlayerEnter(racer);
     EXPECT_EQ(racer->EndZoneCoins, 50);
@@ -127,7 +127,6 @@ TEST_F(FinishZoneTest, OnlyTheFirstCoinZoneCountsEvenAZeroOne) {
     zone(100)->OnPlayerEnter(other);
     EXPECT_EQ(other->EndZoneCoins, 0);
     EXPECT_EQ(hits, 2);
-    FinishZoneCurrency::onPlayerHitCurrencyZone.Remove(token);
 }
 
 /// An effector made inactive, given its fields, then started, as a template copy would be.

@@ -24,7 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 class SceneryTest : public ::testing::Test {

@@ -18,7 +18,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 /// The shipped level data and generator tuning, composed for real.

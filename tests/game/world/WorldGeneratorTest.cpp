@@ -23,7 +23,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 using Kind = ERythmType;
@@ -236,9 +236,10 @@ TEST_F(WorldGeneratorTest, ChunksAreLaidEndToEndOnLanesCopiedSideBySide) {
                                          Chunk("Flat", Kind::ROLL)};
     m_Generator->m_RythmDataList = {Pattern({Kind::ROLL})};
     std::vector<WorldChunk*> announced;
-    auto token = WorldGenerator::OnWorldGenerated.Add([&](const std::vector<WorldChunk*>& chunks) { announced = chunks; });
+    Subscription token =
+        WorldGenerator::OnWorldGenerated.Subscribe([&](const std::vector<WorldChunk*>& chunks) { announced = chunks; });
     m_Generator->Generate(3);
-    WorldGenerator::OnWorldGenerated.Remove(token);
+    token.Reset();
 
     const std::vector<WorldChunk*>& chunks = m_Generator->SpawnedChunks();
     ASSERT_EQ(chunks.size(), 3u);

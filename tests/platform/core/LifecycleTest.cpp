@@ -165,6 +165,7 @@ TEST_F(LifecycleTest, SceneLoadReplacesTheLoadedScenesAtTheEndOfTheFrame) {
 /// Counts its own frames; made by the engine on first use.
 class FrameCounter : public EngineSystem {
 public:
+    SystemPhase phase() const override { return SystemPhase::Persistence; }
     void EndFrame() override { ++frames; }
     int frames = 0;
 };
@@ -174,5 +175,57 @@ TEST_F(LifecycleTest, EngineOwnedSystemIsMadeOnceAndTakesPartInEveryFrame) {
     EXPECT_EQ(&m_Engine.System<FrameCounter>(), &counter);
     m_Engine.RunFrames(3);
     EXPECT_EQ(counter.frames, 3);
+}
+
+std::string s_PhaseLog;
+
+/// Writes its name into the one log at the start of every frame.
+template <SystemPhase Phase, char Name> class PhaseRecorder : public EngineSystem {
+public:
+    SystemPhase phase() const override { return Phase; }
+    void BeginFrame() override { s_PhaseLog += Name; }
+};
+
+TEST_F(LifecycleTest, SystemsRunByTheirPhaseWhicheverWasAskedForFirst) {
+    using Driver = PhaseRecorder<SystemPhase::Driver, 'd'>;
+    using Input = PhaseRecorder<SystemPhase::Input, 'i'>;
+    using LaterInput = PhaseRecorder<SystemPhase::Input, 'j'>;
+    using Interface = PhaseRecorder<SystemPhase::Interface, 'u'>;
+    m_Engine.System<Interface>();
+    m_Engine.System<Input>();
+    m_Engine.System<LaterInput>();
+    m_Engine.System<Driver>();
+    s_PhaseLog.clear();
+    m_Engine.RunFrames(1);
+    EXPECT_EQ(s_PhaseLog, "diju") << "one phase keeps the order of first use";
+}
+
+/// In its first frame asks for an earlier system, in its second drops a later one, both from inside its hook.
+class ReorderingRecorder : public EngineSystem {
+public:
+    SystemPhase phase() const override { return SystemPhase::Input; }
+    void BeginFrame() override {
+        s_PhaseLog += 'r';
+        Engine& engine = Engine::Get();
+        if (++m_Frames == 1)
+            engine.System<PhaseRecorder<SystemPhase::Driver, 'd'>>();
+        else
+            engine.RemoveSystem(&engine.System<PhaseRecorder<SystemPhase::Render, 'z'>>());
+    }
+
+private:
+    int m_Frames = 0;
+};
+
+TEST_F(LifecycleTest, ASystemAddedOrRemovedDuringAHookNeitherRunsTwiceNorSkipsAnother) {
+    m_Engine.System<PhaseRecorder<SystemPhase::Render, 'z'>>();
+    m_Engine.System<PhaseRecorder<SystemPhase::Persistence, 'p'>>();
+    m_Engine.System<ReorderingRecorder>();
+    s_PhaseLog.clear();
+    m_Engine.RunFrames(1);
+    EXPECT_EQ(s_PhaseLog, "rzp") << "the earlier system joins from the next hook on";
+    s_PhaseLog.clear();
+    m_Engine.RunFrames(1);
+    EXPECT_EQ(s_PhaseLog, "drp") << "the removed later system is left out, the one after it still runs";
 }
 }  // namespace

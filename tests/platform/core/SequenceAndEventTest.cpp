@@ -29,6 +29,13 @@ public:
         co_await Inner();
         resumedAt.push_back(Time::frameCount());
     }
+    /// Notes the fixed step of each of its two resumptions.
+    Coroutine FixedSteps() {
+        for (int i = 0; i < 2; ++i) {
+            co_await NextFixedStep();
+            resumedAt.push_back(Engine::Get().clock().fixedStepCount);
+        }
+    }
     Coroutine Inner() {
         co_await NextFrame();
         resumedAt.push_back(-Time::frameCount());
@@ -74,6 +81,16 @@ TEST_F(SequenceTest, StepsNestedSequencesAndWaitUntil) {
     EXPECT_EQ(m_Sequencer->resumedAt, (std::vector<std::int64_t>{1, 4, -5, 5}));
 }
 
+TEST_F(SequenceTest, NextFixedStepResumesInTheVeryNextStepFromOutsideOrInsideOne) {
+    m_Engine.Frame(0.02f);
+    const std::int64_t before = Engine::Get().clock().fixedStepCount;
+    m_Sequencer->StartCoroutine(m_Sequencer->FixedSteps());  // between frames, as a phase handler runs
+    m_Engine.Frame(0.02f);
+    m_Engine.Frame(0.02f);
+    // Each resumption is noted before the step's count grows, so the first step after `before` notes it.
+    EXPECT_EQ(m_Sequencer->resumedAt, (std::vector<std::int64_t>{before, before + 1}));
+}
+
 TEST_F(SequenceTest, DeactivationStopsSequencesButDisablingDoesNot) {
     m_Sequencer->SetEnabled(false);
     m_Sequencer->StartCoroutine(m_Sequencer->Scaled(0.1f));
@@ -99,13 +116,13 @@ TEST_F(SequenceTest, StopCoroutineStopsOnlyThatSequence) {
 TEST(EventTest, HandlersAddedOrRemovedDuringABroadcastTakeEffectFromTheNextOne) {
     Event<int> event;
     std::vector<int> calls;
-    Event<int>::Token second = 0;
-    event.Add([&](int value) {
+    Subscription second, third;
+    Subscription first = event.Subscribe([&](int value) {
         calls.push_back(value);
-        event.Remove(second);
-        event.Add([&](int v) { calls.push_back(100 + v); });
+        second.Reset();
+        third = event.Subscribe([&](int v) { calls.push_back(100 + v); });
     });
-    second = event.Add([&](int value) { calls.push_back(10 + value); });
+    second = event.Subscribe([&](int value) { calls.push_back(10 + value); });
     event.Invoke(1);
     EXPECT_EQ(calls, (std::vector<int>{1, 11}));
     calls.clear();
@@ -137,4 +154,15 @@ TEST(EventTest, ASubscriptionEndsWithItsHandleAndOutlivesItsEvent) {
     event.reset();
     EXPECT_FALSE(orphan.Active());
 }  // the event died first: its handle ends quietly
+
+TEST(EventTest, AHandlerForTheEventsWholeLifeRunsUntilCleared) {
+    Event<> event;
+    int calls = 0;
+    event.SubscribeForever([&] { ++calls; });
+    event.Invoke();
+    event.Invoke();
+    event.Clear();
+    event.Invoke();
+    EXPECT_EQ(calls, 2);
+}
 }  // namespace

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../publisher/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Physics.h"

@@ -237,7 +237,7 @@ TEST_F(OffscreenTest, ParticlesAndTrailsDraw) {
 TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
     Stage();
     int drawn = 0;
-    auto token = DebugUi::onDraw().Add([&] { ++drawn; });
+    Subscription token = DebugUi::onDraw().Subscribe([&] { ++drawn; });
     Frame();
     EXPECT_EQ(drawn, 0);
     DebugUi::SetVisible(true);
@@ -245,7 +245,7 @@ TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
     Frame();
     DebugUi::SetVisible(false);
     Frame();
-    DebugUi::onDraw().Remove(token);
+    token.Reset();
     EXPECT_EQ(drawn, 2);
 }
 

@@ -32,6 +32,9 @@ struct PrimitiveCase {
     bool convex;  // closed and convex: every face must point away from the inside
 };
 
+std::string PrimitiveName(PrimitiveType type) { return std::string(EnumNames<PrimitiveType>::names[size_t(type)]); }
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << PrimitiveName(c.type); }
+
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
 TEST_P(PrimitiveTest, HasItsSizeAndFacesOutwards) {
@@ -68,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest,
                                            PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, true},
                                            PrimitiveCase{PrimitiveType::Wedge, {1, 1, 1}, true},
                                            PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}, false},
-                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}, false}));
+                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}, false}),
+                         [](const auto& info) { return PrimitiveName(info.param.type); });
 
 TEST(PrimitiveTest, FlatShapesFaceTheirDocumentedWay) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->vertices()[0].normal, Vector3(0, 1, 0));

@@ -26,7 +26,7 @@ protected:
         RectTransform* rect = AddRect(parent, name, {0, 0}, {300, 120});
         rect->gameObject()->AddComponent<Image>();
         auto* button = rect->gameObject()->AddComponent<Button>();
-        button->onClick.Add([&clicks] { ++clicks; });
+        button->onClick.SubscribeForever([&clicks] { ++clicks; });
         return button;
     }
 
@@ -168,7 +168,7 @@ TEST_F(EventSystemTest, TogglesFlipAndShowTheirMark) {
     auto* mark = AddRect(rect->gameObject(), "Tick")->gameObject()->AddComponent<Image>();
     toggle->SetGraphic(mark);
     std::vector<bool> values;
-    toggle->onValueChanged.Add([&](bool on) { values.push_back(on); });
+    Subscription subscription = toggle->onValueChanged.Subscribe([&](bool on) { values.push_back(on); });
 
     Vector2 point(540, 960 - 500);
     Tap(point);
@@ -188,8 +188,9 @@ TEST_F(EventSystemTest, EventTriggersReportPressesEvenWithoutInteraction) {
     image->SetColor(Color::clear);
     auto* trigger = area->gameObject()->AddComponent<EventTrigger>();
     int downs = 0, ups = 0;
-    trigger->Add(EventTriggerType::PointerDown).Add([&](const PointerEventData&) { ++downs; });
-    trigger->Add(EventTriggerType::PointerUp).Add([&](const PointerEventData&) { ++ups; });
+    Subscription down =
+        trigger->Add(EventTriggerType::PointerDown).Subscribe([&](const PointerEventData&) { ++downs; });
+    Subscription up = trigger->Add(EventTriggerType::PointerUp).Subscribe([&](const PointerEventData&) { ++ups; });
     area->gameObject()->AddComponent<CanvasGroup>()->SetInteractable(false);
 
     Press(m_Outside);
@@ -204,7 +205,7 @@ TEST_F(EventSystemTest, EventTriggersReportPressesEvenWithoutInteraction) {
 }
 
 TEST_F(EventSystemTest, AButtonThatDestroysItselfOnClickIsSafe) {
-    m_Top->onClick.Add([this] { Object::DestroyImmediate(m_Top->gameObject()); });
+    m_Top->onClick.SubscribeForever([this] { Object::DestroyImmediate(m_Top->gameObject()); });
     Tap(m_Centre);
     EXPECT_EQ(m_TopClicks, 1);
     Tap(m_Centre);

@@ -141,7 +141,7 @@ TEST_F(RectTransformTest, SliderStretchesItsFillToTheValue) {
     auto* slider = bar->gameObject()->AddComponent<Slider>();
     slider->SetFillRect(fill);
     float reported = -1;
-    slider->onValueChanged.Add([&](float value) { reported = value; });
+    Subscription subscription = slider->onValueChanged.Subscribe([&](float value) { reported = value; });
 
     slider->SetValue(0.25f);
     EXPECT_FLOAT_EQ(reported, 0.25f);

@@ -2,7 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/window/Window.h"
+#include "app/WindowFlags.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ struct OptionsCase {
     int frames;
     std::string screenshot;
 };
+
+std::string Arguments(const OptionsCase& c) {
+    std::string joined;
+    for (const std::string& argument : c.arguments) joined += (joined.empty() ? "" : " ") + argument;
+    return joined;
+}
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << '"' << Arguments(c) << '"'; }
 
 class WindowOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 
@@ -53,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--size", "0x960"}, false, {}, true, false, -1, ""},
         OptionsCase{{"--size", "540x960px"}, false, {}, true, false, -1, ""},
         OptionsCase{{"--frames", "0"}, false, {}, true, false, -1, ""},
-        OptionsCase{{"--frames", "many"}, false, {}, true, false, -1, ""}));
+        OptionsCase{{"--frames", "many"}, false, {}, true, false, -1, ""}),
+    [](const auto& info) { return CaseName(Arguments(info.param)); });
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "app/RaceRuns.h"
+
+#include <chrono>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Scenes.h"
+#include "game/flow/EliminationRaceMode.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/racers/HumanPlayerController.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace {
+// Game seconds a race (or the menu before it) may last before it counts as stuck.
+constexpr float c_RaceTimeout = 300;
+
+const char* ModeName(const AGameMode* mode) {
+    if (!mode) return "none";
+    switch (mode->Kind()) {
+    case EGameMode::SIMPLE_RACE: return "simple";
+    case EGameMode::ELIMINATION_RACE: return "elimination";
+    case EGameMode::SOLO: return "solo";
+    }
+    return "none";
+}
+
+/// Watches the flow and writes what each race was and how it went.
+class RaceLog {
+public:
+    explicit RaceLog(int races) : m_Races(races) {
+        m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
+            [this](GamePhase oldPhase, GamePhase newPhase) { OnPhase(oldPhase, newPhase); });
+    }
+
+    bool Done() const { return m_Logged >= m_Races; }
+
+    void Summary(double wallSeconds) const {
+        std::cout << nlohmann::json{{"summary", true},
+                                    {"races", m_Logged},
+                                    {"wins", m_Wins},
+                                    {"race_seconds", m_TotalRaceSeconds},
+                                    {"wall_seconds", wallSeconds}}
+                         .dump()
+                  << std::endl;
+    }
+
+    /// After every frame: deaths, finishers and the timeout.
+    void AfterFrame() {
+        const PlayerManager* roster = PlayerManager::Instance();
+        const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+        if (!m_Line.is_null() && human) {
+            if (human->IsDead && !m_HumanDead) m_Line["deaths"] = m_Line["deaths"].get<int>() + 1;
+            m_HumanDead = human->IsDead;
+            int finished = 0;
+            for (const Ref<PlayerController>& racer : roster->Players())
+                if (const PlayerController* alive = racer; alive && !alive->IsHuman() && alive->HasCrossedFinishLine)
+                    ++finished;
+            m_Line["ai_finished"] = finished;
+        }
+        if (Time::time() - m_WaitStart > c_RaceTimeout) TimeOut();
+    }
+
+private:
+    void OnPhase(GamePhase oldPhase, GamePhase newPhase) {
+        if (newPhase == GamePhase::GAME && oldPhase != GamePhase::GAME) Begin();
+        else if (newPhase == GamePhase::SUCCESS || newPhase == GamePhase::FAILURE) End(newPhase == GamePhase::SUCCESS);
+        else if (newPhase == GamePhase::RESET) Write();
+        else if (newPhase == GamePhase::MAIN_MENU) m_WaitStart = Time::time();
+    }
+
+    void Begin() {
+        const GameModeManager* modes = GameModeManager::Instance();
+        const AGameMode* mode = modes ? modes->GameMode() : nullptr;
+        const auto* elimination = dynamic_cast<const EliminationRaceMode*>(mode);
+        const PlayerManager* roster = PlayerManager::Instance();
+        int racers = 0;
+        if (roster)
+            for (const Ref<PlayerController>& racer : roster->Players())
+                if (const PlayerController* alive = racer; alive && alive->gameObject()->activeSelf()) ++racers;
+        nlohmann::json chunks = nlohmann::json::array();
+        if (const WorldGenerator* world = WorldGenerator::Instance())
+            for (const WorldChunkData* record : world->LastGeneration().laid) chunks.push_back(record->name());
+        m_Line = {{"race", m_Logged + 1},
+                  {"mode", ModeName(mode)},
+                  {"round", elimination ? elimination->CurrentStep() + 1 : 1},
+                  {"level", SaveManager::GetLevel()},
+                  {"racers", racers},
+                  {"rank", 0},
+                  {"result", "timeout"},
+                  {"deaths", 0},
+                  {"ai_finished", 0},
+                  {"chunks", chunks}};
+        m_HumanDead = false;
+        m_RaceStart = m_WaitStart = Time::time();
+    }
+
+    void End(bool won) {
+        if (m_Line.is_null()) return;
+        const PlayerManager* roster = PlayerManager::Instance();
+        const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+        const auto* controller = dynamic_cast<const HumanPlayerController*>(human);
+        m_Line["result"] = won ? "victory" : "defeat";
+        m_Line["rank"] = human ? human->Rank : 0;
+        m_Line["race_seconds"] = Time::time() - m_RaceStart;
+        m_Line["multiplier"] = human ? human->Multiplier : 1;
+        m_Line["zone_coins"] = human ? human->EndZoneCoins : -1;
+        m_Line["fever_activations"] = controller ? controller->FeverActivated() : 0;
+    }
+
+    /// At RESET, before the field is cleared by the next menu's set-up.
+    void Write() {
+        if (m_Line.is_null()) return;
+        const GameModeManager* modes = GameModeManager::Instance();
+        const AGameMode* mode = modes ? modes->GameMode() : nullptr;
+        // A lost round the player chose to race again: the mode goes on with the same round.
+        if (m_Line["result"] == "defeat" && mode && !mode->IsOver()) m_Line["result"] = "retry";
+        if (!m_Line.contains("race_seconds")) m_Line["race_seconds"] = Time::time() - m_RaceStart;
+        const PlayerManager* roster = PlayerManager::Instance();
+        m_Line["coins_earned"] = roster ? roster->PaidReward() : 0;
+        const auto now = std::chrono::steady_clock::now();
+        m_Line["wall_seconds"] = std::chrono::duration<double>(now - m_WallStart).count();
+        m_WallStart = now;
+        m_TotalRaceSeconds += m_Line["race_seconds"].get<double>();
+        if (m_Line["result"] == "victory") ++m_Wins;
+        std::cout << m_Line.dump() << std::endl;
+        m_Line = nullptr;
+        ++m_Logged;
+    }
+
+    void TimeOut() {
+        if (m_Line.is_null()) Begin();
+        if (FSMManager* fsm = FSMManager::Instance()) fsm->ChangePhase(GamePhase::RESET);
+        m_WaitStart = Time::time();
+    }
+
+private:
+    int m_Races;
+    int m_Logged = 0;
+    int m_Wins = 0;
+    double m_TotalRaceSeconds = 0;
+    nlohmann::json m_Line;
+    bool m_HumanDead = false;
+    float m_RaceStart = 0;
+    float m_WaitStart = 0;
+    std::chrono::steady_clock::time_point m_WallStart = std::chrono::steady_clock::now();
+    Subscription m_PhaseChanged;
+};
+}  // namespace
+
+int RunRaces(Engine& engine, int races) {
+    const auto start = std::chrono::steady_clock::now();
+    RaceLog log(races);
+    engine.LoadSceneNow(c_LauncherScene);
+    while (!log.Done()) {
+        engine.RunFrames(1);
+        log.AfterFrame();
+    }
+    log.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "app/WindowFlags.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+void AddWindowOptions(CLI::App& command, WindowOptions& options) {
+    command
+        .add_option_function<std::string>(
+            "--size",
+            [&options](const std::string& text) {
+                int width = 0, height = 0;
+                char separator = 0, rest = 0;
+                if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
+                    (separator != 'x' && separator != 'X') || width < 1 || height < 1)
+                    throw CLI::ValidationError("--size",
+                                               "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got '" + text + "'");
+                options.size = {width, height};
+            },
+            "window size in pixels, WIDTHxHEIGHT (default 540x960)")
+        ->type_name("WxH");
+    command.add_flag_function(
+        "--no-vsync", [&options](std::int64_t) { options.vsync = false; },
+        "do not wait for the display between frames");
+    command.add_flag("--offscreen", options.offscreen, "draw without a display (SDL's offscreen driver)");
+    command.add_option("--frames", options.frames, "quit after this many frames")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    command.add_option("--screenshot", options.screenshot, "write the last frame to this PNG file");
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../publisher/TempFolder.h"
+#include "app/Bot.h"
+#include "app/Scenes.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/world/GenerationRythmData.h"
+#include "game/world/WorldChunk.h"
+#include "game/world/WorldChunkData.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/io/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "publisher/LocalPublisherBackend.h"
+#include "publisher/PublisherSdk.h"
+
+namespace {
+
+/// The shipped game scene racing one obstacle chunk between two calm ones on four lanes: the bot plays the
+/// human racer, the computer racers walk straight on.
+class ObstacleChunksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataFolder::SetCurrent(m_Data.path());
+        PlayerPrefs::Reset();
+        LocalPublisherSettings settings;
+        settings.dataFolder = m_Data.path();
+        PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+        Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    }
+    void TearDown() override {
+        Resources::UnloadAll();
+        PublisherSdk::SetBackend(nullptr);
+        PlayerPrefs::Reset();
+        DataFolder::SetCurrent({});
+    }
+
+    /// The "Killed" events reported since the last call.
+    std::vector<nlohmann::json> TakeKilledEvents() {
+        std::vector<nlohmann::json> killed;
+        std::ifstream in(m_Data.path() / LocalPublisherBackend::c_AnalyticsFileName);
+        size_t index = 0;
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json record = nlohmann::json::parse(line);
+            if (record.value("name", "") == "Killed" && index++ >= m_KilledSeen) killed.push_back(record["props"]);
+        }
+        m_KilledSeen = index;
+        return killed;
+    }
+
+    size_t m_KilledSeen = 0;
+    TempFolder m_Data;
+};
+
+TEST_F(ObstacleChunksTest, EveryObstacleChunkLetsTheFieldThroughOrKillsItWithANamedObstacle) {
+    // The obstacle chunks of the trap and solo pools, and those the base pool carries.
+    std::vector<WorldChunkData*> records = Resources::LoadAll<WorldChunkData>("WorldChunksTraps");
+    for (WorldChunkData* record : Resources::LoadAll<WorldChunkData>("WorldChunksSolo")) records.push_back(record);
+    for (const char* name : {"RollBoostRamp", "PeaceGlassGate", "ClimbEscalator", "PeaceBallPool"})
+        records.push_back(Resources::Load<WorldChunkData>(std::string("WorldChunks/") + name));
+    for (WorldChunkData* record : records) {
+        ASSERT_NE(record, nullptr);
+        SCOPED_TRACE(record->name());
+        LogCapture capture;
+        Random::InitState(5);
+        Engine engine;
+        engine.System<Bot>();
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(c_LauncherScene);
+        engine.RunFrames(1);
+        WorldGenerator* world = WorldGenerator::Instance();
+        FSMManager* fsm = FSMManager::Instance();
+        ASSERT_TRUE(world && fsm);
+        WorldChunkData obstacle;
+        obstacle.m_Prefab = record->m_Prefab;
+        obstacle.m_RythmType = ERythmType::INTERACTIVE_OBSTACLE;
+        GenerationRythmData pattern;
+        pattern.m_PatternRythm = {ERythmType::PEACE, ERythmType::INTERACTIVE_OBSTACLE};
+        world->m_WorldChunkDataList = {Resources::Load<WorldChunkData>("WorldChunks/PeaceFlat"), &obstacle};
+        world->m_RythmDataList = {&pattern};
+        world->m_MinMaxChunks = {2, 2};
+        fsm->ChangePhase(GamePhase::RESET);  // the next course is this one
+        const WorldChunk* laid = world->SpawnedChunks().at(1);
+        const float exitZ = laid->m_EndPoint->position().z + 2;
+        const std::vector<Ref<PlayerController>> field = PlayerManager::Instance()->Players();
+        ASSERT_EQ(field.size(), 4u);
+        // Until every racer is through or dead, or the human racer's end has ended the race for all.
+        auto settled = [&] {
+            if (fsm->CurrentPhase() != GamePhase::GAME && fsm->CurrentPhase() != GamePhase::MAIN_MENU) return true;
+            for (const Ref<PlayerController>& racer : field)
+                if (!racer->IsDead && racer->m_Body->position().z < exitZ) return false;
+            return true;
+        };
+        for (int frame = 0; frame < 40 * 60 && !settled(); ++frame) engine.RunFrames(1);
+        EXPECT_TRUE(settled()) << "a racer is stuck in the chunk";
+        EXPECT_NE(fsm->CurrentPhase(), GamePhase::MAIN_MENU) << "the race never started";
+
+        std::vector<nlohmann::json> killed = TakeKilledEvents();
+        int dead = 0;
+        for (const Ref<PlayerController>& racer : field) dead += racer->IsDead;
+        EXPECT_GE(int(killed.size()), dead);
+        for (const nlohmann::json& kill : killed) {
+            EXPECT_EQ(kill["ChunkName"], laid->gameObject()->name());
+            EXPECT_NE(kill["ObstacleName"], "");
+        }
+        EXPECT_EQ(capture.Count(LogLevel::Error) + capture.Count(LogLevel::Warning), 0);
+    }
+}
+
+}  // namespace
