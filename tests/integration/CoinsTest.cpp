@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "../publisher/TempFolder.h"
+#include "support/TempFolder.h"
 #include "app/Bot.h"
 #include "app/Scenes.h"
 #include "framework/persistence/BinaryPrefs.h"

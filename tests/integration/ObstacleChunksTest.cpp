@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../publisher/TempFolder.h"
+#include "support/TempFolder.h"
 #include "app/Bot.h"
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"

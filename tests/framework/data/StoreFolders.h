@@ -11,7 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 /// A data store over two temporary folders: shipped configs of the collectible kinds under `assets/Database/
 /// Config/Release/` and the player's progress under the data folder's `Database/Progress/`. Write the files a

@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 using namespace QuilloPackages::Tech;
 namespace fs = std::filesystem;

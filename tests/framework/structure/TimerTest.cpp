@@ -9,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/DataFolder.h"
-#include "publisher/TempFolder.h"
+#include "support/TempFolder.h"
 
 using namespace QuilloPackages::Tech::Times;
 using QuilloPackages::Tech::BinaryPrefs;
