@@ -19,6 +19,7 @@
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "app/WindowFlags.h"
+#include "debug/DebugOptions.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/meta/CurrencyManager.h"
@@ -28,6 +29,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/debugui/DebugPanel.h"
+#include "platform/debugui/DebugUi.h"
 #include "platform/prefs/PrefsAutosave.h"
 #include "platform/window/View.h"
 #include "platform/window/Window.h"
@@ -90,9 +93,11 @@ int InEngine(const SessionOptions& session, bool headless, const char* emptyScen
     return code;
 }
 
-int Play(const SessionOptions& session, const WindowOptions& window, bool bot) {
+int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool debugPanel) {
     return InEngine(session, window.offscreen, "", [&](Engine& engine) {
         if (bot) engine.System<Bot>();
+        const DebugPanel panel("Debug options", DebugOptions::Current().Entries());
+        DebugUi::SetVisible(debugPanel);
         engine.LoadSceneNow(c_LauncherScene);
         return RunWindow(window);
     });
@@ -184,6 +189,8 @@ int RunCommandLine(int argc, char** argv) {
     AddWindowOptions(*play, window);
     bool bot = false;
     play->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
+    bool debugPanel = false;
+    play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (F1 shows and hides it)");
     std::string prefab;
     CLI::App* view =
         app.add_subcommand("view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
@@ -232,5 +239,5 @@ int RunCommandLine(int argc, char** argv) {
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
     if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);
-    return Play(session, window, bot);
+    return Play(session, window, bot, debugPanel);
 }

@@ -1,0 +1,259 @@
+#include "debug/DebugOptions.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "framework/data/Database.h"
+#include "framework/data/SerializationHelper.h"
+#include "framework/persistence/BinaryPrefs.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/meta/CurrencyManager.h"
+#include "game/obstacles/ATriggerElement.h"
+#include "game/presentation/ThemeManager.h"
+#include "game/presentation/ZoningManager.h"
+#include "game/racers/HumanPlayerController.h"
+#include "game/world/WorldGenerator.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/io/DataFolder.h"
+#include "platform/math/Vec.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "publisher/LocalPublisherBackend.h"
+#include "publisher/PublisherSdk.h"
+
+namespace {
+using QuilloPackages::Tech::BinaryPrefs;
+using QuilloPackages::Tool::Data::Database;
+namespace SerializationHelper = QuilloPackages::Tool::Data::SerializationHelper;
+
+// The limits the panel keeps the two ranged options in.
+constexpr DebugEntry::Range c_PlayerSizeRange{0.1f, 10, 0.1f};
+constexpr DebugEntry::Range c_GradientStrengthRange{0, 2, 0.1f};
+
+/// Values modulo count, negative ones included, land in 0 … count − 1.
+int Wrap(int value, int count) { return ((value % count) + count) % count; }
+
+PlayerController* HumanRacer() {
+    const PlayerManager* roster = PlayerManager::Instance();
+    return roster ? roster->HumanPlayer() : nullptr;
+}
+
+/// The data store's folder in the data folder ("Database").
+std::string DataStoreFolder() {
+    std::string folder = SerializationHelper::Database;
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+/// Deletes the files and folders the game writes in the data folder, and nothing else; returns what was there.
+std::vector<std::string> DeleteGameFiles() {
+    std::vector<std::string> deleted;
+    auto deleteFile = [&deleted](const std::string& file) {
+        if (DataFolder::Exists(file) && DataFolder::DeleteFile(file)) deleted.push_back(file);
+    };
+    deleteFile(std::string(PlayerPrefs::c_FileName));
+    deleteFile(LocalPublisherBackend::c_AnalyticsFileName);
+
+    // The file store deletes its own files and forgets what it holds, so that quitting writes none back.
+    std::vector<std::string> fileStore;
+    for (const std::string& file : DataFolder::ListFiles("", false))
+        if (file.ends_with(BinaryPrefs::c_Extension)) fileStore.push_back(file);
+    BinaryPrefs::DeleteAll();
+    for (const std::string& file : fileStore)
+        if (!DataFolder::Exists(file)) deleted.push_back(file);
+
+    // Forgotten unwritten: the store would otherwise save the player's progress again on the way out.
+    Database::Dispose(false);
+    const std::string store = DataStoreFolder();
+    if (DataFolder::Exists(store) && DataFolder::DeleteFolder(store)) deleted.push_back(store + "/");
+    return deleted;
+}
+}  // namespace
+
+DebugOptions& DebugOptions::Current() {
+    static DebugOptions s_Current;
+    return s_Current;
+}
+
+void DebugOptions::OnPropertyChanged(std::string_view propertyName) { PropertyChanged.Invoke(this, propertyName); }
+
+int DebugOptions::ThemeIndex() { return ZoningManager::s_ThemeIndex; }
+void DebugOptions::SetThemeIndex(int value) { ZoningManager::s_ThemeIndex = value; }
+
+void DebugOptions::LoadTheme() {
+    const ZoningManager* zoning = ZoningManager::Instance();
+    ThemeManager* themes = ThemeManager::Instance();
+    if (!zoning || !themes || zoning->ZoningData().empty()) return;
+    ZoningManager::s_ThemeIndex = Wrap(ZoningManager::s_ThemeIndex, int(zoning->ZoningData().size()));
+    themes->LoadData(zoning->ZoningData()[size_t(ZoningManager::s_ThemeIndex)]);
+}
+
+bool DebugOptions::ForceTheme() { return ZoningManager::s_ForceTheme; }
+void DebugOptions::SetForceTheme(bool value) { ZoningManager::s_ForceTheme = value; }
+
+float DebugOptions::PlayerSize() const {
+    const PlayerController* human = HumanRacer();
+    return human ? Vec3::Magnitude(human->transform()->localScale()) : 0;
+}
+
+void DebugOptions::SetPlayerSize(float value) {
+    if (PlayerController* human = HumanRacer()) human->transform()->SetLocalScale({value, value, value});
+}
+
+void DebugOptions::SetSkinIndex(int value) {
+    m_SkinIndex = value;
+    OnPropertyChanged("SkinIndex");
+}
+
+bool DebugOptions::FreezeTheme() const {
+    const ThemeManager* themes = ThemeManager::Instance();
+    return themes && themes->m_FreezeMaterialLoading;
+}
+
+void DebugOptions::SetFreezeTheme(bool value) {
+    if (ThemeManager* themes = ThemeManager::Instance()) themes->m_FreezeMaterialLoading = value;
+}
+
+Color DebugOptions::BackgroundColor() const {
+    const ThemeManager* themes = ThemeManager::Instance();
+    return themes ? themes->m_ForcedValues.m_BackgroundColor : Color{};
+}
+
+void DebugOptions::SetBackgroundColor(const Color& value) {
+    if (ThemeManager* themes = ThemeManager::Instance()) {
+        themes->m_ForcedValues.m_BackgroundColor = value;
+        themes->ReloadForcedColors();
+    }
+}
+
+float DebugOptions::BackgroundGradientStrenght() const {
+    const ThemeManager* themes = ThemeManager::Instance();
+    return themes ? themes->m_ForcedValues.m_BackgroundGradientStrenght : 0;
+}
+
+void DebugOptions::SetBackgroundGradientStrenght(float value) {
+    if (ThemeManager* themes = ThemeManager::Instance()) {
+        themes->m_ForcedValues.m_BackgroundGradientStrenght = value;
+        themes->ReloadForcedColors();
+    }
+}
+
+Color DebugOptions::FloorColor() const {
+    const ThemeManager* themes = ThemeManager::Instance();
+    return themes ? themes->m_ForcedValues.m_FloorColor : Color{};
+}
+
+void DebugOptions::SetFloorColor(const Color& value) {
+    if (ThemeManager* themes = ThemeManager::Instance()) {
+        themes->m_ForcedValues.m_FloorColor = value;
+        themes->ReloadForcedColors();
+    }
+}
+
+PlayerController::EMovementType DebugOptions::PlayerMovementType() { return PlayerController::s_MovementType; }
+void DebugOptions::SetPlayerMovementType(PlayerController::EMovementType value) {
+    PlayerController::s_MovementType = value;
+}
+
+bool DebugOptions::InvertInput() { return HumanPlayerController::s_InvertInput; }
+void DebugOptions::SetInvertInput(bool value) { HumanPlayerController::s_InvertInput = value; }
+
+float DebugOptions::BoostBumpersMultiplier() { return ATriggerElement::s_Multiplier; }
+void DebugOptions::SetBoostBumpersMultiplier(float value) { ATriggerElement::s_Multiplier = value; }
+
+bool DebugOptions::ForceSkyChunks() const {
+    const WorldGenerator* world = WorldGenerator::Instance();
+    return world && world->ForceSkyChunks;
+}
+
+void DebugOptions::SetForceSkyChunks(bool value) {
+    if (WorldGenerator* world = WorldGenerator::Instance()) world->ForceSkyChunks = value;
+}
+
+void DebugOptions::PrintCurrentChunkDiscovery() const {
+    if (const WorldGenerator* world = WorldGenerator::Instance()) world->PrintCurrentChunkDiscovery();
+}
+
+void DebugOptions::PrintChunksCountPerLevel() const {
+    if (const WorldGenerator* world = WorldGenerator::Instance()) world->PrintChunksCountPerLevel();
+}
+
+void DebugOptions::ResetLevel() {
+    if (FSMManager* fsm = FSMManager::Instance()) fsm->ChangePhase(GamePhase::RESET);
+}
+
+void DebugOptions::ShowCohortDebug() { PublisherSdk::ShowCohortDebugMenu(); }
+
+void DebugOptions::DeleteSave() {
+    PlayerPrefs::DeleteAll();
+    // Saved empty now, so the end of the frame finds nothing to write back before the file goes.
+    PlayerPrefs::Save();
+    const std::vector<std::string> deleted = DeleteGameFiles();
+    m_DeleteReport = deleted.empty() ? "Preferences cleared; no save file was in " + DataFolder::Current().string()
+                                     : fmt::format("Preferences cleared; deleted from {}: {}",
+                                                   DataFolder::Current().string(), fmt::join(deleted, ", "));
+    Debug::Log(m_DeleteReport);
+    Application::Quit();
+}
+
+void DebugOptions::AddMoney() {
+    if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->AddCurrency(MoneyToAdd, false);
+}
+
+int DebugOptions::Level() { return SaveManager::GetLevel(); }
+void DebugOptions::SetLevel(int value) { PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, std::max(value, 0)); }
+
+std::vector<DebugEntry> DebugOptions::Entries() {
+    using Movement = PlayerController::EMovementType;
+    const auto& movementNames = EnumNames<Movement>::names;
+    return {
+        {"Visuals", "ThemeIndex", DebugOption<int>{ThemeIndex, SetThemeIndex}, {}},
+        {"Visuals", "LoadTheme", DebugAction{[this] { LoadTheme(); }}, {}},
+        {"Visuals", "ForceTheme", DebugOption<bool>{ForceTheme, SetForceTheme}, {}},
+        {"Visuals", "PlayerSize",
+         DebugOption<float>{[this] { return PlayerSize(); }, [this](float value) { SetPlayerSize(value); }},
+         c_PlayerSizeRange},
+        {"Color Tuning", "FreezeTheme",
+         DebugOption<bool>{[this] { return FreezeTheme(); }, [this](bool value) { SetFreezeTheme(value); }}, {}},
+        {"Color Tuning", "BackgroundColor",
+         DebugOption<Color>{[this] { return BackgroundColor(); },
+                            [this](Color value) { SetBackgroundColor(value); }},
+         {}},
+        {"Color Tuning", "BackgroundGradientStrenght",
+         DebugOption<float>{[this] { return BackgroundGradientStrenght(); },
+                            [this](float value) { SetBackgroundGradientStrenght(value); }},
+         c_GradientStrengthRange},
+        {"Color Tuning", "FloorColor",
+         DebugOption<Color>{[this] { return FloorColor(); }, [this](Color value) { SetFloorColor(value); }}, {}},
+        {"Controls", "PlayerMovementType",
+         DebugChoice{{movementNames.begin(), movementNames.end()},
+                     {[] { return int(PlayerMovementType()); },
+                      [](int value) { SetPlayerMovementType(Movement(value)); }}},
+         {}},
+        {"Controls", "InvertInput", DebugOption<bool>{InvertInput, SetInvertInput}, {}},
+        {"Physics", "BoostBumpersMultiplier", DebugOption<float>{BoostBumpersMultiplier, SetBoostBumpersMultiplier},
+         {}},
+        {"Debug", "ForceSkyChunks",
+         DebugOption<bool>{[this] { return ForceSkyChunks(); }, [this](bool value) { SetForceSkyChunks(value); }},
+         {}},
+        {"Debug", "PrintCurrentChunkDiscovery", DebugAction{[this] { PrintCurrentChunkDiscovery(); }}, {}},
+        {"Debug", "PrintChunksCountPerLevel", DebugAction{[this] { PrintChunksCountPerLevel(); }}, {}},
+        {"Debug", "ResetLevel", DebugAction{[this] { ResetLevel(); }}, {}},
+        {"Debug", "ShowCohortDebug", DebugAction{[this] { ShowCohortDebug(); }}, {}},
+        {"Debug", "DeleteSave", DebugAction{[this] { DeleteSave(); }}, {}},
+        {"Debug", "DeleteReport", DebugNote{[this] { return m_DeleteReport; }}, {}},
+        {"Cheat", "MoneyToAdd", DebugOption<int>{[this] { return MoneyToAdd; }, [this](int value) { MoneyToAdd = value; }},
+         {}},
+        {"Cheat", "AddMoney", DebugAction{[this] { AddMoney(); }}, {}},
+        {"Cheat", "Level", DebugOption<int>{Level, SetLevel}, {}},
+        {"Start", "TouchGroundToActivateFever",
+         DebugOption<bool>{[this] { return TouchGroundToActivateFever; },
+                           [this](bool value) { TouchGroundToActivateFever = value; }},
+         {}},
+    };
+}
