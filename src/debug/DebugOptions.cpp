@@ -19,6 +19,7 @@
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/io/DataFolder.h"
 #include "platform/math/Vec.h"
@@ -79,6 +80,12 @@ DebugOptions& DebugOptions::Current() {
     static DebugOptions s_Current;
     return s_Current;
 }
+
+namespace {
+// A second run in the same process starts from the options of a fresh start.
+[[maybe_unused]] const bool c_OptionsReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { DebugOptions::Current() = DebugOptions(); });
+}  // namespace
 
 void DebugOptions::OnPropertyChanged(std::string_view propertyName) { PropertyChanged.Invoke(this, propertyName); }
 
