@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -108,18 +109,18 @@ int View(const SessionOptions& session, const std::string& prefab, const WindowO
                     [&](Engine&) { return prefab.empty() ? RunCourseView(window) : RunView(prefab, window); });
 }
 
-int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json) {
+int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json, EGameMode mode, StartMode start) {
     if (toLevel < fromLevel) {
         std::cerr << "levels: --to " << toLevel << " is before --from " << fromLevel << "\n";
         return 2;
     }
-    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json); });
+    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json, mode, start); });
 }
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
-/// time. Exits 1 when the game scene could not be assembled. With races, plays that many races instead;
-/// computerRacers replaces the simple race's number.
+/// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
+/// With races, the bot plays that many races instead.
 int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int races,
         std::optional<int> computerRacers) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
@@ -203,11 +204,19 @@ int RunCommandLine(int argc, char** argv) {
     levels->add_option("--from", fromLevel, "First level")->check(CountFromOne());
     levels->add_option("--to", toLevel, "Last level")->check(CountFromOne());
     levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
+    EGameMode levelsMode = EGameMode::SIMPLE_RACE;
+    levels->add_option("--mode", levelsMode, "Game mode the courses are composed for")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, EGameMode>{{"simple", EGameMode::SIMPLE_RACE},
+                                                                             {"elimination", EGameMode::ELIMINATION_RACE},
+                                                                             {"solo", EGameMode::SOLO}}));
+    StartMode levelsStart = StartMode::None;
+    levels->add_option("--start", levelsStart, "Race start the courses open with")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, StartMode>{{"none", StartMode::None}, {"pinball", StartMode::Pinball}}));
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
-    CLI::Option* framesOption =
-        sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
+    CLI::Option* framesOption = sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
     int races = 0;
     sim->add_option("--races", races, "Races to play one after the other, one JSON line each (needs --bot)")
         ->check(CountFromOne())
@@ -238,6 +247,6 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
-    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json);
+    if (levels->parsed()) return Levels(session, fromLevel, toLevel, json, levelsMode, levelsStart);
     return Play(session, window, bot, debugPanel);
 }

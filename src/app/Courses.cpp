@@ -7,12 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Scenes.h"
+#include "game/flow/GameModeManager.h"
 #include "game/flow/GeneralManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/flow/StartManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/world/GenerationRythmData.h"
+#include "game/world/VictoryLine.h"
 #include "game/world/WorldGenerator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/window/OrbitCamera.h"
 #include "platform/window/View.h"
@@ -34,7 +39,9 @@ std::string Names(const std::vector<const WorldChunkData*>& records) {
     return names;
 }
 
-nlohmann::json CourseJson(int level, const WorldGenerationReport& report) {
+nlohmann::json CourseJson(int level, const WorldGenerator& composer, const std::vector<std::string>& warnings) {
+    const WorldGenerationReport& report = composer.LastGeneration();
+    const VictoryLine* line = composer.CurrentVictoryLine();
     auto names = [](const auto& records) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto* record : records) list.push_back(record->name());
@@ -42,27 +49,50 @@ nlohmann::json CourseJson(int level, const WorldGenerationReport& report) {
     };
     nlohmann::json rhythm = nlohmann::json::array();
     for (ERythmType kind : report.rhythm) rhythm.push_back(EnumNames<ERythmType>::names[size_t(kind)]);
-    return {{"level", level},         {"count", report.count},          {"rhythm", rhythm},
-            {"patterns", names(report.patterns)}, {"chunks", names(report.laid)}, {"forced", names(report.forced)},
-            {"skyReceiver", report.skyReceiver},  {"sky", names(report.sky)}};
+    return {{"level", level},
+            {"base_count", report.baseCount},
+            {"count", report.count},
+            {"rhythm", rhythm},
+            {"patterns", names(report.patterns)},
+            {"chunks", names(report.laid)},
+            {"forced", names(report.forced)},
+            {"skyReceiver", report.skyReceiver},
+            {"sky", names(report.sky)},
+            {"lanes", composer.CurrentLaneCount()},
+            {"finish_z", line ? line->transform()->position().z : 0.0f},
+            {"warnings", warnings}};
 }
 }  // namespace
 
-int RunLevelsReport(int fromLevel, int toLevel, bool json) {
+int RunLevelsReport(int fromLevel, int toLevel, bool json, EGameMode mode, StartMode start) {
+    // The mode decides the lanes and the solo run's killing chunks, the start mode the opening chunk.
+    GameObject::Create("GameModeManager")->AddComponent<GameModeManager>()->SetGameMode(mode);
+    auto* starts = GameObject::Create("StartManager")->AddComponent<StartManager>();
+    starts->m_DefaultStartMode = start;
+    starts->Setup();
     WorldGenerator* composer = CreateComposer();
     if (!composer) return 1;
+    const int lanes = mode == EGameMode::SOLO ? 0 : GeneralManager::c_AdditionalLaneCount;
     const int savedLevel = SaveManager::GetLevel();
     if (json) std::cout << "[\n";
     // Counted up to and including toLevel without stepping past it: it may be the largest int.
     for (int level = fromLevel;; ++level) {
         PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, level);
-        composer->Generate(GeneralManager::c_AdditionalLaneCount);
+        std::vector<std::string> warnings;
+        {
+            LogCapture capture;
+            composer->Generate(lanes);
+            for (const LogEntry& entry : capture.entries())
+                if (entry.level != LogLevel::Info) warnings.push_back(entry.message);
+        }
         const WorldGenerationReport& report = composer->LastGeneration();
         if (json)
-            std::cout << "  " << CourseJson(level, report).dump() << (level < toLevel ? ",\n" : "\n");
+            std::cout << "  " << CourseJson(level, *composer, warnings).dump() << (level < toLevel ? ",\n" : "\n");
         else
             std::cout << "level " << level << ": " << report.laid.size() << " chunks: " << Names(report.laid)
                       << (report.sky.empty() ? "" : "; sky run: " + Names(report.sky)) << "\n";
+        if (!json)
+            for (const std::string& warning : warnings) std::cerr << "level " << level << ": " << warning << "\n";
         composer->Clear();
         if (level == toLevel) break;
     }

@@ -11,15 +11,19 @@
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace {
 // Game seconds a race (or the menu before it) may last before it counts as stuck.
 constexpr float c_RaceTimeout = 300;
+// Frames the game may take from the launcher to its first main menu.
+constexpr int c_StartFrames = 10;
 
 const char* ModeName(const AGameMode* mode) {
     if (!mode) return "none";
@@ -41,12 +45,20 @@ public:
 
     bool Done() const { return m_Logged >= m_Races; }
 
+    /// The wallet's balance, the coins still parked for an end screen included.
+    static int Balance() {
+        const CurrencyManager* wallet = CurrencyManager::Instance();
+        return wallet ? wallet->CurrencyAmount() + wallet->PlayerPrefsCurrencyAmount() : 0;
+    }
+
     void Summary(double wallSeconds) const {
         std::cout << nlohmann::json{{"summary", true},
                                     {"races", m_Logged},
                                     {"wins", m_Wins},
                                     {"race_seconds", m_TotalRaceSeconds},
-                                    {"wall_seconds", wallSeconds}}
+                                    {"wall_seconds", wallSeconds},
+                                    {"coins", Balance()},
+                                    {"errors", Debug::ErrorCount()}}
                          .dump()
                   << std::endl;
     }
@@ -94,6 +106,9 @@ private:
                   {"racers", racers},
                   {"rank", 0},
                   {"result", "timeout"},
+                  {"multiplier", 1},
+                  {"zone_coins", -1},
+                  {"fever_activations", 0},
                   {"deaths", 0},
                   {"ai_finished", 0},
                   {"chunks", chunks}};
@@ -124,6 +139,7 @@ private:
         if (!m_Line.contains("race_seconds")) m_Line["race_seconds"] = Time::time() - m_RaceStart;
         const PlayerManager* roster = PlayerManager::Instance();
         m_Line["coins_earned"] = roster ? roster->PaidReward() : 0;
+        m_Line["balance"] = Balance();
         const auto now = std::chrono::steady_clock::now();
         m_Line["wall_seconds"] = std::chrono::duration<double>(now - m_WallStart).count();
         m_WallStart = now;
@@ -158,10 +174,14 @@ int RunRaces(Engine& engine, int races) {
     const auto start = std::chrono::steady_clock::now();
     RaceLog log(races);
     engine.LoadSceneNow(c_LauncherScene);
-    while (!log.Done()) {
-        engine.RunFrames(1);
+    // The launcher loads the game scene, which spawns the field at its first main menu; without a whole scene
+    // no race could run.
+    for (int frame = 0; frame < c_StartFrames && !IsGameSceneAssembled(); ++frame) engine.RunFrames(1);
+    const bool assembled = IsGameSceneAssembled();
+    while (assembled && !log.Done()) {
         log.AfterFrame();
+        engine.RunFrames(1);
     }
     log.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    return 0;
+    return assembled ? 0 : 1;
 }

@@ -5,5 +5,5 @@ class Engine;
 /// `sim --races`: starts the game in the engine and lets the game's own flow run race after race (main menu,
 /// play, race, end, next menu) until `races` have ended, printing one JSON line per race and a summary line.
 /// A bot must be playing. A race that does not end within 300 s of game time is reported as a timeout and
-/// reset, and the run goes on. Returns the process exit code.
+/// reset, and the run goes on. Returns the process exit code: 1 when the game scene could not be assembled.
 int RunRaces(Engine& engine, int races);

@@ -18,26 +18,40 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
-TEST(CoursesTest, LevelsReportListsOneShippedCourseAPerLevelAndKeepsTheSavedLevel) {
-    PlayerPrefs::Reset();
-    PlayerPrefs::SetInt("Level", 7);
-    Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
+/// The levels report of levels 1 to 3 for that mode and start, parsed.
+nlohmann::json Report(EGameMode mode, StartMode start) {
     Engine engine;
     engine.RegisterScene(0, "Levels", [] {});
     engine.LoadSceneNow(0);
-
     std::ostringstream out;
     std::streambuf* console = std::cout.rdbuf(out.rdbuf());
-    const int code = RunLevelsReport(1, 3, true);
+    EXPECT_EQ(RunLevelsReport(1, 3, true, mode, start), 0);
     std::cout.rdbuf(console);
+    return nlohmann::json::parse(out.str());
+}
 
-    EXPECT_EQ(code, 0);
-    const nlohmann::json courses = nlohmann::json::parse(out.str());
-    ASSERT_EQ(courses.size(), 3u);
+TEST(CoursesTest, LevelsReportListsTheCoursesOfTheModeAndStartAndKeepsTheSavedLevel) {
+    PlayerPrefs::Reset();
+    PlayerPrefs::SetInt("Level", 7);
+    Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    const nlohmann::json simple = Report(EGameMode::SIMPLE_RACE, StartMode::None);
+    ASSERT_EQ(simple.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(courses[size_t(i)]["level"], i + 1);
-        EXPECT_FALSE(courses[size_t(i)]["chunks"].empty());
+        const nlohmann::json& course = simple[size_t(i)];
+        EXPECT_EQ(course["level"], i + 1);
+        EXPECT_EQ(course["chunks"].size(), course["count"].get<size_t>());
+        EXPECT_EQ(course["lanes"], 4);
+        EXPECT_GT(course["finish_z"].get<float>(), 0);
+        EXPECT_TRUE(course["warnings"].empty());
     }
+
+    const nlohmann::json solo = Report(EGameMode::SOLO, StartMode::None);
+    EXPECT_EQ(solo[0]["lanes"], 1);
+    EXPECT_FALSE(solo[0]["forced"].empty());  // the killing chunks of the solo run
+
+    const nlohmann::json pinball = Report(EGameMode::SIMPLE_RACE, StartMode::Pinball);
+    EXPECT_EQ(pinball[0]["count"], simple[0]["count"]);
+    EXPECT_EQ(pinball[0]["chunks"][0], "StartPinballChunk");
     EXPECT_EQ(SaveManager::GetLevel(), 7);
     Resources::UnloadAll();
     PlayerPrefs::Reset();

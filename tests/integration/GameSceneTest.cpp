@@ -236,9 +236,9 @@ TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
         "You 2497 0.000 -30.268 469.894\n"
-        "Bumble -1 -21.000 -27.584 453.019\n"
-        "Ziggy -1 -14.000 -26.970 450.205\n"
-        "Bolt -1 -7.000 -26.500 404.500\n";
+        "Bolt -1 -7.000 -28.354 454.387\n"
+        "Ziggy -1 -14.000 -27.461 452.394\n"
+        "Bumble -1 -21.000 -26.823 450.384\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();

@@ -13,8 +13,10 @@ public:
 
     void Visit(Archive& archive) override;
 
-private:
+    /// The start mode when the cohort does not ask for the pinball start.
     StartMode m_DefaultStartMode = StartMode::None;
+
+private:
     StartMode m_CurrentStartMode = StartMode::None;
     bool m_IsInit = false;
 };

@@ -281,28 +281,42 @@ TEST_F(PlayerManagerTest, AnEmptyRewardTableIsReportedAndPaysNothing) {
     EXPECT_EQ(capture.Count(LogLevel::Error, "m_RewardsPerPosition"), 1);
 }
 
-TEST_F(PlayerManagerTest, ASkinChangeReplacesTheHumanInSlotZeroAndKeepsTheComputerRacers) {
-    Build();
-    m_Roster->Setup();
-    const auto before = m_Roster->Players();
-    PlayerController* oldHuman = m_Roster->HumanPlayer();
-    PlaceAt(oldHuman, 30);
-    std::vector<PlayerController*> announced;
-    Subscription subscription =
-        m_Roster->onHumanPlayerInstantiated.Subscribe([&](PlayerController* human) { announced.push_back(human); });
-    m_Roster->RefreshPlayerSkin();
-    m_Engine->RunFrames(1);
+TEST_F(PlayerManagerTest, ASkinChangeReplacesTheHumanWhereverTheRankingPutItAndKeepsTheComputerRacers) {
+    struct Case {
+        const char* name;
+        float humanZ;
+        size_t place;  // of the human racer in Players
+    };
+    // Behind the field, the ranking sorts the human racer last: slot 0 is then a computer racer.
+    for (const Case& c : {Case{"at spawn", 30, 0}, Case{"ranked last", -30, 3}}) {
+        SCOPED_TRACE(c.name);
+        Build();
+        m_Roster->Setup();
+        PlayerController* oldHuman = m_Roster->HumanPlayer();
+        PlaceAt(oldHuman, c.humanZ);
+        m_Roster->UpdateRanks();
+        const auto before = m_Roster->Players();
+        ASSERT_EQ(before[c.place].get(), oldHuman);
+        std::vector<PlayerController*> announced;
+        auto announcement =
+            m_Roster->onHumanPlayerInstantiated.Subscribe([&](PlayerController* human) { announced.push_back(human); });
+        m_Roster->RefreshPlayerSkin();
+        m_Engine->RunFrames(1);
 
-    PlayerController* newHuman = m_Roster->HumanPlayer();
-    ASSERT_NE(newHuman, nullptr);
-    EXPECT_NE(newHuman, oldHuman);
-    EXPECT_EQ(announced, std::vector<PlayerController*>{newHuman});
-    ASSERT_EQ(m_Roster->Players().size(), 4u);
-    EXPECT_EQ(m_Roster->Players()[0].get(), newHuman);
-    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(m_Roster->Players()[i].get(), before[i].get()) << i;
-    EXPECT_EQ(newHuman->transform()->position(), (Vector3{0, 1, 2}));
-    EXPECT_EQ(newHuman->Pseudo, "You");
-    EXPECT_EQ(FindObjectsOfType<HumanPlayerController>().size(), 1u);
+        PlayerController* newHuman = m_Roster->HumanPlayer();
+        ASSERT_NE(newHuman, nullptr);
+        EXPECT_NE(newHuman, oldHuman);
+        EXPECT_EQ(announced, std::vector<PlayerController*>{newHuman});
+        ASSERT_EQ(m_Roster->Players().size(), 4u);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(m_Roster->Players()[i].get(), i == c.place ? newHuman : before[i].get()) << i;
+        EXPECT_EQ(newHuman->transform()->position(), (Vector3{0, 1, 2}));  // slot 0's spawn point
+        EXPECT_EQ(newHuman->Pseudo, "You");
+        EXPECT_EQ(FindObjectsOfType<HumanPlayerController>().size(), 1u);
+        EXPECT_EQ(FindObjectsOfType<PlayerController>().size(), 4u);
+        announcement.Reset();
+        m_Engine.reset();
+    }
 }
 
 TEST_F(PlayerManagerTest, MissingTemplatesAreReportedOnce) {

@@ -146,6 +146,7 @@ TEST_F(AIPlayerControllerTest, TheDriverFollowsItsHintElseRollsDownSlopesAndOutO
         bool wall;         // a wall right ahead
         Action hint;       // NOTHING here stands for no hint at all
         bool rolls;        // within 2 s
+        bool dead = false;
     };
     const Case cases[] = {
         {"flat, no hint: walks on", 0, false, Action::NOTHING, false},
@@ -153,6 +154,7 @@ TEST_F(AIPlayerControllerTest, TheDriverFollowsItsHintElseRollsDownSlopesAndOutO
         {"against a wall for more than 1 s: rolls", 0, true, Action::NOTHING, true},
         {"a walk hint overrules the slope", 15, false, Action::WALK, false},
         {"a roll hint on the flat", 0, false, Action::ROLL, true},
+        {"dead on a falling floor: the driver is off", 15, false, Action::ROLL, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +164,7 @@ TEST_F(AIPlayerControllerTest, TheDriverFollowsItsHintElseRollsDownSlopesAndOutO
         Generated();
         auto* ai = static_cast<AIPlayerController*>(Spawn({0, 0, 1}, "Racers/ComputerRacer"));
         ai->m_Skill = 0.5f;
+        ai->IsDead = c.dead;
         Race();
         EXPECT_EQ(StepUntil([&] { return ai->m_MoveMode == Mode::ROLL; }, 2), c.rolls);
         // A fresh scene for the next case.

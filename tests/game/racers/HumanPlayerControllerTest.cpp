@@ -224,4 +224,21 @@ TEST_F(HumanRaceTest, DyingEndsTheRaceWithTheCurrentRankAndPaysItsReward) {
         Step();
     }
 }
+
+TEST_F(HumanRaceTest, AHumanRacerThatDiedStaysWhereItDiedThroughTheEndOfTheRace) {
+    m_Roster->m_DefaultHumanPrefab = Resources::Load<GameObject>("Racers/HumanRacer")->GetComponent<PlayerController>();
+    m_Roster->Setup();
+    Step();
+    PlayerController* human = m_Roster->HumanPlayer();
+    Race();
+    Place(human, {0, 1, ChunkStartZ(1) + 2});
+    Step(5);
+    const float diedAt = Body(human).position().z;
+    human->IsDead = true;
+    Step();
+    ASSERT_TRUE(human->Finished);
+    ASSERT_NE(m_Fsm->CurrentPhase(), GamePhase::GAME);
+    Step(150);  // three seconds of the end screen
+    EXPECT_NEAR(Body(human).position().z, diedAt, 1.5f);
+}
 }  // namespace
