@@ -87,8 +87,6 @@ namespace {
     ProcessReset::Register(ProcessReset::Layer::Game, [] { DebugOptions::Current() = DebugOptions(); });
 }  // namespace
 
-void DebugOptions::OnPropertyChanged(std::string_view propertyName) { PropertyChanged.Invoke(this, propertyName); }
-
 int DebugOptions::ThemeIndex() { return ZoningManager::s_ThemeIndex; }
 void DebugOptions::SetThemeIndex(int value) { ZoningManager::s_ThemeIndex = value; }
 
@@ -110,11 +108,6 @@ float DebugOptions::PlayerSize() const {
 
 void DebugOptions::SetPlayerSize(float value) {
     if (PlayerController* human = HumanRacer()) human->transform()->SetLocalScale({value, value, value});
-}
-
-void DebugOptions::SetSkinIndex(int value) {
-    m_SkinIndex = value;
-    OnPropertyChanged("SkinIndex");
 }
 
 bool DebugOptions::FreezeTheme() const {
@@ -225,27 +218,35 @@ std::vector<DebugEntry> DebugOptions::Entries() {
         {"Visuals", "PlayerSize",
          DebugOption<float>{[this] { return PlayerSize(); }, [this](float value) { SetPlayerSize(value); }},
          c_PlayerSizeRange},
-        {"Color Tuning", "FreezeTheme",
-         DebugOption<bool>{[this] { return FreezeTheme(); }, [this](bool value) { SetFreezeTheme(value); }}, {}},
-        {"Color Tuning", "BackgroundColor",
-         DebugOption<Color>{[this] { return BackgroundColor(); },
-                            [this](Color value) { SetBackgroundColor(value); }},
+        {"Color Tuning",
+         "FreezeTheme",
+         DebugOption<bool>{[this] { return FreezeTheme(); }, [this](bool value) { SetFreezeTheme(value); }},
+         {}},
+        {"Color Tuning",
+         "BackgroundColor",
+         DebugOption<Color>{[this] { return BackgroundColor(); }, [this](Color value) { SetBackgroundColor(value); }},
          {}},
         {"Color Tuning", "BackgroundGradientStrenght",
          DebugOption<float>{[this] { return BackgroundGradientStrenght(); },
                             [this](float value) { SetBackgroundGradientStrenght(value); }},
          c_GradientStrengthRange},
-        {"Color Tuning", "FloorColor",
-         DebugOption<Color>{[this] { return FloorColor(); }, [this](Color value) { SetFloorColor(value); }}, {}},
-        {"Controls", "PlayerMovementType",
-         DebugChoice{{movementNames.begin(), movementNames.end()},
-                     {[] { return int(PlayerMovementType()); },
-                      [](int value) { SetPlayerMovementType(Movement(value)); }}},
+        {"Color Tuning",
+         "FloorColor",
+         DebugOption<Color>{[this] { return FloorColor(); }, [this](Color value) { SetFloorColor(value); }},
+         {}},
+        {"Controls",
+         "PlayerMovementType",
+         DebugChoice{
+             {movementNames.begin(), movementNames.end()},
+             {[] { return int(PlayerMovementType()); }, [](int value) { SetPlayerMovementType(Movement(value)); }}},
          {}},
         {"Controls", "InvertInput", DebugOption<bool>{InvertInput, SetInvertInput}, {}},
-        {"Physics", "BoostBumpersMultiplier", DebugOption<float>{BoostBumpersMultiplier, SetBoostBumpersMultiplier},
+        {"Physics",
+         "BoostBumpersMultiplier",
+         DebugOption<float>{BoostBumpersMultiplier, SetBoostBumpersMultiplier},
          {}},
-        {"Debug", "ForceSkyChunks",
+        {"Debug",
+         "ForceSkyChunks",
          DebugOption<bool>{[this] { return ForceSkyChunks(); }, [this](bool value) { SetForceSkyChunks(value); }},
          {}},
         {"Debug", "PrintCurrentChunkDiscovery", DebugAction{[this] { PrintCurrentChunkDiscovery(); }}, {}},
@@ -254,11 +255,14 @@ std::vector<DebugEntry> DebugOptions::Entries() {
         {"Debug", "ShowCohortDebug", DebugAction{[this] { ShowCohortDebug(); }}, {}},
         {"Debug", "DeleteSave", DebugAction{[this] { DeleteSave(); }}, {}},
         {"Debug", "DeleteReport", DebugNote{[this] { return m_DeleteReport; }}, {}},
-        {"Cheat", "MoneyToAdd", DebugOption<int>{[this] { return MoneyToAdd; }, [this](int value) { MoneyToAdd = value; }},
+        {"Cheat",
+         "MoneyToAdd",
+         DebugOption<int>{[this] { return MoneyToAdd; }, [this](int value) { MoneyToAdd = value; }},
          {}},
         {"Cheat", "AddMoney", DebugAction{[this] { AddMoney(); }}, {}},
         {"Cheat", "Level", DebugOption<int>{Level, SetLevel}, {}},
-        {"Start", "TouchGroundToActivateFever",
+        {"Start",
+         "TouchGroundToActivateFever",
          DebugOption<bool>{[this] { return TouchGroundToActivateFever; },
                            [this](bool value) { TouchGroundToActivateFever = value; }},
          {}},

@@ -1,11 +1,9 @@
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/racers/PlayerController.h"
 #include "platform/core/Color.h"
-#include "platform/core/Event.h"
 #include "platform/debugui/DebugPanel.h"
 
 /// The options a developer tunes the running game with, listed by the debug panel: each reads or writes the
@@ -26,8 +24,6 @@ public:
     /// Length of the human racer's local scale (1.732… at scale 1); 0 without a human racer.
     float PlayerSize() const;
     void SetPlayerSize(float value);
-    int SkinIndex() const { return m_SkinIndex; }
-    void SetSkinIndex(int value);
 
     // Color Tuning
     bool FreezeTheme() const;
@@ -70,14 +66,9 @@ public:
     // Start
     bool TouchGroundToActivateFever = false;
 
-    /// (options, property name): a value changed behind the panel's back.
-    Event<DebugOptions*, std::string_view> PropertyChanged;
-    void OnPropertyChanged(std::string_view propertyName);
-
     /// The entries the panel lists, by category; they act on this object.
     std::vector<DebugEntry> Entries();
 
 private:
-    int m_SkinIndex = 0;
     std::string m_DeleteReport;
 };

@@ -1,3 +1,5 @@
+#include "debug/DebugOptions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "app/Scenes.h"
-#include "debug/DebugOptions.h"
 #include "framework/persistence/BinaryPrefs.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
@@ -117,11 +118,13 @@ TEST_F(DebugOptionsTest, EachEntryChangesTheStateItNames) {
         {"InvertInput", true, [](auto&) { return HumanPlayerController::s_InvertInput; }},
         {"BoostBumpersMultiplier", 2.5f, [](auto&) { return ATriggerElement::s_Multiplier == 2.5f; }},
         {"ForceSkyChunks", true, [](auto&) { return WorldGenerator::Instance()->ForceSkyChunks; }},
-        {"ResetLevel", {},
+        {"ResetLevel",
+         {},
          [](DebugOptionsTest& test) {
              return test.m_PhasesSeen == std::vector{GamePhase::RESET, GamePhase::MAIN_MENU};
          }},
-        {"ShowCohortDebug", {},
+        {"ShowCohortDebug",
+         {},
          [](DebugOptionsTest& test) { return std::ranges::count(test.m_Shown, "cohort menu") == 1; }},
         {"MoneyToAdd", 250, [](DebugOptionsTest& test) { return test.m_Options.MoneyToAdd == 250; }},
         {"Level", 5, [](auto&) { return SaveManager::GetLevel() == 5; }},

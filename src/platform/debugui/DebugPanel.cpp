@@ -1,8 +1,8 @@
 #include "platform/debugui/DebugPanel.h"
 
-#include <algorithm>
-
 #include <imgui.h>
+
+#include <algorithm>
 
 #include "platform/debugui/DebugUi.h"
 
@@ -66,7 +66,9 @@ void DrawBody(const DebugEntry&, const DebugNote& note) {
 }  // namespace
 
 DebugPanel::DebugPanel(std::string title, std::vector<DebugEntry> entries)
-    : m_Title(std::move(title)), m_Entries(std::move(entries)), m_OnDraw(DebugUi::onDraw().Subscribe([this] { Draw(); })) {}
+    : m_Title(std::move(title)),
+      m_Entries(std::move(entries)),
+      m_OnDraw(DebugUi::onDraw().Subscribe([this] { Draw(); })) {}
 
 const DebugEntry* DebugPanel::Find(std::string_view name) const {
     const auto found = std::find_if(m_Entries.begin(), m_Entries.end(),

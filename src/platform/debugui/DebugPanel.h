@@ -8,8 +8,7 @@
 #include "platform/core/Event.h"
 
 /// An editable value of an options panel: read every drawn frame, written when the developer edits it.
-template <class T>
-struct DebugOption {
+template <class T> struct DebugOption {
     std::function<T()> get;
     std::function<void(T)> set;
 };
