@@ -1,6 +1,7 @@
 #include "debug/DebugOptions.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -42,6 +43,21 @@ int Wrap(int value, int count) { return ((value % count) + count) % count; }
 PlayerController* HumanRacer() {
     const PlayerManager* roster = PlayerManager::Instance();
     return roster ? roster->HumanPlayer() : nullptr;
+}
+
+/// The theme manager's debug colours; the defaults without one.
+const ColorValues& ForcedColors() {
+    static const ColorValues s_None;
+    const ThemeManager* themes = ThemeManager::Instance();
+    return themes ? themes->m_ForcedValues : s_None;
+}
+
+/// Changes the debug colours and writes them into the theme's materials at once.
+void EditForcedColors(const std::function<void(ColorValues&)>& edit) {
+    if (ThemeManager* themes = ThemeManager::Instance()) {
+        edit(themes->m_ForcedValues);
+        themes->ReloadForcedColors();
+    }
 }
 
 /// The data store's folder in the data folder ("Database").
@@ -119,40 +135,19 @@ void DebugOptions::SetFreezeTheme(bool value) {
     if (ThemeManager* themes = ThemeManager::Instance()) themes->m_FreezeMaterialLoading = value;
 }
 
-Color DebugOptions::BackgroundColor() const {
-    const ThemeManager* themes = ThemeManager::Instance();
-    return themes ? themes->m_ForcedValues.m_BackgroundColor : Color{};
-}
-
+Color DebugOptions::BackgroundColor() const { return ForcedColors().m_BackgroundColor; }
 void DebugOptions::SetBackgroundColor(const Color& value) {
-    if (ThemeManager* themes = ThemeManager::Instance()) {
-        themes->m_ForcedValues.m_BackgroundColor = value;
-        themes->ReloadForcedColors();
-    }
+    EditForcedColors([&](ColorValues& colors) { colors.m_BackgroundColor = value; });
 }
 
-float DebugOptions::BackgroundGradientStrenght() const {
-    const ThemeManager* themes = ThemeManager::Instance();
-    return themes ? themes->m_ForcedValues.m_BackgroundGradientStrenght : 0;
-}
-
+float DebugOptions::BackgroundGradientStrenght() const { return ForcedColors().m_BackgroundGradientStrenght; }
 void DebugOptions::SetBackgroundGradientStrenght(float value) {
-    if (ThemeManager* themes = ThemeManager::Instance()) {
-        themes->m_ForcedValues.m_BackgroundGradientStrenght = value;
-        themes->ReloadForcedColors();
-    }
+    EditForcedColors([&](ColorValues& colors) { colors.m_BackgroundGradientStrenght = value; });
 }
 
-Color DebugOptions::FloorColor() const {
-    const ThemeManager* themes = ThemeManager::Instance();
-    return themes ? themes->m_ForcedValues.m_FloorColor : Color{};
-}
-
+Color DebugOptions::FloorColor() const { return ForcedColors().m_FloorColor; }
 void DebugOptions::SetFloorColor(const Color& value) {
-    if (ThemeManager* themes = ThemeManager::Instance()) {
-        themes->m_ForcedValues.m_FloorColor = value;
-        themes->ReloadForcedColors();
-    }
+    EditForcedColors([&](ColorValues& colors) { colors.m_FloorColor = value; });
 }
 
 PlayerController::EMovementType DebugOptions::PlayerMovementType() { return PlayerController::s_MovementType; }
