@@ -35,11 +35,13 @@ void Bot::BeginFrame() {
     const GamePhase phase = flow->CurrentPhase();
     if (phase == GamePhase::MAIN_MENU) {
         m_RaceStart = -1;
+        if (m_Spend && m_Spender.Spend()) return;
         if (++m_MenuFrames >= c_MenuFrames)
             if (GeneralManager* general = GeneralManager::Instance()) general->PlayGame();
         return;
     }
     m_MenuFrames = 0;
+    m_Spender.Reset();
     if (phase == GamePhase::SUCCESS || phase == GamePhase::FAILURE) {
         // The end screen's tap to go on.
         if (++m_EndFrames >= c_EndFrames) flow->ChangePhase(GamePhase::RESET);

@@ -2,6 +2,7 @@
 #include <deque>
 #include <random>
 
+#include "app/BotSpender.h"
 #include "game/flow/GamePhase.h"
 #include "platform/core/EngineSystem.h"
 
@@ -21,6 +22,8 @@ public:
 
     /// How well it plays, 0…1 (1 at first); seed makes its mistakes repeat with the run.
     void SetSkill(float skill, unsigned seed);
+    /// Between races, spend the coins in the upgrade panel and the skin shop before starting.
+    void SetSpending(bool spend) { m_Spend = spend; }
 
     void BeginFrame() override;
 
@@ -38,6 +41,8 @@ private:
     bool HumanRolls() const;
 
     float m_Skill = 1;
+    bool m_Spend = false;
+    BotSpender m_Spender;
     std::minstd_rand m_Random;
     std::deque<bool> m_Reactions;
     int m_MistakeFrames = 0;

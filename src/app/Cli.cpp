@@ -94,9 +94,9 @@ int InEngine(const SessionOptions& session, bool headless, const char* emptyScen
     return code;
 }
 
-int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool debugPanel) {
+int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debugPanel) {
     return InEngine(session, window.offscreen, "", [&](Engine& engine) {
-        if (bot) engine.System<Bot>();
+        if (bot) engine.System<Bot>().SetSpending(spend);
         const DebugPanel panel("Debug options", DebugOptions::Current().Entries());
         DebugUi::SetVisible(debugPanel);
         engine.LoadSceneNow(c_LauncherScene);
@@ -121,11 +121,14 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 /// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
 /// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
 /// With races, the bot plays that many races instead.
-int Sim(const SessionOptions& session, int frames, bool bot, float botSkill, int races,
+int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,
         std::optional<int> computerRacers) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
     return InEngine(session, true, "", [&](Engine& engine) {
-        if (bot) engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
+        if (bot) {
+            engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
+            engine.System<Bot>().SetSpending(spend);
+        }
         if (races > 0) return RunRaces(engine, races);
         const auto start = std::chrono::steady_clock::now();
         engine.LoadSceneNow(c_LauncherScene);
@@ -190,6 +193,8 @@ int RunCommandLine(int argc, char** argv) {
     AddWindowOptions(*play, window);
     bool bot = false;
     play->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
+    bool spend = false;
+    play->add_flag("--spend", spend, "Between races the bot spends its coins in the upgrade panel and the skin shop");
     bool debugPanel = false;
     play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (F1 shows and hides it)");
     std::string prefab;
@@ -216,6 +221,7 @@ int RunCommandLine(int argc, char** argv) {
     int frames = c_DefaultHeadlessFrames;
     CLI::App* sim = app.add_subcommand("sim", "Run the game headless and print a JSON summary");
     sim->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
+    sim->add_flag("--spend", spend, "Between races the bot spends its coins in the upgrade panel and the skin shop");
     CLI::Option* framesOption = sim->add_option("--frames", frames, "Frames to run")->check(CountFromOne());
     int races = 0;
     sim->add_option("--races", races, "Races to play one after the other, one JSON line each (needs --bot)")
@@ -243,10 +249,18 @@ int RunCommandLine(int argc, char** argv) {
         }
         // A bot with no frame budget plays its race to the end.
         if (bot && races == 0 && framesOption->count() == 0) races = 1;
-        return Sim(session, frames, bot, botSkill, races, computerRacers);
+        if (spend && !bot) {
+            std::cerr << "sim: --spend needs --bot: nobody would spend the coins\n";
+            return 2;
+        }
+        return Sim(session, frames, bot, spend, botSkill, races, computerRacers);
     }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
     if (levels->parsed()) return Levels(session, fromLevel, toLevel, json, levelsMode, levelsStart);
-    return Play(session, window, bot, debugPanel);
+    if (spend && !bot) {
+        std::cerr << "play: --spend needs --bot: nobody would spend the coins\n";
+        return 2;
+    }
+    return Play(session, window, bot, spend, debugPanel);
 }

@@ -112,8 +112,19 @@ private:
                   {"deaths", 0},
                   {"ai_finished", 0},
                   {"chunks", chunks}};
+        m_Line["upgrades"] = Upgrades(roster ? roster->HumanPlayer() : nullptr);
         m_HumanDead = false;
         m_RaceStart = m_WaitStart = Time::time();
+    }
+
+    /// The upgrade steps the human racer races with and what they make of its stats; empty while it has none.
+    static nlohmann::json Upgrades(const PlayerController* human) {
+        if (!human || (human->m_LegsLevel == 0 && human->m_ParachuteLevel == 0)) return nlohmann::json::object();
+        return {{"legs", human->m_LegsLevel},
+                {"parachute", human->m_ParachuteLevel},
+                {"walk_speed", human->m_ForwardSpeed},
+                {"glide_force", human->GlideForceMultiplier()},
+                {"glide_min_velocity", human->GlideMinVelocityMultiplier()}};
     }
 
     void End(bool won) {

@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/MetaMenu.h"
 #include "app/PlayPrompt.h"
 #include "framework/structure/FabricTailor.h"
 #include "game/flow/Constants.h"
@@ -12,7 +13,6 @@
 #include "game/flow/StartManager.h"
 #include "game/meta/CurrencyAdapter.h"
 #include "game/meta/CurrencyManager.h"
-#include "game/meta/SkinManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/world/FinishZonePlacer.h"
@@ -51,7 +51,10 @@ void BuildGameScene() {
     Spawn(c_ThemeManagerPrefab);
     // The composer's tuning and pools live in its prefab.
     if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
-    GameObject::Create("SkinManager")->AddComponent<SkinManager>();
+    Spawn(c_SkinManagerPrefab);
+    // Racers look the upgrades up every physics step: the scene always holds them.
+    Spawn(c_IncrementalManagerPrefab);
+    GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
     GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
 }  // namespace

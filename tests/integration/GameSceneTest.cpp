@@ -10,15 +10,20 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "app/MetaMenu.h"
 #include "app/Scenes.h"
+#include "framework/shop/ShopView.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/meta/CurrencyManager.h"
 #include "game/racers/PlayerController.h"
+#include "game/racers/SkinInfo.h"
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -29,6 +34,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Watched.h"
+#include "platform/ui/Button.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 #include "support/TempFolder.h"
@@ -313,5 +319,48 @@ TEST_F(GameSceneTest, ARacerPassingHighOverTheFinishLineCrossesIt) {
     human->m_RB->SetVelocity({0, 0, 20});
     engine.RunFrames(10);
     EXPECT_TRUE(human->HasCrossedFinishLine);
+}
+/// The collectible id of the skin the human racer wears now.
+int WornSkin() {
+    const PlayerManager* roster = PlayerManager::Instance();
+    const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+    const SkinInfo* skin = human ? human->GetComponent<SkinInfo>() : nullptr;
+    return skin ? skin->m_CollectibleId : -1;
+}
+
+/// The shipped game, 30 frames into its main menu.
+void StartToTheMenu(Engine& engine) {
+    Random::InitState(9);
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    engine.RunFrames(30);
+}
+
+TEST_F(GameSceneTest, ASkinBoughtWithCoinsIsWornAgainAfterARestart) {
+    LogCapture log;
+    int bought = 0;
+    {
+        Engine engine;
+        StartToTheMenu(engine);
+        EXPECT_EQ(WornSkin(), 100) << "a new player wears the default skin";
+        CurrencyManager::Instance()->AddCurrency(600, false);
+        auto* shop = FindObjectOfType<MetaMenu>()->shopView();
+        shop->Open();
+        engine.RunFrames(30);
+        shop->buttonPayment->onClick.Invoke();
+        for (int frame = 0; frame < 600 && shop->RouletteRunning(); ++frame) engine.RunFrames(1);
+        EXPECT_EQ(CurrencyManager::Instance()->PlayerPrefsCurrencyAmount(), 0);
+        shop->Close();
+        engine.RunFrames(30);
+        bought = WornSkin();
+        EXPECT_NE(bought, 100) << "the bought skin is equipped and worn on the menu";
+        EXPECT_GT(bought, 100);
+    }
+    {
+        Engine engine;
+        StartToTheMenu(engine);
+        EXPECT_EQ(WornSkin(), bought);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/flow/GameModeManager.h"
 #include "game/flow/NicknamePicker.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/meta/SkinManager.h"
 #include "game/racers/PlayerColorData.h"
 #include "game/world/VictoryLine.h"
 #include "platform/core/Archive.h"
@@ -105,11 +106,14 @@ void PlayerManager::Setup() {
 }
 
 void PlayerManager::SpawnHuman(std::optional<size_t> replacing) {
-    if (!m_DefaultHumanPrefab) {
+    const SkinManager* skins = SkinManager::Instance();
+    const PlayerController* skin = skins ? skins->GetCurrentPlayerPrefab() : nullptr;
+    const PlayerController* original = skin ? skin : m_DefaultHumanPrefab.get();
+    if (!original) {
         Debug::LogError("PlayerManager: no human racer template (m_DefaultHumanPrefab)", this);
         return;
     }
-    PlayerController* human = SpawnPlayer(m_DefaultHumanPrefab.get(), 0);
+    PlayerController* human = SpawnPlayer(original, 0);
     if (replacing) m_Players[*replacing] = human;
     else m_Players.push_back(human);
     m_HumanPlayer = human;

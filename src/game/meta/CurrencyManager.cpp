@@ -49,6 +49,7 @@ void CurrencyManager::OnCollectibleViewModelInitialized(CollectibleViewModel* vi
 void CurrencyManager::AddLegacyCurency() const { SetPlayerPrefsCurrencyAmount(c_LegacyAmount); }
 
 void CurrencyManager::ReadBalance() {
+    if (!m_CollectibleViewModel) return;
     if (const auto* currency = m_CollectibleViewModel->FindWithConfigId(m_CurrencyCollectibleId))
         m_CurrencyAmount = int(currency->Amount());
 }

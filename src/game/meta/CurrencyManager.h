@@ -33,11 +33,13 @@ public:
     void OnCollectibleViewModelInitialized(QuilloPackages::Tool::Collectible::CollectibleViewModel* viewModel);
     /// Parks 1000 coins, as an earlier version of the game kept them: a tool for testing that path.
     void AddLegacyCurency() const;
+    /// Reads the balance from the collectible again, leaving parked coins parked: payments made straight on
+    /// the collectible (the shop's) show at once. Nothing before the view model.
+    void ReadBalance();
 
     void Visit(Archive& archive) override;
 
 private:
-    void ReadBalance();
 
     QuilloPackages::Tool::Collectible::CollectibleViewModel* m_CollectibleViewModel = nullptr;
     int m_CurrencyAmount = 0;

@@ -5,6 +5,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/meta/IncrementalManager.h"
 #include "game/racers/FeverController.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
@@ -29,11 +30,22 @@ void HumanPlayerController::Awake() {
     }
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_LevelIncremented = IncrementalManager::OnLevelIncremented.Subscribe([this] { OnIncrementalLevelChanged(); });
 }
 
 void HumanPlayerController::Start() {
     PlayerController::Start();
     m_IsParachuteEndABTest = true;
+    OnIncrementalLevelChanged();
+}
+
+void HumanPlayerController::OnIncrementalLevelChanged() {
+    if (!m_Incremental) return;
+    if (const IncrementalManager* upgrades = IncrementalManager::Instance()) {
+        m_LegsLevel = upgrades->StepOf(EIncrementalCategory::LEGS);
+        m_ParachuteLevel = upgrades->StepOf(EIncrementalCategory::PARACHUTE);
+    }
+    RefreshIncrementalStats();
 }
 
 void HumanPlayerController::OnGamePhaseChanged(GamePhase newPhase) {

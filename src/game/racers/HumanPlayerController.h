@@ -49,6 +49,8 @@ public:
 private:
     void TryToJump();
     void OnGamePhaseChanged(GamePhase newPhase);
+    /// The upgrade steps become the racer's levels (upgrade cohort only), and its stats follow.
+    void OnIncrementalLevelChanged();
 
     int m_FeverActivated = 0;
     std::vector<WorldChunk*> m_Chunks;
@@ -57,4 +59,5 @@ private:
     Subscription m_PhaseSubscription;
     Subscription m_FeverSubscription;
     Subscription m_FeverEffectSubscription;
+    Subscription m_LevelIncremented;
 };

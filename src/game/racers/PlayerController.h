@@ -141,6 +141,9 @@ public:
     void ForceUpdateTarget();
     /// Applies the upgrade levels to walking speed and glide (only in the upgrades cohort).
     void RefreshIncrementalStats();
+    /// Factors of the parachute upgrade on the glide's upward force and its lowest vertical speed.
+    float GlideForceMultiplier() const { return m_GlideForceMultiplier; }
+    float GlideMinVelocityMultiplier() const { return m_GlideMinVelocityMultiplier; }
     /// Jumps when not rising: up at m_JumpForce from a forward speed of 4 m/s or more, else a forward hop
     /// at m_JumpWhileBackwardForwardForce. Callers check IsGrounded first.
     void Jump();

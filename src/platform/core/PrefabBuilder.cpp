@@ -73,9 +73,10 @@ std::unique_ptr<GameObject> PrefabBuilder::Build(const Json& node, const std::st
                 t->SetLocalRotation(Quat::Euler(v));
             else
                 t->SetLocalScale(v);
-        } else if (key == "components" && !node.contains("prefab")) {
+        } else if (key == "components") {
+            // On a nested prefab these come on top of the copy's own: a variant adds to its original.
             Components(*object, value, at);
-        } else if (key == "children" && !node.contains("prefab")) {
+        } else if (key == "children") {
             if (!value.is_array()) {
                 m_Reader.Error(at, "expected an array");
                 continue;

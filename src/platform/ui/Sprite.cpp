@@ -88,6 +88,20 @@ void PaintIcons(Registry& registry) {
         p.Polygon(head, Color::white);
     });
     icon("Square", [&](IconPainter& p) { p.Fill(Color::white); });
+    // A racer's face: the body takes the tint, the pupils stay dark whatever it is.
+    icon("Skin", [&](IconPainter& p) {
+        p.Disc(middle, 0.46f, Color::white);
+        for (float x : {0.36f, 0.64f}) {
+            p.Disc(Vector2(x, 0.58f), 0.11f, Color::white);
+            p.Disc(Vector2(x, 0.57f), 0.055f, Color{0.08f, 0.08f, 0.1f, 1});
+        }
+    });
+    // A padlock over what is not owned yet.
+    icon("Lock", [&](IconPainter& p) {
+        p.Ring(Vector2(0.5f, 0.6f), 0.13f, 0.2f, Color::white);
+        const Vector2 body[] = {{0.25f, 0.12f}, {0.75f, 0.12f}, {0.75f, 0.55f}, {0.25f, 0.55f}};
+        p.Polygon(body, Color::white);
+    });
     ++atlas->version;
 }
 

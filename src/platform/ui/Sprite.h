@@ -30,8 +30,8 @@ private:
 };
 
 /// Sprites known by name, for rich text (`<sprite="Coin" index=0>`) and for assets. The registry lives
-/// for the whole run; the program-drawn icons "Coin", "Tick", "Cross", "Badge", "Arrow" and "Square"
-/// are painted and registered on the first look-up.
+/// for the whole run; the program-drawn icons "Coin", "Tick", "Cross", "Badge", "Arrow", "Square", "Skin"
+/// (a racer's face) and "Lock" are painted and registered on the first look-up.
 namespace Sprites {
 /// The sprite of that name, or null.
 Sprite* Find(std::string_view name);

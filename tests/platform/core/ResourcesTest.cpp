@@ -156,6 +156,26 @@ TEST_F(ResourcesTest, ABrokenReferenceLoadsAsMissingWithItsOwnErrorAndItsParentL
     }
 }
 
+// A variant is its original plus what it adds; references reach into the original's copy.
+TEST_F(ResourcesTest, ANestedPrefabTakesTheComponentsAndChildrenAddedOnIt) {
+    Write("Racers/Walker.prefab.json", R"({"name": "Walker", "children": [{"name": "Leg"}]})");
+    Write("Racers/Hatted.prefab.json",
+          R"({"prefab": "Racers/Walker", "name": "Hatted", "components": [{"type": "Walker", "m_Foot": "#Leg"}],
+              "children": [{"name": "Hat"}]})");
+    Resources::SetRoot(m_Root);
+    LogCapture capture;
+    auto* hatted = Resources::Load<GameObject>("Racers/Hatted");
+    ASSERT_NE(hatted, nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_EQ(hatted->name(), "Hatted");
+    ASSERT_EQ(hatted->transform()->childCount(), 2);
+    EXPECT_EQ(hatted->transform()->GetChild(1)->gameObject()->name(), "Hat");
+    const auto* walker = hatted->GetComponent<Walker>();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->m_Foot.get(), hatted->transform()->GetChild(0));
+    EXPECT_EQ(Resources::Load<GameObject>("Racers/Walker")->GetComponent<Walker>(), nullptr) << "the original is untouched";
+}
+
 TEST_F(ResourcesTest, PrefabThatNestsItselfIsRefusedWithoutCrashing) {
     Write("Loop/A.prefab.json", R"({"children": [{"prefab": "Loop/A"}]})");
     Resources::SetRoot(m_Root);

@@ -1,0 +1,78 @@
+#include "app/BotSpender.h"
+
+#include <array>
+
+#include "app/MetaMenu.h"
+#include "framework/shop/Shop.h"
+#include "framework/shop/ShopView.h"
+#include "game/ui/IncrementalButton.h"
+#include "game/ui/IncrementalUI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+void BotSpender::Reset() {
+    m_TriedOtherUpgrade = m_ShopVisited = m_Done = false;
+    m_PagesSeen = 0;
+}
+
+bool BotSpender::Spend() {
+    Input& input = Engine::Get().System<Input>();
+    if (m_Tapping) {
+        input.FeedPointer(false, m_TapPoint.x, m_TapPoint.y);
+        m_Tapping = false;
+        m_WaitFrames = c_WaitFrames;
+        return true;
+    }
+    if (m_WaitFrames > 0) {
+        --m_WaitFrames;
+        return true;
+    }
+    if (m_Done) return false;
+    MetaMenu* menu = FindObjectOfType<MetaMenu>();
+    if (menu && (SpendOnUpgrades(*menu) || SpendInShop(*menu))) return true;
+    m_Done = true;
+    return false;
+}
+
+bool BotSpender::SpendOnUpgrades(MetaMenu& menu) {
+    const IncrementalUI* panel = menu.upgrades();
+    if (!panel || menu.ShopOpen()) return false;
+    const IncrementalButton* buy = panel->m_BuyButton;
+    const Image* greyed = buy ? buy->m_UninteractableOverlay.get() : nullptr;
+    // A player reads the grey overlay: the step is on sale while it is off.
+    if (buy && greyed && !greyed->enabled()) return Tap(buy->m_Button);
+    if (m_TriedOtherUpgrade) return false;
+    m_TriedOtherUpgrade = true;
+    return Tap(panel->Category == EIncrementalCategory::LEGS ? menu.parachuteTab() : menu.legsTab());
+}
+
+bool BotSpender::SpendInShop(MetaMenu& menu) {
+    QuilloPackages::Meta::Shop::ShopView* shop = menu.shopView();
+    if (!shop) return false;
+    if (!menu.ShopOpen()) {
+        if (m_ShopVisited) return false;
+        m_ShopVisited = true;
+        return Tap(menu.shopButton());
+    }
+    if (shop->RouletteRunning()) return true;
+    if (Tap(shop->buttonPayment)) return true;
+    // Every page once, then out.
+    if (++m_PagesSeen < 3 && Tap(shop->nextPage)) return true;
+    return Tap(menu.closeButton());
+}
+
+bool BotSpender::Tap(const Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+    std::array<Vector2, 4> corners;
+    const auto* rect = button->gameObject()->GetComponent<RectTransform>();
+    if (!rect || !Engine::Get().System<CanvasSystem>().GetScreenCorners(*rect, corners)) return false;
+    m_TapPoint = (corners[0] + corners[2]) * 0.5f;
+    Engine::Get().System<Input>().FeedPointer(true, m_TapPoint.x, m_TapPoint.y);
+    m_Tapping = true;
+    return true;
+}

@@ -1,0 +1,28 @@
+#include "game/ui/GameCollectibleTile.h"
+
+#include "framework/collectible/ICollectible.h"
+#include "platform/core/Archive.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+
+void GameCollectibleTile::Refresh() {
+    CollectibleTile::Refresh();
+    const bool owned = m_Collectible && m_Collectible->IsMaxedOut();
+    if (GameObject* lock = availabilityFeedbackObject) lock->SetActive(!(m_Collectible && m_Collectible->Amount() > 0));
+    if (Button* press = toggle) press->SetInteractable(owned);
+}
+
+void GameCollectibleTile::UpdateSelection() {
+    GameObject* mark = selectedFeedbackObject;
+    if (!mark) return CollectibleTile::UpdateSelection();
+    mark->SetActive(m_IsSelected);
+    RaiseSelection();
+}
+
+void GameCollectibleTile::Visit(Archive& archive) {
+    CollectibleTile::Visit(archive);
+    archive.Field("selectedFeedbackObject", selectedFeedbackObject);
+    archive.Field("availabilityFeedbackObject", availabilityFeedbackObject);
+}
+
+REGISTER_COMPONENT(GameCollectibleTile)
