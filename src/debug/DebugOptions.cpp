@@ -13,6 +13,9 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/SaveManager.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/meta/IncrementalData.h"
+#include "game/meta/IncrementalManager.h"
+#include "game/meta/SkinManager.h"
 #include "game/obstacles/ATriggerElement.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
@@ -92,6 +95,8 @@ std::vector<std::string> DeleteGameFiles() {
 }
 }  // namespace
 
+void DebugOptions::OnPropertyChanged(std::string_view propertyName) { PropertyChanged.Invoke(this, propertyName); }
+
 DebugOptions& DebugOptions::Current() {
     static DebugOptions s_Current;
     return s_Current;
@@ -124,6 +129,15 @@ float DebugOptions::PlayerSize() const {
 
 void DebugOptions::SetPlayerSize(float value) {
     if (PlayerController* human = HumanRacer()) human->transform()->SetLocalScale({value, value, value});
+}
+
+void DebugOptions::SetSkinIndex(int value) {
+    SkinManager* skins = SkinManager::Instance();
+    if (!skins || skins->SkinPrefabs().empty()) return;
+    m_SkinIndex = Wrap(value, int(skins->SkinPrefabs().size()));
+    skins->SetCurrentSkin(skins->SkinPrefabs()[size_t(m_SkinIndex)]);
+    if (PlayerManager* roster = PlayerManager::Instance()) roster->RefreshPlayerSkin();
+    OnPropertyChanged("SkinIndex");
 }
 
 bool DebugOptions::FreezeTheme() const {
@@ -160,6 +174,17 @@ void DebugOptions::SetInvertInput(bool value) { HumanPlayerController::s_InvertI
 
 float DebugOptions::BoostBumpersMultiplier() { return ATriggerElement::s_Multiplier; }
 void DebugOptions::SetBoostBumpersMultiplier(float value) { ATriggerElement::s_Multiplier = value; }
+
+int DebugOptions::UpgradeLevel(EIncrementalCategory category) {
+    const IncrementalManager* upgrades = IncrementalManager::Instance();
+    return upgrades ? upgrades->StepOf(category) : 0;
+}
+
+void DebugOptions::SetUpgradeLevel(EIncrementalCategory category, int value) {
+    const IncrementalManager* upgrades = IncrementalManager::Instance();
+    const IncrementalMetaData* meta = upgrades ? upgrades->DataFor(category) : nullptr;
+    if (IncrementalFramework::IncrementalData* data = meta ? meta->m_Data.get() : nullptr) data->ForceStep(value);
+}
 
 bool DebugOptions::ForceSkyChunks() const {
     const WorldGenerator* world = WorldGenerator::Instance();
@@ -213,6 +238,10 @@ std::vector<DebugEntry> DebugOptions::Entries() {
         {"Visuals", "PlayerSize",
          DebugOption<float>{[this] { return PlayerSize(); }, [this](float value) { SetPlayerSize(value); }},
          c_PlayerSizeRange},
+        {"Visuals",
+         "SkinIndex",
+         DebugOption<int>{[this] { return SkinIndex(); }, [this](int value) { SetSkinIndex(value); }},
+         {}},
         {"Color Tuning",
          "FreezeTheme",
          DebugOption<bool>{[this] { return FreezeTheme(); }, [this](bool value) { SetFreezeTheme(value); }},
@@ -239,6 +268,16 @@ std::vector<DebugEntry> DebugOptions::Entries() {
         {"Physics",
          "BoostBumpersMultiplier",
          DebugOption<float>{BoostBumpersMultiplier, SetBoostBumpersMultiplier},
+         {}},
+        {"Incremental",
+         "LegsLevel",
+         DebugOption<int>{[] { return UpgradeLevel(EIncrementalCategory::LEGS); },
+                          [](int value) { SetUpgradeLevel(EIncrementalCategory::LEGS, value); }},
+         {}},
+        {"Incremental",
+         "ParachuteLevel",
+         DebugOption<int>{[] { return UpgradeLevel(EIncrementalCategory::PARACHUTE); },
+                          [](int value) { SetUpgradeLevel(EIncrementalCategory::PARACHUTE, value); }},
          {}},
         {"Debug",
          "ForceSkyChunks",

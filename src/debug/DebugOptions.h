@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/meta/IncrementalMetaData.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/Color.h"
+#include "platform/core/Event.h"
 #include "platform/debugui/DebugPanel.h"
 
 /// The options a developer tunes the running game with, listed by the debug panel: each reads or writes the
@@ -24,6 +27,9 @@ public:
     /// Length of the human racer's local scale (1.732… at scale 1); 0 without a human racer.
     float PlayerSize() const;
     void SetPlayerSize(float value);
+    int SkinIndex() const { return m_SkinIndex; }
+    /// Wraps the value into the skin list, makes that skin the one in use and re-spawns the human racer in it.
+    void SetSkinIndex(int value);
 
     // Color Tuning
     bool FreezeTheme() const;
@@ -44,6 +50,12 @@ public:
     // Physics
     static float BoostBumpersMultiplier();
     static void SetBoostBumpersMultiplier(float value);
+
+    // Incremental
+    /// The upgrade's current step; 0 without its record.
+    static int UpgradeLevel(EIncrementalCategory category);
+    /// Forces the upgrade's step (clamped to its steps), which the racers take at once.
+    static void SetUpgradeLevel(EIncrementalCategory category, int value);
 
     // Debug
     bool ForceSkyChunks() const;
@@ -66,9 +78,14 @@ public:
     // Start
     bool TouchGroundToActivateFever = false;
 
+    /// (options, property name): a value changed behind the panel's back.
+    Event<DebugOptions*, std::string_view> PropertyChanged;
+    void OnPropertyChanged(std::string_view propertyName);
+
     /// The entries the panel lists, by category; they act on this object.
     std::vector<DebugEntry> Entries();
 
 private:
+    int m_SkinIndex = 0;
     std::string m_DeleteReport;
 };

@@ -16,10 +16,13 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/SaveManager.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/meta/IncrementalManager.h"
+#include "game/meta/SkinManager.h"
 #include "game/obstacles/ATriggerElement.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/racers/HumanPlayerController.h"
+#include "game/racers/SkinInfo.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -116,6 +119,9 @@ TEST_F(DebugOptionsTest, EachEntryChangesTheStateItNames) {
         {"PlayerMovementType", int(Movement::NORMAL),
          [](auto&) { return PlayerController::s_MovementType == Movement::NORMAL; }},
         {"InvertInput", true, [](auto&) { return HumanPlayerController::s_InvertInput; }},
+        {"LegsLevel", 3, [](auto&) { return IncrementalManager::Instance()->StepOf(EIncrementalCategory::LEGS) == 3; }},
+        {"ParachuteLevel", 2,
+         [](auto&) { return IncrementalManager::Instance()->StepOf(EIncrementalCategory::PARACHUTE) == 2; }},
         {"BoostBumpersMultiplier", 2.5f, [](auto&) { return ATriggerElement::s_Multiplier == 2.5f; }},
         {"ForceSkyChunks", true, [](auto&) { return WorldGenerator::Instance()->ForceSkyChunks; }},
         {"ResetLevel",
@@ -189,6 +195,31 @@ TEST_F(DebugOptionsTest, ThemesWrapIntoTheListEvenFromNegativeIndices) {
     Apply(Entry("ResetLevel"), {});
     EXPECT_EQ(ThemeManager::Instance()->CurrentData(), themes.back());
     EXPECT_EQ(ZoningManager::s_ThemeIndex, -1);
+}
+
+TEST_F(DebugOptionsTest, SkinIndexWrapsIntoTheSkinsAndDressesTheHumanRacerInIt) {
+    const std::vector<SkinInfo*>& skins = SkinManager::Instance()->SkinPrefabs();
+    const int count = int(skins.size());
+    ASSERT_GE(count, 3);
+    std::vector<std::string> notified;
+    Subscription token = m_Options.PropertyChanged.Subscribe(
+        [&](DebugOptions*, std::string_view property) { notified.emplace_back(property); });
+    struct Case {
+        int index;
+        int skin;
+    };
+    for (const Case c : {Case{count + 2, 2}, Case{-1, count - 1}}) {
+        SCOPED_TRACE(c.index);
+        const PlayerController* before = &Human();
+        Apply(Entry("SkinIndex"), c.index);
+        EXPECT_EQ(m_Options.SkinIndex(), c.skin);
+        EXPECT_EQ(SkinManager::Instance()->GetCurrentPlayerPrefab(), skins[size_t(c.skin)]->m_PlayerController.get());
+        EXPECT_NE(&Human(), before) << "a new human racer wears the skin";
+        m_Engine.RunFrames(1);
+        EXPECT_EQ(PlayerManager::Instance()->Players().size(), FindObjectsOfType<PlayerController>().size())
+            << "the old racer is gone";
+    }
+    EXPECT_EQ(notified, (std::vector<std::string>{"SkinIndex", "SkinIndex"}));
 }
 
 TEST_F(DebugOptionsTest, ForcedSkyChunksGiveTheNextCourseASkyRun) {
