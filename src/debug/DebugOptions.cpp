@@ -26,6 +26,7 @@
 #include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/io/DataFolder.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Vec.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
@@ -39,9 +40,6 @@ namespace SerializationHelper = QuilloPackages::Tool::Data::SerializationHelper;
 // The limits the panel keeps the two ranged options in.
 constexpr DebugEntry::Range c_PlayerSizeRange{0.1f, 10, 0.1f};
 constexpr DebugEntry::Range c_GradientStrengthRange{0, 2, 0.1f};
-
-/// Values modulo count, negative ones included, land in 0 … count − 1.
-int Wrap(int value, int count) { return ((value % count) + count) % count; }
 
 PlayerController* HumanRacer() {
     const PlayerManager* roster = PlayerManager::Instance();
@@ -115,7 +113,7 @@ void DebugOptions::LoadTheme() {
     const ZoningManager* zoning = ZoningManager::Instance();
     ThemeManager* themes = ThemeManager::Instance();
     if (!zoning || !themes || zoning->ZoningData().empty()) return;
-    ZoningManager::s_ThemeIndex = Wrap(ZoningManager::s_ThemeIndex, int(zoning->ZoningData().size()));
+    ZoningManager::s_ThemeIndex = Mathf::WrapIndex(ZoningManager::s_ThemeIndex, int(zoning->ZoningData().size()));
     themes->LoadData(zoning->ZoningData()[size_t(ZoningManager::s_ThemeIndex)]);
 }
 
@@ -134,7 +132,7 @@ void DebugOptions::SetPlayerSize(float value) {
 void DebugOptions::SetSkinIndex(int value) {
     SkinManager* skins = SkinManager::Instance();
     if (!skins || skins->SkinPrefabs().empty()) return;
-    m_SkinIndex = Wrap(value, int(skins->SkinPrefabs().size()));
+    m_SkinIndex = Mathf::WrapIndex(value, int(skins->SkinPrefabs().size()));
     skins->SetCurrentSkin(skins->SkinPrefabs()[size_t(m_SkinIndex)]);
     if (PlayerManager* roster = PlayerManager::Instance()) roster->RefreshPlayerSkin();
     OnPropertyChanged("SkinIndex");

@@ -8,6 +8,7 @@
 #include "game/world/WorldThemeData.h"
 #include "platform/core/ProcessReset.h"
 #include "platform/core/Resources.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -77,7 +78,7 @@ void ZoningManager::CheckZoningUnlock() {
 WorldThemeData* ZoningManager::GetZoningThemeData(int index) const {
     if (m_ZoningData.empty()) return nullptr;
     const int count = int(m_ZoningData.size());
-    return m_ZoningData[size_t(((index % count) + count) % count)];
+    return m_ZoningData[size_t(Mathf::WrapIndex(index, count))];
 }
 
 const Sprite* ZoningManager::IconAt(int index) const {

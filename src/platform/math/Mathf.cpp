@@ -67,6 +67,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
+int WrapIndex(int index, int count) { return ((index % count) + count) % count; }
+
 float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - std::fabs(t - length);
