@@ -55,9 +55,9 @@ bool BotSpender::SpendInShop(MetaMenu& menu) {
     QuilloPackages::Meta::Shop::ShopView* shop = menu.shopView();
     if (!shop) return false;
     if (!menu.ShopOpen()) {
-        if (m_ShopVisited) return false;
+        if (m_ShopVisited || !Tap(menu.shopButton())) return false;
         m_ShopVisited = true;
-        return Tap(menu.shopButton());
+        return true;
     }
     if (shop->RouletteRunning()) return true;
     if (Tap(shop->buttonPayment)) return true;

@@ -92,11 +92,11 @@ void MetaMenu::BuildMenuBar() {
     bar->transform()->SetParent(transform(), false);
     RectTransform* root = UiBuild::Stretch(*bar, "Bar");
     m_MenuBar = bar;
-    m_ShopButton = UiBuild::AddButton(UiBuild::Place(*root->gameObject(), "ShopButton", {0, 1}, {170, -330}, {260, 130}),
+    m_ShopButton = UiBuild::AddButton(UiBuild::Place(*root->gameObject(), "ShopButton", {0, 1}, {40, -40}, {260, 120}),
                                       "Shop", 56, c_Button, [this] {
                                           if (ShopView* shop = m_ShopView) shop->Open();
                                       });
-    RectTransform* settingsRow = UiBuild::Place(*root->gameObject(), "SettingsRow", {1, 1}, {-170, -330}, {260, 130});
+    RectTransform* settingsRow = UiBuild::Place(*root->gameObject(), "SettingsRow", {1, 1}, {-40, -40}, {260, 120});
     settingsRow->gameObject()->AddComponent<ListSubElement>();
     UiBuild::AddButton(settingsRow, "Settings", 50, c_Button, [] {});
     m_SettingsButton = settingsRow->gameObject()->GetComponent<Button>();

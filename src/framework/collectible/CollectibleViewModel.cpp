@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "framework/collectible/Category.h"
 #include "framework/collectible/CollectibleFxService.h"
 #include "framework/collectible/Pack.h"
 #include "framework/collectible/WeightedRandomCollectible.h"
 #include "framework/data/Database.h"
 #include "framework/structure/FabricPatch.h"
+#include "platform/core/Log.h"
 
 namespace QuilloPackages::Tool::Collectible {
 
@@ -15,8 +18,16 @@ template <class Progress, class Kind> void CollectibleViewModel::Build() {
     const auto records = Data::Database::FillProgressData<Progress>();
     if (!records) return;
     for (const std::shared_ptr<Progress>& record : *records) {
-        if (!record->GetConfig()->enable) continue;
+        const auto& config = *record->GetConfig();
+        if (!config.enable) continue;
         auto collectible = std::make_unique<Kind>(record);
+        // A skin whose racer does not load would be sold without a racer to wear: it stays out of the shop.
+        if (!config.prefab.empty() && !collectible->Prefab()) {
+            Debug::LogError(fmt::format("Database/Config/{}.json: {} id {}: its prefab '{}' does not load; left out",
+                                        std::decay_t<decltype(config)>::FullName(), std::decay_t<decltype(config)>::FullName(),
+                                        config.id, config.prefab));
+            continue;
+        }
         m_Collectibles.push_back(collectible.get());
         if constexpr (std::is_base_of_v<ICompositeCollectible, Kind>) m_Composites.push_back(collectible.get());
         m_Owned.push_back(std::move(collectible));

@@ -56,7 +56,10 @@ protected:
         m_Store.WriteConfigs(TradeInfo::FullName(),
                              json::array({{{"id", 400}, {"convertibleSourceId", 1}, {"convertibleRef", m_TradeTargets}, {"conversionRate", m_TradeRates}}}));
         json collectibles = json::array({{{"id", 1}, {"name", "Coins"}, {"baseAmount", m_Coins}}});
-        for (int id = 100; id <= 104; ++id) collectibles.push_back(Skin(id, id == 100 || id < 100 + m_Owned ? 1 : 0));
+        for (int id = 100; id <= 104; ++id) {
+            collectibles.push_back(Skin(id, id == 100 || id < 100 + m_Owned ? 1 : 0));
+            if (id == m_BrokenSkin) collectibles.back()["prefab"] = "Skins/Missing";
+        }
         m_Store.WriteConfigs(CollectibleConfig::FullName(), collectibles);
         m_Store.Start();
 
@@ -99,6 +102,8 @@ protected:
     json m_TradeRates = {100};
     double m_Coins = 10000;
     int m_Owned = 1;
+    /// A skin whose racer template does not load.
+    int m_BrokenSkin = 0;
     StoreFolders m_Store;
     Engine m_Engine;
     CollectibleViewModel m_Collectibles;
@@ -176,6 +181,7 @@ protected:
         m_CategoryIds = {999, 200};
         m_TradeTargets = {777, 200};
         m_TradeRates = {50, 0};
+        m_BrokenSkin = 104;
         ShopViewTest::SetUp();
     }
     LogCapture m_Log;
@@ -185,8 +191,12 @@ TEST_F(ShopBadDataTest, EachFaultIsOneLineNamingItsFileAndTheRestOfTheShopWorks)
     EXPECT_EQ(m_Log.Count(LogLevel::Error, "QuilloPackages.Meta.Shop.ShopConfig.json: category 999"), 1);
     EXPECT_EQ(m_Log.Count(LogLevel::Error, "QuilloPackages.Tech.Trade.TradeInfo.json: QuilloPackages.Tech.Trade.TradeInfo id 400: its target 777"), 1);
     EXPECT_EQ(m_Log.Count(LogLevel::Error, "TradeInfo.json: QuilloPackages.Tech.Trade.TradeInfo id 400: the price of 200 is not above 0"), 1);
-    EXPECT_EQ(m_Log.Count(LogLevel::Error), 3);
+    EXPECT_EQ(m_Log.Count(LogLevel::Error, "QuilloPackages.Tool.Collectible.CollectibleConfig.json: "
+                                           "QuilloPackages.Tool.Collectible.CollectibleConfig id 104: its prefab 'Skins/Missing' does not load"),
+              1);
+    EXPECT_EQ(m_Log.Count(LogLevel::Error), 4);
     ASSERT_EQ(m_Shop.fullCategoryList().size(), 1u);
+    EXPECT_EQ(m_Shop.fullCategoryList().front()->Collectibles().size(), 4u) << "the skin without a racer is left out";
     m_View->Open();
     EXPECT_EQ(PriceText(), std::string(ShopView::c_BuyFormat) + "-") << "no price: the skins cannot be bought";
     EXPECT_FALSE(m_View->buttonPayment->interactable());
