@@ -113,7 +113,7 @@ void DebugOptions::LoadTheme() {
     const ZoningManager* zoning = ZoningManager::Instance();
     ThemeManager* themes = ThemeManager::Instance();
     if (!zoning || !themes || zoning->ZoningData().empty()) return;
-    ZoningManager::s_ThemeIndex = Mathf::WrapIndex(ZoningManager::s_ThemeIndex, int(zoning->ZoningData().size()));
+    ZoningManager::s_ThemeIndex = Mathf::PositiveModulo(ZoningManager::s_ThemeIndex, int(zoning->ZoningData().size()));
     themes->LoadData(zoning->ZoningData()[size_t(ZoningManager::s_ThemeIndex)]);
 }
 
@@ -132,7 +132,7 @@ void DebugOptions::SetPlayerSize(float value) {
 void DebugOptions::SetSkinIndex(int value) {
     SkinManager* skins = SkinManager::Instance();
     if (!skins || skins->SkinPrefabs().empty()) return;
-    m_SkinIndex = Mathf::WrapIndex(value, int(skins->SkinPrefabs().size()));
+    m_SkinIndex = Mathf::PositiveModulo(value, int(skins->SkinPrefabs().size()));
     skins->SetCurrentSkin(skins->SkinPrefabs()[size_t(m_SkinIndex)]);
     if (PlayerManager* roster = PlayerManager::Instance()) roster->RefreshPlayerSkin();
     OnPropertyChanged("SkinIndex");

@@ -7,8 +7,8 @@
 #include "game/presentation/ThemeManager.h"
 #include "game/world/WorldThemeData.h"
 #include "platform/core/ProcessReset.h"
-#include "platform/core/Resources.h"
 #include "platform/math/Mathf.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -78,7 +78,7 @@ void ZoningManager::CheckZoningUnlock() {
 WorldThemeData* ZoningManager::GetZoningThemeData(int index) const {
     if (m_ZoningData.empty()) return nullptr;
     const int count = int(m_ZoningData.size());
-    return m_ZoningData[size_t(Mathf::WrapIndex(index, count))];
+    return m_ZoningData[size_t(Mathf::PositiveModulo(index, count))];
 }
 
 const Sprite* ZoningManager::IconAt(int index) const {

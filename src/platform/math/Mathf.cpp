@@ -20,6 +20,8 @@ int Clamp(int value, int min, int max) {
 
 float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
+int PositiveModulo(int value, int count) { return ((value % count) + count) % count; }
+
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
@@ -66,8 +68,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
-
-int WrapIndex(int index, int count) { return ((index % count) + count) % count; }
 
 float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);

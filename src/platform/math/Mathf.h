@@ -40,8 +40,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 /// t wrapped into [0, length]; works for negative t.
 float Repeat(float t, float length);
-/// index wrapped into 0 … count − 1, negative ones too (−1 is the last); count must be above 0.
-int WrapIndex(int index, int count);
+/// value wrapped into [0, count), negative values included; count must be positive.
+int PositiveModulo(int value, int count);
 /// t bounced back and forth between 0 and length.
 float PingPong(float t, float length);
 
