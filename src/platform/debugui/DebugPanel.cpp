@@ -70,12 +70,6 @@ DebugPanel::DebugPanel(std::string title, std::vector<DebugEntry> entries)
       m_Entries(std::move(entries)),
       m_OnDraw(DebugUi::onDraw().Subscribe([this] { Draw(); })) {}
 
-const DebugEntry* DebugPanel::Find(std::string_view name) const {
-    const auto found = std::find_if(m_Entries.begin(), m_Entries.end(),
-                                    [name](const DebugEntry& entry) { return entry.name == name; });
-    return found == m_Entries.end() ? nullptr : &*found;
-}
-
 void DebugPanel::Draw() const {
     ImGui::SetNextWindowPos(c_PanelPosition, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(c_PanelSize, ImGuiCond_FirstUseEver);

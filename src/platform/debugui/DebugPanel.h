@@ -53,10 +53,6 @@ class DebugPanel {
 public:
     DebugPanel(std::string title, std::vector<DebugEntry> entries);
 
-    const std::vector<DebugEntry>& entries() const { return m_Entries; }
-    /// The entry of that name, or null.
-    const DebugEntry* Find(std::string_view name) const;
-
 private:
     void Draw() const;
 
