@@ -1,8 +1,14 @@
 #include "app/Bot.h"
 
 #include "game/flow/FSMManager.h"
-#include "game/flow/GeneralManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/ui/EliminationFailureView.h"
+#include "game/ui/EliminationSuccessView.h"
+#include "game/ui/FailureView.h"
+#include "game/ui/MainMenuView.h"
+#include "game/ui/RewardedVideoView.h"
+#include "game/ui/StartView.h"
+#include "game/ui/SuccessView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -10,8 +16,19 @@
 #include "platform/input/Input.h"
 #include "platform/math/Vec.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
+/// The end screen's Continue button, when the screen exists and shows.
+template <class T> const Button* ContinueButton() {
+    const T* view = T::Instance();
+    const GameObject* button = view && view->Visible() ? view->m_ContinueButton.get() : nullptr;
+    return button ? button->GetComponent<Button>() : nullptr;
+}
+
 // How far ahead the bot looks, and how much lower the floor must be there to be worth rolling down.
 constexpr float c_LookAhead = 6;
 constexpr float c_RollDrop = 0.8f;
@@ -22,6 +39,9 @@ constexpr int c_SlowestReactionFrames = 15;
 constexpr float c_WorstMistakesPerSecond = 1.5f;
 constexpr int c_MistakeFrames = 18;
 constexpr float c_FramesPerSecond = 60;
+// The weakest bot taps the start screen this many frames after the arrow came into the best tier: late
+// enough to miss it by two tiers, as the arrow lingers near the bottom of its swing.
+constexpr int c_SlowestStartTapFrames = 36;
 }  // namespace
 
 void Bot::SetSkill(float skill, unsigned seed) {
@@ -33,22 +53,19 @@ void Bot::BeginFrame() {
     FSMManager* flow = FSMManager::Instance();
     if (!flow) return;
     const GamePhase phase = flow->CurrentPhase();
+    if (ReleaseTap()) return;
     if (phase == GamePhase::MAIN_MENU) {
         m_RaceStart = -1;
         if (m_Spend && m_Spender.Spend()) return;
-        if (++m_MenuFrames >= c_MenuFrames)
-            if (GeneralManager* general = GeneralManager::Instance()) general->PlayGame();
+        if (++m_MenuFrames >= c_MenuFrames) TapPlay();
         return;
     }
     m_MenuFrames = 0;
     m_Spender.Reset();
-    if (phase == GamePhase::SUCCESS || phase == GamePhase::FAILURE) {
-        // The end screen's tap to go on.
-        if (++m_EndFrames >= c_EndFrames) flow->ChangePhase(GamePhase::RESET);
-    } else {
-        m_EndFrames = 0;
-    }
+    if (phase == GamePhase::START) return TimeTheStart();
+    m_StartDelay = -1;
     TimeTheRace(phase);
+    if (TapScreens()) return;
     bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
     // A racer that rolls under a held pointer gets its legs back only from a new press: let go for a frame.
     if (press && m_Pressed && HumanRolls()) press = false;
@@ -57,6 +74,58 @@ void Bot::BeginFrame() {
     // The middle of the screen, where a thumb would rest.
     Engine::Get().System<Input>().FeedPointer(press, float(Screen::width()) / 2, float(Screen::height()) * 0.75f);
     // Fed input counts from the next frame; the bot decides one frame ahead, as a player's reaction lags.
+}
+
+bool Bot::ReleaseTap() {
+    if (!m_Tapping) return false;
+    Engine::Get().System<Input>().FeedPointer(false, m_TapPoint.x, m_TapPoint.y);
+    m_Tapping = false;
+    return true;
+}
+
+void Bot::TapPlay() {
+    const MainMenuView* menu = MainMenuView::Instance();
+    const GameObject* play = menu && menu->Visible() && !menu->InTransition() ? menu->m_PlayBtn.get() : nullptr;
+    Tap(play ? play->GetComponent<Button>() : nullptr);
+}
+
+void Bot::TimeTheStart() {
+    const StartView* view = StartView::Instance();
+    const EventTrigger* area = view && view->Visible() && !view->InTransition() ? view->m_ArrowInputTrigger.get() : nullptr;
+    if (!area || !area->isActiveAndEnabled()) return;
+    // It waits for the arrow to reach the best tier, then reacts as late as its skill makes it.
+    if (m_StartDelay < 0) {
+        if (view->GetTier() != 0) return;
+        m_StartDelay = int((1 - m_Skill) * c_SlowestStartTapFrames + 0.5f);
+    }
+    if (m_StartDelay-- > 0) return;
+    Tap(area->gameObject()->GetComponent<RectTransform>());
+}
+
+bool Bot::TapScreens() {
+    if (m_Pressed) return false;
+    if (const RewardedVideoView* offer = RewardedVideoView::Instance(); offer && offer->Visible()) {
+        if (offer->VideoShowing()) return true;
+        if (!m_TriedVideo && Tap(offer->m_RVFakeButton)) return m_TriedVideo = true;
+        return Tap(offer->m_SkipButton);
+    }
+    m_TriedVideo = false;
+    return Tap(ContinueButton<SuccessView>()) || Tap(ContinueButton<FailureView>()) ||
+           Tap(ContinueButton<EliminationSuccessView>()) || Tap(ContinueButton<EliminationFailureView>());
+}
+
+bool Bot::Tap(const Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+    return Tap(button->gameObject()->GetComponent<RectTransform>());
+}
+
+bool Bot::Tap(const RectTransform* rect) {
+    std::array<Vector2, 4> corners;
+    if (!rect || !Engine::Get().System<CanvasSystem>().GetScreenCorners(*rect, corners)) return false;
+    m_TapPoint = (corners[0] + corners[2]) * 0.5f;
+    Engine::Get().System<Input>().FeedPointer(true, m_TapPoint.x, m_TapPoint.y);
+    m_Tapping = true;
+    return true;
 }
 
 bool Bot::Perceive(bool wanted) {

@@ -5,11 +5,18 @@
 #include "app/BotSpender.h"
 #include "game/flow/GamePhase.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/math/Types.h"
 
-/// Plays the human racer headless through the same pointer a player uses: at the main menu it starts
-/// the race, as the start screen's tap does; during the race it reads the floor ahead with ray casts,
+class Button;
+class RectTransform;
+
+/// Plays the human racer headless through the same pointer a player uses: at the main menu it taps play,
+/// and at a pinball start it taps the start screen when the arrow swings through the best tier, as late as
+/// its reactions let it; during the race it reads the floor ahead with ray casts,
 /// as a player reads it by eye, and holds the pointer (walk, and jump at the lip of a gap) or lets go
-/// (roll) accordingly; after the race it taps on to the next one. Added to the engine by `sim --bot`.
+/// (roll) accordingly. After the race it taps the end screen's Continue once the screen offers it; a
+/// rewarded-video offer it takes when the watch button can be pressed (once per offer) and skips
+/// otherwise, so `--rewarded` decides. Added to the engine by `sim --bot` and `play --bot`.
 /// Its skill (0…1) sets how well it plays: at 1 it reacts within the frame and makes no mistakes; lower
 /// skills react later and now and then do the wrong thing for a moment.
 class Bot : public EngineSystem {
@@ -17,8 +24,6 @@ public:
     SystemPhase phase() const override { return SystemPhase::Driver; }
     /// Frames the main menu stays up before the bot starts the race.
     static constexpr int c_MenuFrames = 60;
-    /// Frames the end of a race stays up before the bot taps on.
-    static constexpr int c_EndFrames = 60;
 
     /// How well it plays, 0…1 (1 at first); seed makes its mistakes repeat with the run.
     void SetSkill(float skill, unsigned seed);
@@ -33,11 +38,23 @@ public:
 
 private:
     void TimeTheRace(GamePhase phase);
+    /// Lifts the pointer of last frame's tap; true when there was one.
+    bool ReleaseTap();
+    /// Taps the main menu's play button once the menu offers it.
+    void TapPlay();
+    /// Taps the start screen when the arrow is at its best, late by the bot's reaction time.
+    void TimeTheStart();
+    /// Taps the end screens' buttons; true when it tapped.
+    bool TapScreens();
+    /// Presses the button's (or rectangle's) centre now and releases it next frame; false when it cannot be
+    /// pressed.
+    bool Tap(const Button* button);
+    bool Tap(const RectTransform* rect);
     /// Whether the pointer should be down this frame.
     bool WantsToWalk() const;
     /// The decision as this bot's reactions and mistakes let it through.
     bool Perceive(bool wanted);
-    /// Whether the human racer is rolling.
+    /// The human racer is rolling.
     bool HumanRolls() const;
 
     float m_Skill = 1;
@@ -47,7 +64,13 @@ private:
     std::deque<bool> m_Reactions;
     int m_MistakeFrames = 0;
     int m_MenuFrames = 0;
-    int m_EndFrames = 0;
+    /// Frames left before the start tap; −1 until the arrow has been seen at its best.
+    int m_StartDelay = -1;
+    /// A tap goes down in one frame and up in the next.
+    bool m_Tapping = false;
+    Vector2 m_TapPoint{0, 0};
+    /// The offer whose watch button was already tapped.
+    bool m_TriedVideo = false;
     bool m_Pressed = false;
     float m_RaceStart = -1;
     float m_RaceTime = -1;

@@ -23,7 +23,6 @@
 #include "debug/DebugOptions.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
-#include "game/meta/CurrencyManager.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
 #include "game/world/WorldGenerator.h"
@@ -140,9 +139,8 @@ int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float b
                                {"phase", fsm ? EnumNames<GamePhase>::names[size_t(fsm->CurrentPhase())] : "none"}};
         // −1 when the bot did not get to the finish line.
         if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
-        // The wallet's balance; coins still parked for an end screen count from the next start.
-        const CurrencyManager* wallet = CurrencyManager::Instance();
-        summary["coins"] = wallet ? wallet->CurrencyAmount() : 0;
+        // The end screen parks a race's coins until the wallet's next refresh; they are the player's all the same.
+        summary["coins"] = WalletBalance();
         summary["errors"] = Debug::ErrorCount();
         std::cout << summary.dump() << "\n";
         return IsGameSceneAssembled() ? 0 : 1;

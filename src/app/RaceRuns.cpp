@@ -45,19 +45,13 @@ public:
 
     bool Done() const { return m_Logged >= m_Races; }
 
-    /// The wallet's balance, the coins still parked for an end screen included.
-    static int Balance() {
-        const CurrencyManager* wallet = CurrencyManager::Instance();
-        return wallet ? wallet->CurrencyAmount() + wallet->PlayerPrefsCurrencyAmount() : 0;
-    }
-
     void Summary(double wallSeconds) const {
         std::cout << nlohmann::json{{"summary", true},
                                     {"races", m_Logged},
                                     {"wins", m_Wins},
                                     {"race_seconds", m_TotalRaceSeconds},
                                     {"wall_seconds", wallSeconds},
-                                    {"coins", Balance()},
+                                    {"coins", WalletBalance()},
                                     {"errors", Debug::ErrorCount()}}
                          .dump()
                   << std::endl;
@@ -150,7 +144,7 @@ private:
         if (!m_Line.contains("race_seconds")) m_Line["race_seconds"] = Time::time() - m_RaceStart;
         const PlayerManager* roster = PlayerManager::Instance();
         m_Line["coins_earned"] = roster ? roster->PaidReward() : 0;
-        m_Line["balance"] = Balance();
+        m_Line["balance"] = WalletBalance();
         const auto now = std::chrono::steady_clock::now();
         m_Line["wall_seconds"] = std::chrono::duration<double>(now - m_WallStart).count();
         m_WallStart = now;
@@ -195,4 +189,9 @@ int RunRaces(Engine& engine, int races) {
     }
     log.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return assembled ? 0 : 1;
+}
+
+int WalletBalance() {
+    const CurrencyManager* wallet = CurrencyManager::Instance();
+    return wallet ? wallet->CurrencyAmount() + wallet->PlayerPrefsCurrencyAmount() : 0;
 }

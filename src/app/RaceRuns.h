@@ -7,3 +7,6 @@ class Engine;
 /// A bot must be playing. A race that does not end within 300 s of game time is reported as a timeout and
 /// reset, and the run goes on. Returns the process exit code: 1 when the game scene could not be assembled.
 int RunRaces(Engine& engine, int races);
+
+/// The wallet's balance, the coins still parked for an end screen included; 0 without a wallet.
+int WalletBalance();

@@ -1,7 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/MetaMenu.h"
-#include "app/PlayPrompt.h"
+#include "app/Screens.h"
 #include "framework/structure/FabricTailor.h"
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
@@ -10,7 +10,6 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/Preload.h"
 #include "game/flow/SaveManager.h"
-#include "game/flow/StartManager.h"
 #include "game/meta/CurrencyAdapter.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/presentation/ThemeManager.h"
@@ -28,6 +27,8 @@ namespace {
 /// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
 /// them exist before the phase machine's Start enters the main menu.
 void BuildGameScene() {
+    // Before the screens: they read their texts from it.
+    Spawn(c_LocalizationPrefab);
     Spawn(c_SunPrefab);
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     // The framework boots its data store and view models here, before any view starts.
@@ -46,7 +47,7 @@ void BuildGameScene() {
     Spawn(c_PlayerManagerPrefab);
     // After the roster: the camera follows the human racer it announces.
     Spawn(c_RaceCameraPrefab);
-    GameObject::Create("StartManager")->AddComponent<StartManager>();
+    Spawn(c_StartManagerPrefab);
     GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
     Spawn(c_ThemeManagerPrefab);
     // The composer's tuning and pools live in its prefab.
@@ -54,8 +55,8 @@ void BuildGameScene() {
     Spawn(c_SkinManagerPrefab);
     // Racers look the upgrades up every physics step: the scene always holds them.
     Spawn(c_IncrementalManagerPrefab);
+    BuildScreens();
     GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
-    GameObject::Create("PlayPrompt")->AddComponent<PlayPrompt>();
 }
 }  // namespace
 

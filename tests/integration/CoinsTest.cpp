@@ -49,12 +49,23 @@ protected:
             RegisterGameScenes(engine);
             engine.LoadSceneNow(c_LauncherScene);
             engine.RunFrames(5);
-            for (int frame = 0; race && frame < c_MaxRaceFrames && !Over(); ++frame) engine.RunFrames(1);
+            // The end screen reveals the race's coins into the wallet; its Continue brings the next main menu.
+            bool ended = false;
+            for (int frame = 0; race && frame < c_MaxRaceFrames && !(ended && Menu()); ++frame) {
+                engine.RunFrames(1);
+                ended = ended || Over();
+            }
             engine.RunFrames(1);
-            if (const CurrencyManager* wallet = CurrencyManager::Instance()) balance = wallet->CurrencyAmount();
+            // Coins the end screen revealed may still be parked until the wallet's next refresh.
+            if (const CurrencyManager* wallet = CurrencyManager::Instance())
+                balance = wallet->CurrencyAmount() + wallet->PlayerPrefsCurrencyAmount();
         }
         PlayerPrefs::SaveIfDirty();
         return balance;
+    }
+    static bool Menu() {
+        const FSMManager* fsm = FSMManager::Instance();
+        return fsm && fsm->CurrentPhase() == GamePhase::MAIN_MENU;
     }
     static bool Over() {
         const FSMManager* fsm = FSMManager::Instance();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,9 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/flow/StartManager.h"
+#include "game/ui/MainMenuView.h"
+#include "game/ui/SuccessView.h"
 #include "game/racers/PlayerController.h"
 #include "game/racers/SkinInfo.h"
 #include "game/world/FinishZoneCurrency.h"
@@ -30,6 +35,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -200,27 +207,83 @@ TEST_F(GameSceneTest, TheSameSeedGivesTheSameCourseAndTheSameStateBitForBit) {
     }
     EXPECT_NE(Play(12, 180).course, Play(11, 180).course) << "another seed, another course";
 }
-TEST_F(GameSceneTest, ATapStartsTheRaceAndAfterItATapBringsTheNextMainMenu) {
+TEST_F(GameSceneTest, PlayStartsTheRaceAndAfterItTheEndScreensContinueBringsTheNextMainMenu) {
     Random::InitState(5);
     Engine engine;
     RegisterGameScenes(engine);
     engine.LoadSceneNow(c_LauncherScene);
     engine.RunFrames(30);
     Input& input = engine.System<Input>();
-    auto tap = [&] {
-        input.FeedPointer(true, 270, 480);
+    auto tap = [&](Vector2 point) {
+        input.FeedPointer(true, point.x, point.y);
         engine.RunFrames(1);
-        input.FeedPointer(false, 270, 480);
+        input.FeedPointer(false, point.x, point.y);
         engine.RunFrames(1);
     };
-    tap();
+    auto centre = [&](const GameObject* object) {
+        std::array<Vector2, 4> corners;
+        EXPECT_TRUE(engine.System<CanvasSystem>().GetScreenCorners(*object->GetComponent<RectTransform>(), corners));
+        return (corners[0] + corners[2]) * 0.5f;
+    };
+    const Vector2 middle{270, 480};
+    tap(middle);
+    EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::MAIN_MENU) << "only play starts the race";
+    tap(centre(MainMenuView::Instance()->m_PlayBtn));
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME);
-    tap();
+    tap(middle);
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME) << "taps in the race steer the racer";
     FSMManager::Instance()->ChangePhase(GamePhase::SUCCESS);
-    engine.RunFrames(1);
-    tap();
+    engine.RunFrames(3 * 60);
+    tap(middle);
+    EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::SUCCESS) << "only Continue leaves the end screen";
+    tap(centre(SuccessView::Instance()->m_ContinueButton));
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase(), GamePhase::MAIN_MENU);
+}
+
+TEST_F(GameSceneTest, TheBotPassesTheEndScreenThroughItsContinueIntoTheNextRace) {
+    Random::InitState(3);
+    Engine engine;
+    engine.System<Bot>();
+    RegisterGameScenes(engine);
+    std::vector<GamePhase> phases;
+    Subscription recorder =
+        FSMManager::onGamePhaseChanged.Subscribe([&](GamePhase, GamePhase next) { phases.push_back(next); });
+    engine.LoadSceneNow(c_LauncherScene);
+    auto races = [&] { return std::count(phases.begin(), phases.end(), GamePhase::GAME); };
+    for (int frame = 0; frame < 120 * 60 && races() < 2; ++frame) engine.RunFrames(1);
+    ASSERT_EQ(races(), 2);
+    const auto reset = std::find(phases.begin(), phases.end(), GamePhase::RESET);
+    ASSERT_NE(reset, phases.begin());
+    const GamePhase ended = *(reset - 1);
+    EXPECT_TRUE(ended == GamePhase::SUCCESS || ended == GamePhase::FAILURE);
+}
+
+TEST_F(GameSceneTest, APinballStartLaunchesTheRaceFromTheStartScreenAndTheRaceEnds) {
+    LocalPublisherSettings settings;
+    settings.cohort = "PinballStart";
+    settings.dataFolder = m_Data.path();
+    PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
+    LogCapture capture;
+    Random::InitState(2);
+    Engine engine;
+    engine.System<Bot>();
+    RegisterGameScenes(engine);
+    std::vector<GamePhase> phases;
+    Subscription recorder =
+        FSMManager::onGamePhaseChanged.Subscribe([&](GamePhase, GamePhase next) { phases.push_back(next); });
+    engine.LoadSceneNow(c_LauncherScene);
+    auto ended = [&] {
+        return std::count(phases.begin(), phases.end(), GamePhase::SUCCESS) +
+               std::count(phases.begin(), phases.end(), GamePhase::FAILURE);
+    };
+    for (int frame = 0; frame < 100 * 60 && ended() == 0; ++frame) engine.RunFrames(1);
+    const std::vector<GamePhase> start{GamePhase::MAIN_MENU, GamePhase::START, GamePhase::GAME};
+    ASSERT_GE(phases.size(), 4u);
+    EXPECT_EQ(std::vector<GamePhase>(phases.begin(), phases.begin() + 3), start);
+    EXPECT_EQ(ended(), 1);
+    EXPECT_EQ(StartManager::Instance()->SpawnedPinballs().size(), PlayerManager::Instance()->Players().size());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    PublisherSdk::SetBackend(nullptr);
 }
 
 TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
@@ -238,13 +301,14 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
     }
 }
 TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
-    // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster.
+    // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster, and
+    // taken again when the bot came to press the main menu's play button, which starts its race two frames later.
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
-        "You 2497 0.000 -30.268 469.894\n"
-        "Bolt -1 -7.000 -28.354 454.387\n"
-        "Ziggy -1 -14.000 -27.461 452.394\n"
-        "Bumble -1 -21.000 -26.823 450.384\n";
+        "You 2552 -0.000 -30.284 469.957\n"
+        "Bolt -1 -7.000 -27.542 452.770\n"
+        "Bumble -1 -21.000 -26.998 452.279\n"
+        "Ziggy -1 -14.000 -27.111 452.174\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();

@@ -1,19 +1,178 @@
 #include "game/presentation/MainCamera.h"
 
+#include "game/flow/Constants.h"
+#include "game/flow/FSMManager.h"
+#include "game/racers/PlayerController.h"
 #include "platform/core/Archive.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/tween/ComponentTweens.h"
 #include "platform/tween/TransformTweens.h"
 
-void MainCamera::Visit(Archive& archive) { archive.Field("m_ShakePivot", m_ShakePivot); }
+namespace {
+// Restarting the field-of-view tween every step with this length makes it trail the speed by about as much.
+constexpr float c_FOVTweenDuration = 0.5f;
+// The alternative cohort's chase: a point far along the list, a long reach ahead and a stiff follow.
+constexpr int c_SkarnelCameraPoint = 9;
+constexpr Vector3 c_SkarnelFOVOffset{0, 0, 26};
+constexpr float c_SkarnelLerpSpeed = 10;
+// A short, tight shudder: metres and degrees of the widest swing, swings per second, degrees of scatter.
+constexpr float c_ShakePositionStrength = 0.15f;
+constexpr float c_ShakeRotationStrength = 0.3f;
+constexpr int c_ShakeVibrato = 11;
+constexpr float c_ShakeRandomness = 35;
+// A gentle continuous rumble under the shake.
+constexpr float c_ShakeHapticIntensity = 0.2f;
+constexpr float c_ShakeHapticSharpness = 0.25f;
+}  // namespace
+
+void VelocityParticleSystem::Visit(Archive& archive) {
+    archive.Field("m_FX", m_FX);
+    archive.Field("m_VelocityMin", m_VelocityMin);
+}
+
+void MainCamera::Visit(Archive& archive) {
+    archive.Field("m_MinMaxFOV", m_MinMaxFOV);
+    archive.Field("m_MaxVelocity", m_MaxVelocity);
+    archive.Field("m_FOVOffset", m_FOVOffset);
+    archive.Field("m_FOVCurve", m_FOVCurve);
+    archive.Field("m_LerpSpeed", m_LerpSpeed);
+    archive.Field("m_VelocityFXs", m_VelocityFXs);
+    archive.Field("m_FinishCameraPoint", m_FinishCameraPoint);
+    archive.Field("m_TransitionTime", m_TransitionTime);
+    archive.Field("m_AlternativeCameraPoints", m_AlternativeCameraPoints);
+    archive.Field("m_ShakePivot", m_ShakePivot);
+}
+
+void MainCamera::Awake() {
+    m_BasePosition = transform()->position();
+    m_BaseRotation = transform()->rotation();
+    if (const Transform* finish = m_FinishCameraPoint) m_FinishCameraData.Fill(*finish);
+    const std::vector<Camera*> cameras = GetComponentsInChildren<Camera>(true);
+    m_Camera = cameras.empty() ? nullptr : cameras.front();
+    m_CameraPointsData.clear();
+    for (const Ref<Transform>& point : m_AlternativeCameraPoints)
+        m_CameraPointsData.push_back(point ? CameraPointData().Fill(*point) : CameraPointData());
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+}
+
+void MainCamera::OnDestroySpecific() {
+    SingletonMB::OnDestroySpecific();
+    m_PhaseSubscription.Reset();
+}
+
+void MainCamera::Start() {
+    if (!Constants::IsABTestSet(Constants::AbTest::c_SkarnelCamera)) return;
+    SetCameraPointIndex(c_SkarnelCameraPoint);
+    m_FOVOffset = c_SkarnelFOVOffset;
+    m_LerpSpeed = c_SkarnelLerpSpeed;
+}
+
+Camera* MainCamera::GetCamera() const { return m_Camera; }
+
+void MainCamera::SetTarget(PlayerController* target) {
+    const Transform* body = target ? target->m_Body.get() : nullptr;
+    if (!m_Init && body) {
+        m_Offset = body->position() - transform()->position();
+        m_Init = true;
+    }
+    m_Target = target;
+}
+
+void MainCamera::SetCameraPointIndex(int value) {
+    if (m_CameraPointsData.empty()) return;
+    m_CameraPointIndex = Mathf::PositiveModulo(value, int(m_CameraPointsData.size()));
+    SetCamera(m_CameraPointsData[size_t(m_CameraPointIndex)]);
+}
+
+void MainCamera::SetCamera(const CameraPointData& data) {
+    Transform* camera = m_Camera ? m_Camera->transform() : nullptr;
+    if (!camera) return;
+    m_MoveTween.Kill();
+    m_MoveTween = DOLocalMove(camera, data.m_Position, m_TransitionTime).OnComplete([this] { m_MoveTween = {}; });
+    m_RotateTween.Kill();
+    m_RotateTween =
+        DOLocalRotate(camera, data.m_Rotation, m_TransitionTime).OnComplete([this] { m_RotateTween = {}; });
+}
+
+void MainCamera::FixedUpdate() {
+    PlayerController* target = m_Target;
+    if (ForceStopFollow || !target || target->IsDead) return;
+    const Rigidbody* body = target->m_RB;
+    const float forwardSpeed = body ? body->velocity().z : 0;
+    const float normalisedSpeed = Mathf::Clamp01(forwardSpeed / m_MaxVelocity);
+    UpdateFieldOfView(normalisedSpeed);
+    Follow(normalisedSpeed);
+    UpdateVelocityFX(forwardSpeed);
+    if (target->HasCrossedFinishLine && !m_PassedLine) {
+        m_PassedLine = true;
+        SetCamera(m_FinishCameraData);
+    }
+}
+
+void MainCamera::UpdateFieldOfView(float normalisedSpeed) {
+    Camera* camera = m_Camera;
+    if (!camera) return;
+    const float fieldOfView = m_MinMaxFOV.x + (m_MinMaxFOV.y - m_MinMaxFOV.x) * m_FOVCurve.Evaluate(normalisedSpeed);
+    m_FOVTween.Kill();
+    m_FOVTween =
+        DOFieldOfView(camera, fieldOfView, c_FOVTweenDuration).SetEase(Ease::Linear).OnComplete([this] { m_FOVTween = {}; });
+}
+
+void MainCamera::Follow(float normalisedSpeed) {
+    const Transform* body = m_Target ? m_Target->m_Body.get() : nullptr;
+    if (!body) return;
+    const float reach = m_CameraPointIndex == 0 ? normalisedSpeed : 0;
+    const Vector3 goal = body->position() - m_Offset + m_FOVOffset * reach;
+    transform()->SetPosition(Vec3::Lerp(transform()->position(), goal, Time::fixedDeltaTime() * m_LerpSpeed));
+}
+
+void MainCamera::UpdateVelocityFX(float forwardSpeed) {
+    int next = -1;
+    for (size_t i = 0; i < m_VelocityFXs.size(); ++i)
+        if (m_VelocityFXs[i].m_VelocityMin < forwardSpeed) next = int(i);
+    if (next == m_CurrentVelocityFX) return;
+    if (m_CurrentVelocityFX >= 0 && size_t(m_CurrentVelocityFX) < m_VelocityFXs.size())
+        if (ParticleSystem* current = m_VelocityFXs[size_t(m_CurrentVelocityFX)].m_FX)
+            current->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    if (next >= 0)
+        if (ParticleSystem* fx = m_VelocityFXs[size_t(next)].m_FX) fx->Play(true);
+    m_CurrentVelocityFX = next;
+}
+
+void MainCamera::OnGamePhaseChanged(GamePhase newPhase) {
+    if (newPhase != GamePhase::RESET) return;
+    m_MoveTween.Kill();
+    m_RotateTween.Kill();
+    transform()->SetPositionAndRotation(m_BasePosition, m_BaseRotation);
+    Camera* camera = m_Camera;
+    if (camera) {
+        camera->transform()->SetLocalPosition({0, 0, 0});
+        camera->transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
+    }
+    if (m_CameraPointIndex != 0) SetCamera(m_CameraPointsData[size_t(m_CameraPointIndex)]);
+    m_FOVTween.Kill();
+    if (camera) camera->SetFieldOfView(m_MinMaxFOV.x);
+    m_PassedLine = false;
+}
 
 void MainCamera::ShakeScreen(float duration, bool vibrate) {
     for (Tween& shake : m_ShakeTweens) shake.Kill(true);
-    m_ShakeTweens[0] = DOShakePosition(m_ShakePivot, duration, 0.15f, 11, 35, false, false);
-    m_ShakeTweens[1] = DOShakeRotation(m_ShakePivot, duration, 0.3f, 11, 35, false);
+    m_ShakeTweens[0] = DOShakePosition(m_ShakePivot, duration, c_ShakePositionStrength, c_ShakeVibrato,
+                                       c_ShakeRandomness, false, false);
+    m_ShakeTweens[1] =
+        DOShakeRotation(m_ShakePivot, duration, c_ShakeRotationStrength, c_ShakeVibrato, c_ShakeRandomness, false);
     if (vibrate) {
         Haptics::Stop();
-        Haptics::PlayContinuous(0.2f, 0.25f, duration, HapticType::LightImpact);
+        Haptics::PlayContinuous(c_ShakeHapticIntensity, c_ShakeHapticSharpness, duration, HapticType::LightImpact);
     }
 }
 

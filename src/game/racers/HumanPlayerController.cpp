@@ -1,12 +1,16 @@
 #include "game/racers/HumanPlayerController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/meta/IncrementalManager.h"
+#include "game/presentation/MainCamera.h"
 #include "game/racers/FeverController.h"
+#include "game/ui/ProgressionView.h"
+#include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +27,9 @@ namespace {
 
 void HumanPlayerController::Awake() {
     PlayerController::Awake();
+    // A racer inside another object is a showcase copy, not the one that races.
+    if (!transform()->parent())
+        if (MainCamera* camera = MainCamera::Instance()) camera->SetTarget(this);
     m_FeverActivated = 0;
     if (FeverController* fever = m_FeverController) {
         m_FeverSubscription = fever->OnFeverActivated.Subscribe([this] { OnFeverActivated(); });
@@ -53,6 +60,7 @@ void HumanPlayerController::OnGamePhaseChanged(GamePhase newPhase) {
     m_CurrentChunkIndex = 0;
     const WorldGenerator* world = WorldGenerator::Instance();
     m_Chunks = world ? world->SpawnedChunks() : std::vector<WorldChunk*>();
+    m_ProgressionView = ProgressionView::Instance();
 }
 
 // --- Input ------------------------------------------------------------------------------------------------
@@ -90,6 +98,12 @@ void HumanPlayerController::Update() {
         const WorldChunk* chunk = m_Chunks[next];
         const Transform* start = chunk ? chunk->m_StartPoint.get() : nullptr;
         if (start && start->position().z < body->position().z) ++m_CurrentChunkIndex;
+    }
+    // A scene without a finish line has no progress to show.
+    const VictoryLine* line = VictoryLine::Instance();
+    if (ProgressionView* progression = m_ProgressionView; progression && line) {
+        const float finishZ = line->GetZ();
+        progression->UpdateProgression(std::abs(std::min(DistanceFromFinish - finishZ, 0.0f)), finishZ);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/flow/GamePhase.h"
 #include "game/racers/PlayerController.h"
 
+class ProgressionView;
 class WorldChunk;
 
 /// The racer the player steers with one finger, through the PositionController on its object: while the
@@ -54,6 +55,8 @@ private:
 
     int m_FeverActivated = 0;
     std::vector<WorldChunk*> m_Chunks;
+    /// The race's progress bar, found when the race starts.
+    Ref<ProgressionView> m_ProgressionView;
     int m_CurrentChunkIndex = 0;
     bool m_IsParachuteEndABTest = false;
     Subscription m_PhaseSubscription;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/io/DataFolder.h"
@@ -13,13 +14,21 @@ int s_TargetFrameRate = -1;
 bool s_HasWindow = false;
 std::string s_Language;
 
+/// The language part of a locale or language tag, lower case: "fr" for "fr_FR.UTF-8" or "FR-ca".
+std::string LanguageCode(std::string_view tag) {
+    std::string language;
+    for (char c : tag) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        language += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return language;
+}
+
 std::string LanguageFromLocale() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (!value || !*value) continue;
-        std::string language;
-        for (const char* c = value; *c && std::isalpha(static_cast<unsigned char>(*c)); ++c)
-            language += char(std::tolower(static_cast<unsigned char>(*c)));
+        std::string language = LanguageCode(value);
         if (language.size() >= 2 && language != "c" && language != "posix") return language;
     }
     return "en";
@@ -39,7 +48,7 @@ std::string Application::systemLanguage() {
     return s_Language;
 }
 
-void Application::SetSystemLanguage(std::string language) { s_Language = std::move(language); }
+void Application::SetSystemLanguage(std::string_view language) { s_Language = LanguageCode(language); }
 
 int Application::systemMemorySize() {
     long pages = sysconf(_SC_PHYS_PAGES);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 /// Facts about the running application and the requests it takes.
 class Application {
@@ -15,9 +16,12 @@ public:
     static std::string productName();
     /// "desktop" on this platform.
     static std::string platform();
-    /// The player's language: the `--lang` option, else the locale (e.g. "en"); "en" when unknown.
+    /// The player's language code, lower case: the `--lang` option, else the locale (e.g. "en" for
+    /// "en_GB.UTF-8"); "en" when unknown.
     static std::string systemLanguage();
-    static void SetSystemLanguage(std::string language);
+    /// Takes the language part of a code or locale ("fr", "fr_FR", "FR-ca" all give "fr"); an empty one
+    /// returns to the locale.
+    static void SetSystemLanguage(std::string_view language);
     /// Total system memory in megabytes (0 when unknown).
     static int systemMemorySize();
     /// False in headless runs.

@@ -37,13 +37,15 @@ FontAtlas::FontAtlas() {
 
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath) {
+bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, const std::string& fallbackPath) {
     m_Faces.clear();
+    m_Fallback.reset();
     Clear();
-    auto open = [](const std::string& path) -> std::unique_ptr<Face> {
+    auto open = [](const std::string& path, bool required = true) -> std::unique_ptr<Face> {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            Debug::LogError("Font file not found: " + path + " (package fonts-dejavu-core); labels draw no text");
+            if (required)
+                Debug::LogError("Font file not found: " + path + " (package fonts-dejavu-core); labels draw no text");
             return nullptr;
         }
         auto face = std::make_unique<Face>();
@@ -66,6 +68,7 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
         m_Faces.push_back(std::move(bold));
     else
         Debug::LogWarning("Bold text falls back to the regular face");
+    m_Fallback = open(fallbackPath, false);
     return true;
 }
 
@@ -126,9 +129,15 @@ const GlyphInfo* FontAtlas::Glyph(FontStyle style, char32_t codePoint, int pixel
     std::uint64_t key = (std::uint64_t(faceIndex) << 40) | (std::uint64_t(pixelSize) << 24) | std::uint64_t(codePoint & 0xFFFFFF);
     if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return &it->second;
 
-    const stbtt_fontinfo& info = m_Faces[faceIndex]->info;
+    const stbtt_fontinfo* face = &m_Faces[faceIndex]->info;
+    int glyphIndex = stbtt_FindGlyphIndex(face, int(codePoint));
+    if (glyphIndex == 0 && m_Fallback)
+        if (int fallbackIndex = stbtt_FindGlyphIndex(&m_Fallback->info, int(codePoint)); fallbackIndex != 0) {
+            face = &m_Fallback->info;
+            glyphIndex = fallbackIndex;
+        }
+    const stbtt_fontinfo& info = *face;
     float scale = stbtt_ScaleForMappingEmToPixels(&info, float(pixelSize));
-    int glyphIndex = stbtt_FindGlyphIndex(&info, int(codePoint));
     int advance = 0, leftBearing = 0;
     stbtt_GetGlyphHMetrics(&info, glyphIndex, &advance, &leftBearing);
     GlyphInfo glyph;

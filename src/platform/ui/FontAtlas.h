@@ -29,6 +29,7 @@ struct FontMetrics {
 };
 
 /// DejaVu Sans (regular and bold) rasterised on demand with stb_truetype into one shared atlas: white RGB,
+/// with IPA Gothic (fonts-ipafont-gothic), when installed, for the characters DejaVu lacks (Japanese);
 /// coverage in alpha. Glyphs are cached by style, code point and pixel size. A full atlas first grows
 /// taller (keeping its glyphs where they are), and at its largest is cleared; either way `generation`
 /// moves on, so whoever holds texture coordinates from an earlier generation lays its text out again.
@@ -36,6 +37,8 @@ class FontAtlas {
 public:
     static constexpr const char* c_RegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* c_BoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// Optional: without it, characters DejaVu lacks draw as its missing-glyph box.
+    static constexpr const char* c_FallbackPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
     /// Largest pixel size rasterised; bigger text is drawn from glyphs of this size, stretched.
     static constexpr int c_MaxPixelSize = 256;
 
@@ -46,7 +49,8 @@ public:
 
     /// Reads the font files, logging one error per file that is missing or unreadable; a missing bold file
     /// falls back to the regular face. Returns whether text can be drawn.
-    bool Load(const std::string& regularPath = c_RegularPath, const std::string& boldPath = c_BoldPath);
+    bool Load(const std::string& regularPath = c_RegularPath, const std::string& boldPath = c_BoldPath,
+              const std::string& fallbackPath = c_FallbackPath);
     bool loaded() const { return !m_Faces.empty(); }
 
     /// The glyph of a code point (the font's missing-glyph box when it has none), rasterised on first use;
@@ -66,6 +70,7 @@ private:
     void Clear();
 
     std::vector<std::unique_ptr<Face>> m_Faces;  // regular first, then bold when it loaded
+    std::unique_ptr<Face> m_Fallback;
     std::unordered_map<std::uint64_t, GlyphInfo> m_Glyphs;
     Texture2D m_Texture;
     std::uint64_t m_Generation = 0;

@@ -41,6 +41,11 @@ void Label::SetBold(bool bold) {
     m_LayoutDirty = true;
 }
 
+void Label::SetOutline(const Color& color, float width) {
+    m_OutlineColor = color;
+    m_OutlineWidth = width;
+}
+
 void Label::Visit(Archive& archive) {
     Graphic::Visit(archive);
     archive.Field("m_Text", m_Text);
@@ -49,6 +54,8 @@ void Label::Visit(Archive& archive) {
     archive.Field("m_RichText", m_RichText);
     archive.Field("m_WordWrapping", m_WordWrapping);
     archive.Field("m_Bold", m_Bold);
+    archive.Field("m_OutlineColor", m_OutlineColor);
+    archive.Field("m_OutlineWidth", m_OutlineWidth);
     m_LayoutDirty = true;
 }
 
@@ -66,6 +73,17 @@ void Label::PopulateMesh(UiMeshBuilder& builder, const Rect& rect) {
     }
     const Color color = drawColor();
     const Color spriteColor{1, 1, 1, color.a};
+    if (m_OutlineWidth > 0 && m_OutlineColor.a > 0) {
+        // Eight offset copies under the glyphs draw the rim.
+        const float w = m_OutlineWidth, d = m_OutlineWidth * 0.7071f;
+        const Vector2 offsets[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        Color rim = m_OutlineColor;
+        rim.a *= color.a;
+        for (const TextQuad& quad : m_Layout.quads)
+            if (!quad.sprite)
+                for (const Vector2& offset : offsets)
+                    builder.AddQuad(quad.texture, quad.min + offset, quad.max + offset, quad.uv, rim);
+    }
     for (const TextQuad& quad : m_Layout.quads) {
         Color shown = quad.sprite ? spriteColor : quad.color ? *quad.color : color;
         if (quad.color && !quad.sprite) shown.a *= color.a;

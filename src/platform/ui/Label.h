@@ -25,6 +25,12 @@ public:
     bool bold() const { return m_Bold; }
     void SetBold(bool bold);
 
+    /// A rim of that colour around every glyph (not around inline sprites), so that text reads on any
+    /// background; width in canvas units, 0 for none.
+    const Color& outlineColor() const { return m_OutlineColor; }
+    float outlineWidth() const { return m_OutlineWidth; }
+    void SetOutline(const Color& color, float width);
+
     /// The extent of the text as last laid out (when last drawn), in the label's space.
     Rect textBounds() const { return m_Layout.bounds; }
 
@@ -38,6 +44,8 @@ private:
     bool m_RichText = true;
     bool m_WordWrapping = true;
     bool m_Bold = false;
+    Color m_OutlineColor = Color::black;
+    float m_OutlineWidth = 0;
 
     // The layout is kept until the text, its rectangle, its pixel size or the atlas changes.
     TextLayout m_Layout;

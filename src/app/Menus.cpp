@@ -1,0 +1,191 @@
+#include "app/Menus.h"
+
+#include <string>
+
+#include "app/ScreenParts.h"
+#include "framework/localization/Localization.h"
+#include "game/ui/MainMenuView.h"
+#include "game/ui/ProgressionView.h"
+#include "game/ui/StartView.h"
+#include "game/ui/UnlockProgressionUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Quat.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiBuild.h"
+
+using namespace UiBuild;
+using namespace ScreenParts;
+using QuilloPackages::Tool::Localization;
+
+namespace {
+const Color c_Track{0.06f, 0.07f, 0.16f, 0.8f};
+const Color c_Fill{0.36f, 0.86f, 0.42f, 1};
+const Color c_FillDone{1.0f, 0.76f, 0.12f, 1};
+const Color c_Perfect{1.0f, 0.86f, 0.2f, 1};
+
+constexpr float c_TitleSize = 120, c_ButtonTextSize = 80, c_SmallTextSize = 48;
+constexpr Vector2 c_PlaySize{640, 200};
+
+// The start gauge: the arrow sweeps c_SweepDegrees up from pointing straight down; the tiers' thresholds
+// are their widths from the bottom, narrowest (best) first.
+constexpr float c_BottomDegrees = -90, c_SweepDegrees = 120;
+struct TierZone {
+    float degrees;
+    int tier;
+    Color color;
+};
+constexpr TierZone c_TierZones[] = {
+    {12, 0, {0.30f, 0.90f, 0.35f, 1}},
+    {35, 1, {0.95f, 0.90f, 0.25f, 1}},
+    {70, 2, {0.98f, 0.58f, 0.15f, 1}},
+};
+const Color c_WorstZone{0.90f, 0.25f, 0.25f, 1};
+constexpr float c_GaugeRadius = 360;
+
+std::string Text(const std::string& key) {
+    const Localization* loca = Localization::instance();
+    return loca ? loca->GetTranslation(key) : key;
+}
+
+/// An image that lets taps through to the touch area under it.
+Image* AddDecor(RectTransform* rect, const Color& color) {
+    Image* image = AddImage(rect, color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+/// A marker of a rotation about the screen's normal.
+Transform* AddMarker(GameObject& gauge, const std::string& name, float degrees) {
+    RectTransform* marker = AddRect(gauge, name);
+    marker->transform()->SetLocalRotation(Quat::Euler(0, 0, degrees));
+    return marker->transform();
+}
+
+/// A pie slice of the gauge from the bottom, as wide as the zone.
+void AddZone(GameObject& gauge, const std::string& name, float degrees, const Color& color) {
+    Image* zone = AddDecor(Place(gauge, name, {0.5f, 0.5f}, {0, 0}, {2 * c_GaugeRadius, 2 * c_GaugeRadius}), color);
+    zone->SetSprite(Sprites::Find("Badge"));
+    zone->SetType(Image::Type::Filled);
+    zone->SetFillMethod(Image::FillMethod::Radial360);
+    zone->SetFillOrigin(Image::c_Origin360Bottom);
+    zone->SetFillClockwise(false);
+    zone->SetFillAmount(degrees / 360);
+}
+
+UnlockProgressionUI* BuildUnlockBar(GameObject& menu) {
+    RectTransform* widget = Place(menu, "UnlockProgression", {0.5f, 1}, {0, -470}, {900, 220});
+    widget->gameObject()->SetActive(false);
+    auto* unlock = widget->gameObject()->AddComponent<UnlockProgressionUI>();
+    Image* thumbnail = AddImage(Place(*widget->gameObject(), "Thumbnail", {0, 0.5f}, {0, 0}, {170, 170}), Color::white);
+    thumbnail->SetPreserveAspect(true);
+    unlock->m_Thumbnail = thumbnail;
+    RectTransform* bar = Place(*widget->gameObject(), "Bar", {0, 0.5f}, {220, 20}, {660, 70});
+    AddImage(bar, c_Track);
+    unlock->m_BarTransform = bar;
+    RectTransform* fill = Stretch(*bar->gameObject(), "Fill");
+    unlock->m_FillTransform = fill;
+    unlock->m_InProgressFill = AddImage(Stretch(*fill->gameObject(), "InProgress"), c_Fill);
+    unlock->m_CompletedFill = AddImage(Stretch(*fill->gameObject(), "Completed"), c_FillDone);
+    unlock->m_Count = OutlinedText(Stretch(*bar->gameObject(), "Count"), "", c_SmallTextSize);
+    unlock->m_RequiredDisplay =
+        OutlinedText(Place(*widget->gameObject(), "Required", {0, 0.5f}, {220, -60}, {660, 60}), "", c_SmallTextSize * 0.8f);
+    widget->gameObject()->SetActive(true);
+    return unlock;
+}
+
+void BuildMainMenu(GameObject& canvas) {
+    GameObject* object = PanelObject(canvas, "MainMenuView");
+    auto* menu = object->AddComponent<MainMenuView>();
+    menu->m_LevelText = OutlinedText(Place(*object, "Level", {0.5f, 1}, {0, -250}, {1000, 180}), "", c_TitleSize);
+    menu->m_ProgressionUI = BuildUnlockBar(*object);
+
+    Button* play = AddButton(Place(*object, "Play", {0.5f, 0}, {0, 340}, c_PlaySize), "", c_ButtonTextSize, c_ContinueColor,
+                             [menu] { menu->OnPlayButton(); });
+    OutlinedText(Stretch(*play->gameObject(), "Label"), Text("UI_Play"), c_ButtonTextSize);
+    menu->m_PlayBtn = play->gameObject();
+
+    Button* consent = AddButton(Place(*object, "Consent", {0, 0}, {180, 110}, {300, 110}), "", c_SmallTextSize,
+                                c_SkipColor, [menu] { menu->OnGDPRButton(); });
+    OutlinedText(Stretch(*consent->gameObject(), "Label"), Text("UI_Privacy"), c_SmallTextSize * 0.8f);
+    menu->m_GDPRBtn = consent->gameObject();
+    consent->gameObject()->SetActive(false);
+    object->SetActive(true);
+}
+
+void BuildStartScreen(GameObject& canvas) {
+    GameObject* object = PanelObject(canvas, "StartView");
+    auto* view = object->AddComponent<StartView>();
+
+    // The whole screen stops the arrow; the video button sits over it.
+    Image* area = AddImage(Stretch(*object, "TapArea"), Color::clear);
+    area->SetRaycastTarget(true);
+    view->m_ArrowInputTrigger = area->gameObject()->AddComponent<EventTrigger>();
+
+    // Under the start line's racers, so that the launch stays in sight.
+    RectTransform* gauge = Place(*object, "Gauge", {0.5f, 0.5f}, {-180, -400}, {10, 10});
+    GameObject& gaugeObject = *gauge->gameObject();
+    AddZone(gaugeObject, "Zone3", c_SweepDegrees, c_WorstZone);
+    for (int i = int(std::size(c_TierZones)) - 1; i >= 0; --i)
+        AddZone(gaugeObject, "Zone" + std::to_string(c_TierZones[i].tier), c_TierZones[i].degrees, c_TierZones[i].color);
+    view->m_BottomRotation = AddMarker(gaugeObject, "Bottom", c_BottomDegrees);
+    view->m_TopRotation = AddMarker(gaugeObject, "Top", c_BottomDegrees + c_SweepDegrees);
+    for (const TierZone& zone : c_TierZones)
+        view->m_Angles.push_back({AddMarker(gaugeObject, "Threshold" + std::to_string(zone.tier), c_BottomDegrees + zone.degrees),
+                                  zone.tier});
+    RectTransform* arrow = AddRect(gaugeObject, "Arrow");
+    arrow->SetPivot({0, 0.5f});
+    arrow->SetSizeDelta({c_GaugeRadius + 40, 36});
+    AddDecor(Stretch(*arrow->gameObject(), "Shaft"), Color::white);
+    view->m_Arrow = arrow->transform();
+    AddDecor(Place(gaugeObject, "Hub", {0.5f, 0.5f}, {0, 0}, {90, 90}), Color::white)->SetSprite(Sprites::Find("Badge"));
+
+    Label* wording = OutlinedText(Place(*object, "Wording", {0.5f, 0.5f}, {0, 560}, {1000, 360}), "", c_TitleSize * 1.2f, c_Perfect);
+    view->m_Wording = wording;
+    OutlinedText(Place(*object, "Hint", {0.5f, 0}, {0, 90}, {1000, 120}), Text("UI_TapToLaunch"), c_ButtonTextSize * 0.8f);
+
+    Button* video = AddButton(Place(*object, "SuperStart", {1, 0}, {-40, 260}, {420, 160}), "", c_ButtonTextSize,
+                              c_VideoColor, [view] { view->OnRVButton(); });
+    OutlinedText(Stretch(*video->gameObject(), "Label"), Text("UI_SuperStart"), c_ButtonTextSize * 0.8f);
+    view->m_RVButton = video;
+    object->SetActive(true);
+}
+
+void BuildProgressionBar(GameObject& canvas) {
+    GameObject* object = PanelObject(canvas, "ProgressionView");
+    auto* view = object->AddComponent<ProgressionView>();
+    RectTransform* bar = Place(*object, "Bar", {0.5f, 1}, {0, -130}, {640, 56});
+    Image* track = AddImage(bar, c_Track);
+    track->SetType(Image::Type::Filled);
+    track->SetFillMethod(Image::FillMethod::Horizontal);
+    view->m_ProgressionBar = track;
+    RectTransform* fill = Stretch(*bar->gameObject(), "Fill", {6, 6}, {-6, -6});
+    AddImage(fill, c_Fill);
+    auto* slider = bar->gameObject()->AddComponent<Slider>();
+    slider->SetFillRect(fill);
+    view->m_ProgressionSlider = slider;
+    for (const bool next : {false, true}) {
+        RectTransform* disc = Place(*bar->gameObject(), next ? "Next" : "Actual", {next ? 1.0f : 0.0f, 0.5f},
+                                    {next ? 70.0f : -70.0f, 0}, {130, 130});
+        AddImage(disc, next ? c_SkipColor : c_Fill)->SetSprite(Sprites::Find("Badge"));
+        Label* number = OutlinedText(Stretch(*disc->gameObject(), "Number"), "", c_SmallTextSize * 1.2f);
+        (next ? view->m_NextLevelText : view->m_ActualLevelText) = number;
+    }
+    RectTransform* tips = Place(*object, "EliminationTips", {0.5f, 1}, {0, -250}, {1000, 90});
+    view->m_EliminationTips = tips->gameObject();
+    view->m_EliminationText = OutlinedText(tips, "", c_SmallTextSize);
+    object->SetActive(true);
+}
+}  // namespace
+
+void BuildMenus(GameObject& canvas) {
+    BuildMainMenu(canvas);
+    BuildStartScreen(canvas);
+    BuildProgressionBar(canvas);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "framework/localization/LocalizationTable.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace QuilloPackages::Tool {
+
+/// The scene's translated texts: a pool of one table per language, of which one is in use — the forced
+/// language when set, else the system's (`--lang`, else the locale), else English, else the pool's first.
+class Localization : public Component {
+public:
+    /// The scene's table, or null when the scene holds none (callers then show untranslated text).
+    static Localization* instance() { return s_Instance.get(); }
+
+    std::vector<Ref<LocalizationTable>> m_Pool;
+    /// A language code that wins over the system's; empty for none.
+    std::string m_ForcedLanguage;
+
+    /// The key's text in the language in use; the key itself, with a warning, when that table lacks it.
+    std::string GetTranslation(const std::string& key) const;
+    /// Code of the language in use; empty when the pool is empty.
+    std::string CurrentLanguage() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Visit(Archive& archive) override;
+
+private:
+    /// Picks the table in use from the forced and the system language.
+    void SelectLanguage();
+    int IndexOf(const std::string& language) const;
+
+    static inline Ref<Localization> s_Instance;
+    std::string m_DeviceLanguage;
+    int m_LanguageIndex = -1;
+};
+
+}  // namespace QuilloPackages::Tool

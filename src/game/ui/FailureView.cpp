@@ -1,0 +1,3 @@
+#include "game/ui/FailureView.h"
+
+REGISTER_COMPONENT(FailureView)

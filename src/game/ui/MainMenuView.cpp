@@ -1,0 +1,87 @@
+#include "game/ui/MainMenuView.h"
+
+#include "framework/localization/Localization.h"
+#include "game/flow/GeneralManager.h"
+#include "game/presentation/ZoningManager.h"
+#include "game/ui/UnlockProgressionUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/ui/Label.h"
+#include "publisher/PublisherSdk.h"
+
+using QuilloPackages::Tool::Localization;
+
+namespace {
+void Activate(GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+}  // namespace
+
+void MainMenuView::Visit(Archive& archive) {
+    View::Visit(archive);
+    archive.Field("m_LevelText", m_LevelText);
+    archive.Field("m_ProgressionUI", m_ProgressionUI);
+    archive.Field("m_PlayBtn", m_PlayBtn);
+    archive.Field("m_GDPRBtn", m_GDPRBtn);
+    archive.Field("m_ShopBtn", m_ShopBtn);
+}
+
+void MainMenuView::Awake() {
+    View::Awake();
+    // The menu's own wiring to its widget: the theme changes under the full bar, play returns at the end.
+    if (UnlockProgressionUI* progression = m_ProgressionUI) {
+        m_FilledSubscription = progression->m_OnFilled.Subscribe([this] { DelayedThemeChange(); });
+        m_AnimationSubscription = progression->m_OnAnimationCompleted.Subscribe([this] { Activate(m_PlayBtn, true); });
+    }
+}
+
+void MainMenuView::Start() { Activate(m_ShopBtn, true); }
+
+void MainMenuView::Show(int level) {
+    Activate(m_GDPRBtn, false);
+    View::Show();
+    PublisherSdk::ShowCrossPromo(nullptr, nullptr);
+    PublisherSdk::ShowBanner(nullptr);
+
+    const Localization* loca = Localization::instance();
+    if (Label* label = m_LevelText) label->SetText((loca ? loca->GetTranslation("UI_Level") : "") + " " + std::to_string(level));
+
+    ZoningDisplayData zoning;
+    if (const ZoningManager* zonings = ZoningManager::Instance()) zoning = zonings->DisplayData();
+    if (UnlockProgressionUI* progression = m_ProgressionUI) {
+        progression->gameObject()->SetActive(true);
+        progression->UpdateDisplay(zoning.m_FromWins, zoning.m_ToWins, zoning.m_CurrentRequired,
+                                   zoning.m_CurrentThumbnail, zoning.m_NextRequired, zoning.m_NextThumbnail);
+    }
+    Activate(m_PlayBtn, zoning.m_FromWins == zoning.m_ToWins);
+
+    Ref<MainMenuView> self(this);
+    PublisherSdk::RequestGdprApplicability([self](bool applies) {
+        if (MainMenuView* menu = self) Activate(menu->m_GDPRBtn, applies);
+    });
+}
+
+void MainMenuView::Hide() {
+    View::Hide();
+    PublisherSdk::HideCrossPromo();
+}
+
+void MainMenuView::OnPlayButton() {
+    if (GeneralManager* general = GeneralManager::Instance()) general->PlayGame();
+}
+
+void MainMenuView::OnGDPRButton() {
+    Ref<MainMenuView> self(this);
+    PublisherSdk::ShowGDPRSettings([self] {
+        const MainMenuView* menu = self;
+        if (menu && menu->Visible()) PublisherSdk::ShowCrossPromo(nullptr, nullptr);
+        else PublisherSdk::HideCrossPromo();
+    });
+}
+
+void MainMenuView::DelayedThemeChange() {
+    if (ZoningManager* zonings = ZoningManager::Instance()) zonings->LoadCurrentZoningTheme();
+    Haptics::Play(HapticType::Success);
+}
+
+REGISTER_COMPONENT(MainMenuView)

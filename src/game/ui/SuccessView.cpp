@@ -1,0 +1,3 @@
+#include "game/ui/SuccessView.h"
+
+REGISTER_COMPONENT(SuccessView)

@@ -1,0 +1,96 @@
+#include "game/ui/UIBinding.h"
+
+#include "game/flow/Constants.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/ui/EliminationFailureView.h"
+#include "game/ui/EliminationSuccessView.h"
+#include "game/ui/FailureView.h"
+#include "game/ui/MainMenuView.h"
+#include "game/ui/ProgressionView.h"
+#include "game/ui/RewardedVideoView.h"
+#include "game/ui/StartView.h"
+#include "game/ui/SuccessView.h"
+
+namespace {
+template <class T> void HideView() {
+    if (T* view = T::Instance()) view->Hide();
+}
+
+template <class T> void ShowOrHide(bool show) {
+    if (!show) return HideView<T>();
+    if (T* view = T::Instance()) view->Show();
+}
+
+void ShowOrHide(IModeViews::EView view, bool show) {
+    switch (view) {
+        case IModeViews::EView::SUCCESS: return ShowOrHide<SuccessView>(show);
+        case IModeViews::EView::FAILURE: return ShowOrHide<FailureView>(show);
+        case IModeViews::EView::ELIMINATION_SUCCESS: return ShowOrHide<EliminationSuccessView>(show);
+        case IModeViews::EView::ELIMINATION_FAILURE: return ShowOrHide<EliminationFailureView>(show);
+    }
+}
+}  // namespace
+
+void UIBinding::Awake() {
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    if (GameModeManager* modes = GameModeManager::Instance()) modes->SetViews(this);
+}
+
+void UIBinding::OnDestroySpecific() {
+    SingletonMB::OnDestroySpecific();
+    m_PhaseSubscription.Reset();
+    GameModeManager* modes = GameModeManager::Instance();
+    if (modes && modes->Views() == this) modes->SetViews(nullptr);
+}
+
+void UIBinding::Start() { m_Incremental = Constants::IsABTestSet(Constants::AbTest::c_Incremental1); }
+
+void UIBinding::Show(EView view) { ShowOrHide(view, true); }
+
+void UIBinding::Hide(EView view) { ShowOrHide(view, false); }
+
+void UIBinding::OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip, float delaySeconds) {
+    RewardedVideoView* offer = RewardedVideoView::Instance();
+    if (!offer) {
+        if (onSkip) onSkip();
+        return;
+    }
+    offer->Init(std::move(onWatched), std::move(onSkip));
+    offer->Show(delaySeconds);
+}
+
+void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
+    switch (newPhase) {
+        case GamePhase::MAIN_MENU:
+            if (MainMenuView* menu = MainMenuView::Instance()) menu->Show(SaveManager::GetLevel());
+            break;
+        case GamePhase::START:
+            HideView<MainMenuView>();
+            ShowProgression();
+            ShowOrHide<StartView>(true);
+            break;
+        case GamePhase::GAME:
+            ShowOrHide<StartView>(false);
+            HideView<MainMenuView>();
+            ShowProgression();
+            break;
+        case GamePhase::SUCCESS:
+        case GamePhase::FAILURE: ShowOrHide<ProgressionView>(false); break;
+        case GamePhase::RESET:
+            ShowOrHide<FailureView>(false);
+            ShowOrHide<SuccessView>(false);
+            break;
+    }
+}
+
+void UIBinding::ShowProgression() {
+    ProgressionView* progression = ProgressionView::Instance();
+    if (!progression) return;
+    progression->Show();
+    progression->UpdateLevelTexts(SaveManager::GetLevel());
+}
+
+REGISTER_COMPONENT(UIBinding)
