@@ -17,11 +17,14 @@
 #include "game/meta/IncrementalManager.h"
 #include "game/meta/SkinManager.h"
 #include "game/obstacles/ATriggerElement.h"
+#include "game/presentation/MainCamera.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/racers/HumanPlayerController.h"
+#include "game/ui/StartView.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
@@ -29,6 +32,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Vec.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/EventTrigger.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 
@@ -219,6 +223,33 @@ void DebugOptions::DeleteSave() {
     Application::Quit();
 }
 
+int DebugOptions::CameraPointOfView() {
+    const MainCamera* camera = MainCamera::Instance();
+    return camera ? camera->CameraPointIndex() : 0;
+}
+
+void DebugOptions::SetCameraPointOfView(int value) {
+    if (MainCamera* camera = MainCamera::Instance()) camera->SetCameraPointIndex(value);
+    OnPropertyChanged("CameraPointOfView");
+}
+
+void DebugOptions::SetReleaseToStart(bool value) {
+    m_ReleaseToStart = value;
+    OnPropertyChanged("ReleaseToStart");
+    StartView* view = StartView::Instance();
+    EventTrigger* trigger = view ? view->gameObject()->GetComponentInChildren<EventTrigger>(true) : nullptr;
+    if (!trigger) return;
+    trigger->triggers.clear();
+    m_StartTap.Reset();
+    view->PollInputUp = value;
+    // Released, the swing sequence itself stops the arrow; pressed, the touch area's press does.
+    if (!value)
+        m_StartTap = trigger->Add(EventTriggerType::PointerDown)
+                         .Subscribe([view = Ref<StartView>(view)](const PointerEventData&) {
+                             if (StartView* alive = view) alive->OnPlayButton();
+                         });
+}
+
 void DebugOptions::AddMoney() {
     if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->AddCurrency(MoneyToAdd, false);
 }
@@ -293,6 +324,14 @@ std::vector<DebugEntry> DebugOptions::Entries() {
          {}},
         {"Cheat", "AddMoney", DebugAction{[this] { AddMoney(); }}, {}},
         {"Cheat", "Level", DebugOption<int>{Level, SetLevel}, {}},
+        {"Camera",
+         "CameraPointOfView",
+         DebugOption<int>{CameraPointOfView, [this](int value) { SetCameraPointOfView(value); }},
+         {}},
+        {"Start",
+         "ReleaseToStart",
+         DebugOption<bool>{[this] { return ReleaseToStart(); }, [this](bool value) { SetReleaseToStart(value); }},
+         {}},
         {"Start",
          "TouchGroundToActivateFever",
          DebugOption<bool>{[this] { return TouchGroundToActivateFever; },

@@ -75,7 +75,15 @@ public:
     static int Level();
     static void SetLevel(int value);
 
+    // Camera
+    static int CameraPointOfView();
+    /// Tweens the race camera to that camera point (wrapped into their number).
+    void SetCameraPointOfView(int value);
+
     // Start
+    bool ReleaseToStart() const { return m_ReleaseToStart; }
+    /// Whether the start screen's arrow stops when the touch is released (on) or pressed (off).
+    void SetReleaseToStart(bool value);
     bool TouchGroundToActivateFever = false;
 
     /// (options, property name): a value changed behind the panel's back.
@@ -87,5 +95,8 @@ public:
 
 private:
     int m_SkinIndex = 0;
+    bool m_ReleaseToStart = false;
+    /// The start screen's press binding while ReleaseToStart is off.
+    Subscription m_StartTap;
     std::string m_DeleteReport;
 };

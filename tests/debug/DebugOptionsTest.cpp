@@ -19,12 +19,15 @@
 #include "game/meta/IncrementalManager.h"
 #include "game/meta/SkinManager.h"
 #include "game/obstacles/ATriggerElement.h"
+#include "game/presentation/MainCamera.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/racers/SkinInfo.h"
+#include "game/ui/StartView.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -32,6 +35,7 @@
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Material.h"
+#include "platform/ui/EventTrigger.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 #include "support/RecordingPresenter.h"
@@ -135,6 +139,19 @@ TEST_F(DebugOptionsTest, EachEntryChangesTheStateItNames) {
         {"MoneyToAdd", 250, [](DebugOptionsTest& test) { return test.m_Options.MoneyToAdd == 250; }},
         {"Level", 5, [](auto&) { return SaveManager::GetLevel() == 5; }},
         {"Level", -3, [](auto&) { return PlayerPrefs::GetInt(SaveManager::c_LevelSaveKey, -1) == 0; }},
+        {"CameraPointOfView", 1, [](auto&) { return MainCamera::Instance()->CameraPointIndex() == 1; }},
+        {"ReleaseToStart", true,
+         [](auto&) {
+             const StartView* view = StartView::Instance();
+             return view->PollInputUp &&
+                    view->gameObject()->GetComponentInChildren<EventTrigger>(true)->triggers.empty();
+         }},
+        {"ReleaseToStart", false,
+         [](auto&) {
+             const StartView* view = StartView::Instance();
+             const auto& entries = view->gameObject()->GetComponentInChildren<EventTrigger>(true)->triggers;
+             return !view->PollInputUp && entries.size() == 1 && entries[0].eventID == EventTriggerType::PointerDown;
+         }},
         {"TouchGroundToActivateFever", true,
          [](DebugOptionsTest& test) { return test.m_Options.TouchGroundToActivateFever; }},
     };
