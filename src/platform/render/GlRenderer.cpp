@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -39,14 +40,16 @@ enum class ShadeMode : int {
     EffectPlain = 5,     // trail colour as it is
 };
 
-/// Put before every shader's source: the version and the ShadeMode names.
-std::string ShaderPrelude() {
+/// Put before every shader's source: the version, the ShadeMode names and the variant's own defines and
+/// functions.
+std::string ShaderPrelude(const std::string& header) {
     return fmt::format("#version 330 core\n"
-                       "const int SHADE_LIT = {};\nconst int SHADE_UNLIT = {};\nconst int SHADE_GRADIENT = {};\n"
-                       "const int SHADE_EFFECT_TEXTURED = {};\nconst int SHADE_EFFECT_DISC = {};\n"
-                       "const int SHADE_EFFECT_PLAIN = {};\n",
+                       "#define SHADE_LIT {}\n#define SHADE_UNLIT {}\n#define SHADE_GRADIENT {}\n"
+                       "#define SHADE_EFFECT_TEXTURED {}\n#define SHADE_EFFECT_DISC {}\n"
+                       "#define SHADE_EFFECT_PLAIN {}\n{}",
                        int(ShadeMode::Lit), int(ShadeMode::Unlit), int(ShadeMode::Gradient),
-                       int(ShadeMode::EffectTextured), int(ShadeMode::EffectDisc), int(ShadeMode::EffectPlain));
+                       int(ShadeMode::EffectTextured), int(ShadeMode::EffectDisc), int(ShadeMode::EffectPlain),
+                       header);
 }
 
 ShadeMode ShadeModeOf(MaterialShader shader) {
@@ -69,48 +72,83 @@ void VertexAttribute(GLuint location, GLint components, size_t stride, size_t of
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, GLsizei(stride), (void*)offset);
 }
 
+/// The sun's light in flat bands plus the ambient term, for a normal of any length.
+constexpr const char* c_MeshLight = R"(uniform vec3 u_LightDirection;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform float u_Steps;
+vec3 Light(vec3 normal) {
+    float light = max(dot(normalize(normal), u_LightDirection), 0.0);
+    if (u_Steps > 0.0) light = min(floor(light * u_Steps + 0.5) / u_Steps, 1.0);
+    return u_Ambient + u_LightColor * light;
+}
+)";
+
+// Meshes whose triangles are each lit evenly (MESH_FLAT) take their light once per corner, which saves the
+// software rasteriser interpolating a normal and lighting every pixel.
 constexpr const char* c_MeshVertex = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in mat4 a_Model;
 uniform mat4 u_ViewProjection;
+#if MESH_FLAT
+flat out vec3 v_Light;
+#else
 out vec3 v_Normal;
+#endif
 out vec2 v_Uv;
 void main() {
-    v_Normal = transpose(inverse(mat3(a_Model))) * a_Normal;
+    // The inverse transpose up to a scale, which the fragment's normalize takes out; the determinant's sign
+    // keeps normals of mirrored objects pointing out.
+    mat3 model = mat3(a_Model);
+    mat3 cofactor = mat3(cross(model[1], model[2]), cross(model[2], model[0]), cross(model[0], model[1]));
+    vec3 normal = sign(dot(model[0], cofactor[0])) * (cofactor * a_Normal);
+#if MESH_FLAT
+    v_Light = Light(normal);
+#else
+    v_Normal = normal;
+#endif
     // Mesh texture coordinates start at the bottom, pictures at their top row.
     v_Uv = vec2(a_Uv.x, 1.0 - a_Uv.y);
     gl_Position = u_ViewProjection * (a_Model * vec4(a_Position, 1.0));
 }
 )";
 
-constexpr const char* c_MeshFragment = R"(in vec3 v_Normal;
+// Built once per MESH_SHADE, MESH_TEXTURED and MESH_FLAT: the software rasteriser pays for every branch and
+// every texture fetch on every pixel, so each variant holds only what its materials use.
+constexpr const char* c_MeshFragment = R"(#if MESH_FLAT
+flat in vec3 v_Light;
+#else
+in vec3 v_Normal;
+#endif
 in vec2 v_Uv;
-uniform int u_Shader;
 uniform vec4 u_Color;
 uniform vec4 u_Emission;
 uniform vec4 u_TopColor;
 uniform vec4 u_BottomColor;
-uniform vec3 u_LightDirection;
-uniform vec3 u_LightColor;
-uniform vec3 u_Ambient;
-uniform float u_Steps;
 uniform float u_ScreenHeight;
 uniform sampler2D u_MainTex;
 out vec4 o_Color;
 void main() {
-    if (u_Shader == SHADE_GRADIENT) {
-        o_Color = mix(u_BottomColor, u_TopColor, clamp(gl_FragCoord.y / u_ScreenHeight, 0.0, 1.0));
-        return;
-    }
+#if MESH_SHADE == SHADE_GRADIENT
+    o_Color = mix(u_BottomColor, u_TopColor, clamp(gl_FragCoord.y / u_ScreenHeight, 0.0, 1.0));
+#else
+#if MESH_TEXTURED
     vec4 albedo = u_Color * texture(u_MainTex, v_Uv);
-    if (u_Shader == SHADE_UNLIT) {
-        o_Color = albedo;
-        return;
-    }
-    float light = max(dot(normalize(v_Normal), u_LightDirection), 0.0);
-    if (u_Steps > 0.0) light = min(floor(light * u_Steps + 0.5) / u_Steps, 1.0);
-    o_Color = vec4(albedo.rgb * (u_Ambient + u_LightColor * light) + u_Emission.rgb, albedo.a);
+#else
+    vec4 albedo = u_Color;
+#endif
+#if MESH_SHADE == SHADE_UNLIT
+    o_Color = albedo;
+#else
+#if MESH_FLAT
+    vec3 light = v_Light;
+#else
+    vec3 light = Light(v_Normal);
+#endif
+    o_Color = vec4(albedo.rgb * light + u_Emission.rgb, albedo.a);
+#endif
+#endif
 }
 )";
 
@@ -174,9 +212,9 @@ out vec4 o_Color;
 void main() { o_Color = v_Color * texture(u_Texture, v_Uv); }
 )";
 
-GLuint Compile(GLenum stage, const char* body, const char* name) {
+GLuint Compile(GLenum stage, const char* body, const std::string& header, const char* name) {
     GLuint shader = glCreateShader(stage);
-    const std::string prelude = ShaderPrelude();
+    const std::string prelude = ShaderPrelude(header);
     const char* parts[] = {prelude.c_str(), body};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
@@ -195,9 +233,10 @@ struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
 
-    void Build(const char* vertex, const char* fragment, const char* name) {
+    void Build(const char* vertex, const char* fragment, const char* name, const std::string& header = {}) {
         id = glCreateProgram();
-        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name), fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, header, name);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, header, name);
         glAttachShader(id, vs);
         glAttachShader(id, fs);
         glLinkProgram(id);
@@ -250,7 +289,10 @@ constexpr GLuint64 c_FrameWaitNanoseconds = 1'000'000'000;
 }  // namespace
 
 struct GlRenderer::State {
-    Program mesh, effect, ui;
+    // The mesh shader's variants by ShadeMode, whether a picture is sampled and whether the mesh's faces are
+    // flat, each built when first used.
+    Program meshVariants[3][2][2];
+    Program effect, ui;
     // Every instance matrix of a camera goes up in one upload into this buffer, which only grows; each
     // draw reads its own range of it.
     GLuint instanceBuffer = 0;
@@ -272,17 +314,23 @@ struct GlRenderer::State {
 
     // Per camera.
     Matrix4x4 viewProjection{1.f};
-    Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+    Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
+    // Pixels on the screen per metre at a metre in front of the camera.
+    float focalPixels = 1.f;
     bool depthTextureReady = false;
     Vector2 nearFar{0.3f, 1000.f};
     Vector3 toLight{0, 1, 0};
     Vector3 lightColor{0, 0, 0};
 
+    struct Instance {
+        float distance;
+        Matrix4x4 model;
+    };
     struct Batch {
         const Mesh* mesh;
         std::uint32_t subMesh;
         Material* material;
-        std::vector<Matrix4x4> models;
+        std::vector<Instance> instances;
         size_t firstInstance = 0;
     };
     std::vector<Batch> opaque;
@@ -304,8 +352,12 @@ struct GlRenderer::State {
     GLuint Texture(const Texture2D* texture);
     void DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera);
     void Collect(RenderWorld& world, Camera& camera);
-    void Background(Camera& camera);
-    void BindMaterial(Material* material);
+    void Clear(Camera& camera);
+    void Sky(Camera& camera);
+    Program& MeshProgram(ShadeMode mode, bool textured, bool flat);
+    void BindMaterial(Material* material, const Mesh& shape, const Matrix4x4& projection);
+    float NearestDistance(const Bounds& bounds) const;
+    float PixelsAcross(const Bounds& bounds) const;
     void UploadInstances(Camera& camera);
     void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, size_t first, size_t count);
     void WaitForEarlierFrames();
@@ -317,7 +369,6 @@ struct GlRenderer::State {
 
 GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
     State& s = *m_State;
-    s.mesh.Build(c_MeshVertex, c_MeshFragment, "mesh");
     s.effect.Build(c_EffectVertex, c_EffectFragment, "effect");
     s.ui.Build(c_UiVertex, c_UiFragment, "canvas");
     glGenBuffers(1, &s.instanceBuffer);
@@ -381,7 +432,11 @@ GlRenderer::~GlRenderer() {
         glDeleteFramebuffers(1, &s.depthFramebuffer);
         glDeleteTextures(1, &s.depthTexture);
     }
-    for (GLuint program : {s.mesh.id, s.effect.id, s.ui.id}) glDeleteProgram(program);
+    for (auto& byPicture : s.meshVariants)
+        for (auto& byFaces : byPicture)
+            for (Program& variant : byFaces)
+                if (variant.id) glDeleteProgram(variant.id);
+    for (GLuint program : {s.effect.id, s.ui.id}) glDeleteProgram(program);
 }
 
 int GlRenderer::drawCalls() const { return m_State->drawCalls; }
@@ -512,6 +567,8 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     cameraPosition = camera.transform()->position();
     cameraRight = camera.transform()->right();
     cameraUp = camera.transform()->up();
+    cameraForward = camera.transform()->forward();
+    focalPixels = camera.projectionMatrix()[1][1] * float(Screen::height()) * 0.5f;
     nearFar = {camera.nearClipPlane(), camera.farClipPlane()};
     // Without a light only the ambient term shows.
     Light* sun = world.sun();
@@ -521,7 +578,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
 
     Collect(world, camera);
     UploadInstances(camera);
-    Background(camera);
+    Clear(camera);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -531,20 +588,19 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     depthTextureReady = false;
     if (camera.depthTextureMode() & c_DepthTextureDepth) DepthPass();
 
-    glUseProgram(mesh.id);
-    mesh.Set("u_ViewProjection", viewProjection);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const Batch& batch : opaque) {
-        BindMaterial(batch.material);
-        DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.models.size());
+        BindMaterial(batch.material, *batch.mesh, viewProjection);
+        DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.instances.size());
     }
+    Sky(camera);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const Single& single : transparent) {
         UseBlend(single.material->m_Blend);
-        BindMaterial(single.material);
+        BindMaterial(single.material, single.renderer->mesh(), viewProjection);
         DrawInstances(single.renderer->mesh(), single.subMesh, single.instance, 1);
     }
     DrawEffects();
@@ -558,7 +614,7 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::State::Background(Camera& camera) {
+void GlRenderer::State::Clear(Camera& camera) {
     Color back = camera.m_BackgroundColor;
     switch (camera.m_ClearFlags) {
         case CameraClearFlags::Skybox:
@@ -573,16 +629,19 @@ void GlRenderer::State::Background(Camera& camera) {
             break;
         case CameraClearFlags::Nothing: break;
     }
+}
+
+void GlRenderer::State::Sky(Camera& camera) {
     Material* sky = RenderSettings::skybox();
     if (camera.m_ClearFlags != CameraClearFlags::Skybox || !sky) return;
-    // The built-in quad stretched over the whole of clip space.
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque scene on the far plane, so only the pixels nothing covers are shaded.
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(mesh.id);
-    mesh.Set("u_ViewProjection", Matrix4x4(1.f));
-    BindMaterial(sky);
-    DrawInstances(*Mesh::Primitive(PrimitiveType::Quad), 0, skyInstance, 1);
+    const Mesh& quad = *Mesh::Primitive(PrimitiveType::Quad);
+    BindMaterial(sky, quad, Matrix4x4(1.f));
+    DrawInstances(quad, 0, skyInstance, 1);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
@@ -599,28 +658,62 @@ void GlRenderer::State::Collect(RenderWorld& world, Camera& camera) {
             continue;
         }
         auto* meshRenderer = static_cast<MeshRenderer*>(renderer);
-        const Mesh& shape = meshRenderer->mesh();
+        const Bounds bounds = meshRenderer->bounds();
+        const Mesh& shape = meshRenderer->mesh().DetailFor(PixelsAcross(bounds));
         const auto& slots = meshRenderer->m_Materials;
         for (std::uint32_t sub = 0; sub < shape.subMeshes().size() && sub < slots.size(); ++sub) {
             Material* material = slots[sub].get();
             if (!material) continue;
             if (material->m_Blend != BlendMode::Opaque) {
-                float distance = glm::length(meshRenderer->bounds().center - cameraPosition);
+                float distance = glm::length(bounds.center - cameraPosition);
                 transparent.push_back({meshRenderer, sub, material, distance});
                 continue;
             }
-            // One batch per mesh, sub-mesh and material, in the order they first appear.
+            // One batch per mesh, sub-mesh and material.
             auto [it, fresh] = batchIndex.try_emplace(BatchKey{&shape, sub, material}, opaque.size());
             if (fresh) opaque.push_back({&shape, sub, material, {}});
-            opaque[it->second].models.push_back(meshRenderer->localToWorld());
+            opaque[it->second].instances.push_back({NearestDistance(bounds), meshRenderer->localToWorld()});
         }
     }
+    // Opaque work front to back, batches by their nearest instance: what is drawn first hides what is behind
+    // it from the depth test before its pixels are shaded.
+    auto nearer = [](const Instance& a, const Instance& b) { return a.distance < b.distance; };
+    for (Batch& batch : opaque) std::stable_sort(batch.instances.begin(), batch.instances.end(), nearer);
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [&](const Batch& a, const Batch& b) { return nearer(a.instances[0], b.instances[0]); });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Single& a, const Single& b) { return a.distance > b.distance; });
 }
 
-void GlRenderer::State::BindMaterial(Material* material) {
-    mesh.Set("u_Shader", int(ShadeModeOf(material->shader())));
+float GlRenderer::State::NearestDistance(const Bounds& bounds) const {
+    Vector3 outside = glm::max(glm::abs(cameraPosition - bounds.center) - bounds.extents, Vector3(0.f));
+    return glm::length(outside);
+}
+
+float GlRenderer::State::PixelsAcross(const Bounds& bounds) const {
+    float depth = glm::dot(bounds.center - cameraPosition, cameraForward);
+    float across = 2.f * std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z});
+    // Boxes about the camera's plane are as big as the screen.
+    if (depth <= across) return std::numeric_limits<float>::infinity();
+    return across * focalPixels / depth;
+}
+
+Program& GlRenderer::State::MeshProgram(ShadeMode mode, bool textured, bool flat) {
+    if (mode == ShadeMode::Gradient) textured = flat = false;
+    if (mode == ShadeMode::Unlit) flat = false;
+    Program& variant = meshVariants[int(mode)][textured][flat];
+    if (!variant.id)
+        variant.Build(c_MeshVertex, c_MeshFragment, "mesh",
+                      fmt::format("#define MESH_SHADE {}\n#define MESH_TEXTURED {}\n#define MESH_FLAT {}\n{}", int(mode),
+                                  int(textured), int(flat), c_MeshLight));
+    return variant;
+}
+
+void GlRenderer::State::BindMaterial(Material* material, const Mesh& shape, const Matrix4x4& projection) {
+    GLuint picture = Texture(material->GetTexture("_MainTex"));
+    Program& mesh = MeshProgram(ShadeModeOf(material->shader()), picture != white, shape.flatFaces());
+    glUseProgram(mesh.id);
+    mesh.Set("u_ViewProjection", projection);
     mesh.Set("u_Color", material->GetColor("_Color"));
     mesh.Set("u_Emission", material->GetColor("_EmissionColor"));
     mesh.Set("u_TopColor", material->GetColor("_TopColor"));
@@ -632,7 +725,7 @@ void GlRenderer::State::BindMaterial(Material* material) {
     mesh.Set("u_Ambient", Vector3(ambient.r, ambient.g, ambient.b));
     mesh.Set("u_ScreenHeight", float(Screen::height()));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, Texture(material->GetTexture("_MainTex")));
+    glBindTexture(GL_TEXTURE_2D, picture);
     glBindSampler(0, repeatSampler);
     mesh.Set("u_MainTex", 0);
 }
@@ -641,10 +734,11 @@ void GlRenderer::State::UploadInstances(Camera& camera) {
     instances.clear();
     // The sky's quad stretched over the whole of clip space.
     skyInstance = instances.size();
-    if (camera.m_ClearFlags == CameraClearFlags::Skybox) instances.push_back(glm::scale(Matrix4x4(1.f), Vector3(2.f, 2.f, 1.f)));
+    if (camera.m_ClearFlags == CameraClearFlags::Skybox)
+        instances.push_back(glm::scale(glm::translate(Matrix4x4(1.f), Vector3(0.f, 0.f, 1.f)), Vector3(2.f, 2.f, 1.f)));
     for (Batch& batch : opaque) {
         batch.firstInstance = instances.size();
-        instances.insert(instances.end(), batch.models.begin(), batch.models.end());
+        for (const Instance& instance : batch.instances) instances.push_back(instance.model);
     }
     for (Single& single : transparent) {
         single.instance = instances.size();
@@ -693,11 +787,9 @@ void GlRenderer::State::DepthPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(mesh.id);
-    mesh.Set("u_ViewProjection", viewProjection);
     for (const Batch& batch : opaque) {
-        BindMaterial(batch.material);
-        DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.models.size());
+        BindMaterial(batch.material, *batch.mesh, viewProjection);
+        DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.instances.size());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     depthTextureReady = true;

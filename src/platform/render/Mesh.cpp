@@ -20,6 +20,11 @@ void Mesh::SetData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> 
         }
         m_Bounds.SetMinMax(low, high);
     }
+    m_FlatFaces = true;
+    for (size_t i = 0; i + 2 < m_Indices.size() && m_FlatFaces; i += 3) {
+        const Vector3& normal = m_Vertices[m_Indices[i]].normal;
+        m_FlatFaces = m_Vertices[m_Indices[i + 1]].normal == normal && m_Vertices[m_Indices[i + 2]].normal == normal;
+    }
     m_Version = ++s_LastVersion;
 }
 
@@ -83,7 +88,7 @@ public:
         for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) Oriented(centre, centre + 1 + s, centre + 2 + s);
     }
 
-    std::shared_ptr<const Mesh> Finish(std::string name) {
+    std::shared_ptr<Mesh> Finish(std::string name) {
         auto mesh = std::make_shared<Mesh>(std::move(name));
         mesh->SetData(std::move(m_Vertices), std::move(m_Indices));
         return mesh;
@@ -103,8 +108,14 @@ private:
     std::vector<std::uint32_t> m_Indices;
 };
 
-constexpr int c_Segments = 24;
-constexpr int c_Rings = 12;
+/// Round shapes' detail levels, finest first: segments around the axis (half as many rings over the poles,
+/// so both make the same error) and the size in pixels across below which the level shows no difference
+/// from the finer one, its silhouette off by under half a pixel: r (1 - cos(pi / segments)) < 0.5.
+struct RoundDetail {
+    int segments;
+    float belowPixels;
+};
+constexpr RoundDetail c_RoundDetails[] = {{24, 0.f}, {12, 29.f}, {8, 13.f}};
 
 std::shared_ptr<const Mesh> MakeCube() {
     MeshBuilder b;
@@ -130,13 +141,14 @@ std::shared_ptr<const Mesh> MakeWedge() {
     return b.Finish("Wedge");
 }
 
-std::shared_ptr<const Mesh> MakeRound(PrimitiveType type) {
+std::shared_ptr<Mesh> MakeRound(PrimitiveType type, int segments) {
     MeshBuilder b;
     std::vector<Vector2> profile, normals;
+    const int quarterRings = segments / 4;
     auto arc = [&](float centreY, float from, float to) {
         // Quarter or half circles of radius 0.5 about (0, centreY), angles from the −Y axis.
-        for (int i = 0; i <= c_Rings / 2; ++i) {
-            float angle = from + (to - from) * float(i) / float(c_Rings / 2);
+        for (int i = 0; i <= quarterRings; ++i) {
+            float angle = from + (to - from) * float(i) / float(quarterRings);
             Vector2 direction(std::sin(angle), -std::cos(angle));
             profile.push_back(Vector2(0, centreY) + direction * 0.5f);
             normals.push_back(direction);
@@ -147,19 +159,30 @@ std::shared_ptr<const Mesh> MakeRound(PrimitiveType type) {
             arc(0.f, 0.f, Mathf::c_PI / 2.f);
             profile.pop_back(), normals.pop_back();
             arc(0.f, Mathf::c_PI / 2.f, Mathf::c_PI);
-            b.Lathe(profile, normals, c_Segments);
+            b.Lathe(profile, normals, segments);
             return b.Finish("Sphere");
         case PrimitiveType::Capsule:
             arc(-0.5f, 0.f, Mathf::c_PI / 2.f);
             arc(0.5f, Mathf::c_PI / 2.f, Mathf::c_PI);
-            b.Lathe(profile, normals, c_Segments);
+            b.Lathe(profile, normals, segments);
             return b.Finish("Capsule");
         default:
-            b.Lathe({{0.5f, -1.f}, {0.5f, 1.f}}, {{1, 0}, {1, 0}}, c_Segments);
-            b.Disc(0.5f, 1.f, 1.f, c_Segments);
-            b.Disc(0.5f, -1.f, -1.f, c_Segments);
+            b.Lathe({{0.5f, -1.f}, {0.5f, 1.f}}, {{1, 0}, {1, 0}}, segments);
+            b.Disc(0.5f, 1.f, 1.f, segments);
+            b.Disc(0.5f, -1.f, -1.f, segments);
             return b.Finish("Cylinder");
     }
+}
+
+/// The finest level of a round shape, each level holding the next coarser one.
+std::shared_ptr<const Mesh> MakeRoundWithDetails(PrimitiveType type) {
+    std::shared_ptr<Mesh> coarser;
+    for (size_t level = std::size(c_RoundDetails); level-- > 0;) {
+        std::shared_ptr<Mesh> mesh = MakeRound(type, c_RoundDetails[level].segments);
+        if (coarser) mesh->SetCoarser(std::move(coarser), c_RoundDetails[level + 1].belowPixels);
+        coarser = std::move(mesh);
+    }
+    return coarser;
 }
 
 std::shared_ptr<const Mesh> Make(PrimitiveType type) {
@@ -173,11 +196,22 @@ std::shared_ptr<const Mesh> Make(PrimitiveType type) {
         case PrimitiveType::Quad:
             b.Quad(Vector3(-0.5f, -0.5f, 0), Vector3(1, 0, 0), Vector3(0, 1, 0));
             return b.Finish("Quad");
-        default: return MakeRound(type);
+        default: return MakeRoundWithDetails(type);
     }
 }
 
 }  // namespace
+
+void Mesh::SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels) {
+    m_Coarser = std::move(coarser);
+    m_CoarserBelow = belowPixels;
+}
+
+const Mesh& Mesh::DetailFor(float pixelsAcross) const {
+    const Mesh* mesh = this;
+    while (mesh->m_Coarser && pixelsAcross < mesh->m_CoarserBelow) mesh = mesh->m_Coarser.get();
+    return *mesh;
+}
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     static std::array<std::shared_ptr<const Mesh>, EnumNames<PrimitiveType>::names.size()> s_Meshes;

@@ -44,6 +44,8 @@ public:
     const std::vector<SubMesh>& subMeshes() const { return m_SubMeshes; }
     /// The box around every vertex, in the mesh's own space.
     const Bounds& bounds() const { return m_Bounds; }
+    /// Whether the three corners of every triangle share one normal, so each triangle is lit evenly.
+    bool flatFaces() const { return m_FlatFaces; }
     /// Unique to each SetData of every mesh, so the renderer knows to upload the mesh again.
     std::uint64_t version() const { return m_Version; }
 
@@ -51,6 +53,12 @@ public:
     /// whole mesh is one.
     void SetData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
                  std::vector<SubMesh> subMeshes = {});
+
+    /// A version with fewer triangles that looks the same drawn under `belowPixels` across, with maybe a
+    /// coarser one of its own; most meshes have none.
+    void SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels);
+    /// The coarsest version that looks the same as this mesh drawn `pixelsAcross` wide on the screen.
+    const Mesh& DetailFor(float pixelsAcross) const;
 
     /// The shared mesh of a built-in shape, made on first use and never changed.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
@@ -61,5 +69,8 @@ private:
     std::vector<std::uint32_t> m_Indices;
     std::vector<SubMesh> m_SubMeshes;
     Bounds m_Bounds;
+    bool m_FlatFaces = true;
     std::uint64_t m_Version = 0;
+    std::shared_ptr<const Mesh> m_Coarser;
+    float m_CoarserBelow = 0.f;
 };

@@ -20,6 +20,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -220,6 +221,48 @@ TEST_F(OffscreenTest, StaticBoxesShareAFewDrawCalls) {
     }
     Frame();
     EXPECT_LE(m_Window->renderer().drawCalls(), 4) << "one instanced draw per mesh and material, plus the sky";
+}
+
+TEST_F(OffscreenTest, FarRoundShapesAndPicturedMeshesShowTheirColours) {
+    Stage();
+    Material red, pictured;
+    red.SetColor(Color::red);
+    Texture2D green;
+    green.width = green.height = 1;
+    green.pixels = {0, 255, 0, 255};
+    green.version = 1;
+    pictured.SetColor(Color::white);
+    pictured.SetTexture("_MainTex", &green);
+    struct Case {
+        const char* what;
+        PrimitiveType shape;
+        Vector3 position;
+        Material* material;
+        bool redShows;
+    };
+    // Spheres 1 m across at 5, 30 and 80 m take each level of detail.
+    const Vector3 ahead = glm::normalize(Vector3(0, -1.5f, 4)), camera(0, 1.5f, -4);
+    const Case cases[] = {
+        {"near sphere", PrimitiveType::Sphere, camera + ahead * 5.f + Vector3(-1.2f, 0, 0), &red, true},
+        {"sphere at 30 m", PrimitiveType::Sphere, camera + ahead * 30.f + Vector3(-4, 0, 0), &red, true},
+        {"capsule at 80 m", PrimitiveType::Capsule, camera + ahead * 80.f + Vector3(8, 0, 0), &red, true},
+        {"pictured cube", PrimitiveType::Cube, camera + ahead * 5.f + Vector3(1.2f, 0, 0), &pictured, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* object = GameObject::Create(c.what);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->SetMesh(Mesh::Primitive(c.shape));
+        renderer->SetSharedMaterial(c.material);
+        object->transform()->SetPosition(c.position);
+    }
+    Texture2D picture = Frame();
+    for (const Case& c : cases) {
+        Vector3 screen = Camera::main()->WorldToScreenPoint(c.position);
+        Color32 seen = Pixel(picture, int(screen.x), 959 - int(screen.y));
+        if (c.redShows) EXPECT_GT(seen.r, seen.g + 60) << c.what;
+        else EXPECT_GT(seen.g, seen.r + 60) << c.what << ": its picture's colour";
+        EXPECT_GT(seen.r + seen.g, seen.b + 60) << c.what << " covers the sky";
+    }
 }
 
 TEST_F(OffscreenTest, ParticlesAndTrailsDraw) {

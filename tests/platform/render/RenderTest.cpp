@@ -30,6 +30,7 @@ struct PrimitiveCase {
     PrimitiveType type;
     Vector3 size;
     bool convex;  // closed and convex: every face must point away from the inside
+    bool flat;    // every triangle's corners share a normal
 };
 
 std::string PrimitiveName(PrimitiveType type) { return std::string(EnumNames<PrimitiveType>::names[size_t(type)]); }
@@ -37,15 +38,13 @@ void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << PrimitiveName(c.
 
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(PrimitiveTest, HasItsSizeAndFacesOutwards) {
-    const PrimitiveCase& c = GetParam();
-    std::shared_ptr<const Mesh> mesh = Mesh::Primitive(c.type);
-    EXPECT_EQ(mesh, Mesh::Primitive(c.type)) << "one shared mesh per shape";
+void ExpectShape(const PrimitiveCase& c, const Mesh* mesh) {
     ASSERT_EQ(mesh->indices().size() % 3, 0u);
     ASSERT_EQ(mesh->subMeshes().size(), 1u);
     EXPECT_EQ(mesh->subMeshes()[0].indexCount, mesh->indices().size());
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(mesh->bounds().size()[axis], c.size[axis], 1e-4f);
     EXPECT_NEAR(glm::length(mesh->bounds().center), 0.f, 1e-4f);
+    EXPECT_EQ(mesh->flatFaces(), c.flat);
 
     const auto& v = mesh->vertices();
     Vector3 inside(0, 0, 0);
@@ -64,15 +63,43 @@ TEST_P(PrimitiveTest, HasItsSizeAndFacesOutwards) {
     for (const MeshVertex& vertex : v) EXPECT_NEAR(glm::length(vertex.normal), 1.f, 1e-4f);
 }
 
+TEST_P(PrimitiveTest, HasItsSizeAndFacesOutwards) {
+    const PrimitiveCase& c = GetParam();
+    std::shared_ptr<const Mesh> mesh = Mesh::Primitive(c.type);
+    EXPECT_EQ(mesh, Mesh::Primitive(c.type)) << "one shared mesh per shape";
+    // Every version drawn small on the screen is the same shape.
+    for (float pixelsAcross : {1e6f, 20.f, 5.f}) {
+        SCOPED_TRACE(pixelsAcross);
+        ExpectShape(c, &mesh->DetailFor(pixelsAcross));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest,
-                         ::testing::Values(PrimitiveCase{PrimitiveType::Cube, {1, 1, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Wedge, {1, 1, 1}, true},
-                                           PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}, false},
-                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}, false}),
+                         ::testing::Values(PrimitiveCase{PrimitiveType::Cube, {1, 1, 1}, true, true},
+                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}, true, false},
+                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}, true, false},
+                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}, true, false},
+                                           PrimitiveCase{PrimitiveType::Wedge, {1, 1, 1}, true, true},
+                                           PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}, false, true},
+                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}, false, true}),
                          [](const auto& info) { return PrimitiveName(info.param.type); });
+
+TEST(PrimitiveTest, RoundShapesDrawnSmallHaveFewerTriangles) {
+    auto triangles = [](PrimitiveType type, float pixelsAcross) {
+        return Mesh::Primitive(type)->DetailFor(pixelsAcross).indices().size() / 3;
+    };
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        SCOPED_TRACE(PrimitiveName(type));
+        EXPECT_EQ(&Mesh::Primitive(type)->DetailFor(1e6f), Mesh::Primitive(type).get()) << "full detail up close";
+        EXPECT_EQ(triangles(type, 30.f), triangles(type, 1e6f));
+        EXPECT_LT(triangles(type, 28.f), triangles(type, 30.f));
+        EXPECT_EQ(triangles(type, 14.f), triangles(type, 28.f));
+        EXPECT_LT(triangles(type, 12.f), triangles(type, 14.f));
+        EXPECT_EQ(triangles(type, 0.f), triangles(type, 12.f)) << "no coarser than the last level";
+    }
+    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Wedge, PrimitiveType::Plane, PrimitiveType::Quad})
+        EXPECT_EQ(&Mesh::Primitive(type)->DetailFor(0.f), Mesh::Primitive(type).get()) << PrimitiveName(type);
+}
 
 TEST(PrimitiveTest, FlatShapesFaceTheirDocumentedWay) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->vertices()[0].normal, Vector3(0, 1, 0));
