@@ -117,7 +117,7 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 }
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
-/// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
+/// JSON line (or, with races, one line per race): frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
 /// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
 /// With races, the bot plays that many races instead.
 int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,

@@ -21,6 +21,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OffscreenWindow.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -88,38 +89,6 @@ private:
     Texture2D m_Picture;
     UiDrawData m_Data;
 };
-
-Color32 Pixel(const Texture2D& picture, int x, int y) {
-    const std::uint8_t* p = &picture.pixels[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-/// Mesa's drivers leave a few bytes behind each time the last GL context of the process goes and they
-/// are unloaded, which the leak checker then cannot even name. Holding one hidden window of our own
-/// for the whole test run keeps the driver loaded, as in a game that opens its window once.
-void KeepDriverLoaded() {
-    static const Window* s_Keeper = [] {
-        WindowOptions options;
-        options.size = {16, 16};
-        options.offscreen = true;
-        std::string error;
-        // Never closed: closing it would unload the driver at exit, just before the leak check.
-        Window* window = Window::Open(options, error).release();
-        Engine::Get().System<RenderWorld>().SetBackend(nullptr);
-        Application::SetHasWindow(false);
-        return window;
-    }();
-    (void)s_Keeper;
-}
-
-WindowOptions Offscreen(Vector2Int size = {540, 960}, int frames = -1, std::string screenshot = {}) {
-    WindowOptions options;
-    options.size = size;
-    options.offscreen = true;
-    options.frames = frames;
-    options.screenshot = std::move(screenshot);
-    return options;
-}
 
 int Difference(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
