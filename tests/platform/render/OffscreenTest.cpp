@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/debugui/DebugPanel.h"
 #include "platform/debugui/DebugUi.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quat.h"
@@ -119,6 +120,7 @@ protected:
     }
     Texture2D Frame() {
         m_Engine.RunFrames(1);
+        m_Window->DrawOverlay();
         Texture2D picture = m_Window->ReadPixels();
         m_Window->Present();
         return picture;
@@ -281,6 +283,29 @@ TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
     fs::remove(file);
     EXPECT_EQ(picture.width, 200);
     EXPECT_EQ(picture.height, 300);
+}
+
+TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
+    Engine engine;
+    KeepDriverLoaded();
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    CreateViewerStage({{0, 0, 0}, {1, 1, 1}});
+    bool flag = false;
+    const DebugOption<bool> option{[&] { return flag; }, [&](bool value) { flag = value; }};
+    const DebugPanel panel("Options", {{"Tests", "Flag", option, {}}});
+    auto screenshot = [](bool overlay) {
+        const fs::path file = fs::temp_directory_path() / ("overlay-" + std::to_string(::getpid()) + ".png");
+        DebugUi::SetVisible(overlay);
+        EXPECT_EQ(RunWindow(Offscreen({200, 300}, 2, file.string())), 0);
+        Texture2D picture;
+        EXPECT_TRUE(TextureFiles::ReadPng(file, picture));
+        fs::remove(file);
+        return picture.pixels;
+    };
+    const std::vector<std::uint8_t> game = screenshot(false);
+    EXPECT_NE(screenshot(true), game);
+    DebugUi::SetVisible(false);
 }
 
 TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {
