@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Vec.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/EventTrigger.h"
@@ -70,6 +71,8 @@ void Bot::BeginFrame() {
     bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
     // A racer that rolls under a held pointer gets its legs back only from a new press: let go for a frame.
     if (press && m_Pressed && HumanRolls()) press = false;
+    // A respawned racer waits, held in place, for a press, as a player taps to go on.
+    if (phase == GamePhase::GAME && HumanWaitsForPress()) press = true;
     if (press == m_Pressed) return;
     m_Pressed = press;
     // The middle of the screen, where a thumb would rest.
@@ -161,6 +164,13 @@ bool Bot::HumanRolls() const {
     PlayerManager* roster = PlayerManager::Instance();
     const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
     return human && human->m_MoveMode == PlayerController::EPlayerMoveMode::ROLL;
+}
+
+bool Bot::HumanWaitsForPress() const {
+    PlayerManager* roster = PlayerManager::Instance();
+    const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+    const Rigidbody* body = human ? human->m_RB.get() : nullptr;
+    return body && !human->IsDead && body->isKinematic();
 }
 
 bool Bot::WantsToWalk() const {

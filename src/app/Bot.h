@@ -56,6 +56,8 @@ private:
     bool Perceive(bool wanted);
     /// The human racer is rolling.
     bool HumanRolls() const;
+    /// The human racer is held in place after a respawn until the next press.
+    bool HumanWaitsForPress() const;
 
     float m_Skill = 1;
     bool m_Spend = false;

@@ -20,6 +20,7 @@
 #include "app/Scenes.h"
 #include "app/Session.h"
 #include "app/WindowFlags.h"
+#include "debug/DebugOptions.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/world/ComposerNeeds.h"
@@ -28,6 +29,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/debugui/DebugPanel.h"
+#include "platform/debugui/DebugUi.h"
 #include "platform/prefs/PrefsAutosave.h"
 #include "platform/window/View.h"
 #include "platform/window/Window.h"
@@ -90,9 +93,11 @@ int InEngine(const SessionOptions& session, bool headless, const char* emptyScen
     return code;
 }
 
-int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend) {
+int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debugPanel) {
     return InEngine(session, window.offscreen, "", [&](Engine& engine) {
         if (bot) engine.System<Bot>().SetSpending(spend);
+        const DebugPanel panel("Debug options", DebugOptions::Current().Entries());
+        DebugUi::SetVisible(debugPanel);
         engine.LoadSceneNow(c_LauncherScene);
         return RunWindow(window);
     });
@@ -112,7 +117,7 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 }
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
-/// JSON line: frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
+/// JSON line (or, with races, one line per race): frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
 /// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
 /// With races, the bot plays that many races instead.
 int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,
@@ -188,6 +193,8 @@ int RunCommandLine(int argc, char** argv) {
     play->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     bool spend = false;
     play->add_flag("--spend", spend, "Between races the bot spends its coins in the upgrade panel and the skin shop");
+    bool debugPanel = false;
+    play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (F1 shows and hides it)");
     std::string prefab;
     CLI::App* view =
         app.add_subcommand("view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
@@ -253,5 +260,5 @@ int RunCommandLine(int argc, char** argv) {
         std::cerr << "play: --spend needs --bot: nobody would spend the coins\n";
         return 2;
     }
-    return Play(session, window, bot, spend);
+    return Play(session, window, bot, spend, debugPanel);
 }

@@ -44,7 +44,7 @@ bool StartSession(const SessionOptions& options, bool headless) {
         return false;
     }
     DataFolder::SetCurrent(folder);
-    PlayerPrefs::Load(folder / "prefs.json");
+    PlayerPrefs::Load(folder / PlayerPrefs::c_FileName);
 
     LocalPublisherSettings publisher;
     publisher.cohort = ResolveCohort(options.cohort);

@@ -35,7 +35,8 @@ protected:
         DataFolder::SetCurrent({});
     }
 
-    /// One session: the preferences and files are read as at a start; with the bot the race is played to its end.
+    /// One session: the preferences and files are read as at a start; with the bot the race is played to its end
+    /// and through its end screen.
     /// Returns the wallet's balance when the session ends.
     int Session(bool race) {
         PlayerPrefs::Load(m_Data.path() / "prefs.json");

@@ -23,6 +23,7 @@
 #include "game/ui/MainMenuView.h"
 #include "game/ui/SuccessView.h"
 #include "game/racers/PlayerController.h"
+#include "game/ui/SuccessView.h"
 #include "game/racers/SkinInfo.h"
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/VictoryLine.h"

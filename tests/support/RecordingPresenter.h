@@ -5,9 +5,13 @@
 #include "publisher/PublisherPresenter.h"
 
 /// A presenter that closes everything at once, like the headless one, and writes what it showed to a log.
+/// With holdRewardedVideo a rewarded video stays on screen until the test calls heldVideo.
 class RecordingPresenter final : public PublisherPresenter {
 public:
     explicit RecordingPresenter(std::vector<std::string>& log) : m_Log(log) {}
+
+    bool holdRewardedVideo = false;
+    std::function<void(bool watchedToEnd)> heldVideo;
 
     void ShowInterstitial(std::function<void()> onClosed) override {
         m_Log.push_back("interstitial");
@@ -15,7 +19,10 @@ public:
     }
     void ShowRewardedVideo(std::function<void(bool)> onClosed) override {
         m_Log.push_back("rewarded");
-        onClosed(true);
+        if (holdRewardedVideo)
+            heldVideo = std::move(onClosed);
+        else
+            onClosed(true);
     }
     void ShowBanner() override { m_Log.push_back("banner"); }
     void ShowCrossPromo() override { m_Log.push_back("cross-promo"); }

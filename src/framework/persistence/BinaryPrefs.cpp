@@ -8,7 +8,6 @@
 
 namespace QuilloPackages::Tech {
 namespace {
-constexpr const char* c_Extension = ".quillosave";
 
 struct ClassValue {
     std::string typeName;
@@ -20,7 +19,7 @@ constexpr const char* c_TypeNames[] = {"string", "int", "bool", "float", "double
 
 std::optional<std::map<std::string, Value>> s_DataToSave;
 
-std::string FileOf(const std::string& key) { return key + c_Extension; }
+std::string FileOf(const std::string& key) { return key + BinaryPrefs::c_Extension; }
 
 nlohmann::json Encode(const Value& value) {
     nlohmann::json file{{"type", c_TypeNames[value.index()]}};
@@ -79,7 +78,7 @@ std::optional<Value> ReadKey(const std::string& key) {
 
 std::vector<std::string> StoredKeys() {
     std::vector<std::string> keys;
-    const std::string extension = c_Extension;
+    const std::string extension = BinaryPrefs::c_Extension;
     for (const std::string& file : DataFolder::ListFiles("", false))
         if (file.size() > extension.size() && file.ends_with(extension))
             keys.push_back(file.substr(0, file.size() - extension.size()));

@@ -16,6 +16,9 @@ class BinaryPrefs {
 public:
     BinaryPrefs() = delete;
 
+    /// Ends the name of every file of the store.
+    static constexpr const char* c_Extension = ".quillosave";
+
     static void SetString(const std::string& key, const std::string& value);
     static void SetInt(const std::string& key, int value);
     static void SetBool(const std::string& key, bool value);

@@ -5,7 +5,13 @@
 #include "game/flow/GameModeManager.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/physics/Collider.h"
+
+namespace {
+[[maybe_unused]] const bool c_MultiplierReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Game, ATriggerElement::s_Multiplier);
+}  // namespace
 
 bool ATriggerElement::HasPlayerRegistered(const PlayerController* controller) const {
     return std::any_of(m_Players.begin(), m_Players.end(),

@@ -4,7 +4,18 @@
 
 #include "game/world/WorldGenerator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
+
+namespace {
+// The registry's subscription to the generator's static event ends with a process reset, so the registry
+// goes with it: the next game's first activator makes a new one that listens again.
+[[maybe_unused]] const bool c_RegistryReset = ProcessReset::Register(ProcessReset::Layer::Game, [] {
+    TrapActivator::m_TrapActivatorRegistery.reset();
+    TrapActivator::TrapActivatorRegistery::m_Traps.clear();
+    TrapActivator::TrapActivatorRegistery::m_Map.clear();
+});
+}  // namespace
 
 TrapActivator::TrapActivatorRegistery::TrapActivatorRegistery()
     : m_WorldGenerated(WorldGenerator::OnWorldGenerated.Subscribe(&TrapActivatorRegistery::OnWorldGenerated)) {}

@@ -139,7 +139,7 @@ void WorldGenerator::GenerateWorld(int additionalLaneCount) {
         }
     }
 
-    const bool skyEnabled = m_SkyChunksStartLevel >= 0 && level >= m_SkyChunksStartLevel;
+    const bool skyEnabled = ForceSkyChunks || (m_SkyChunksStartLevel >= 0 && level >= m_SkyChunksStartLevel);
     m_SkyChunksReceivableChunks.clear();
 
     int count = baseCount;

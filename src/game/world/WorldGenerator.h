@@ -60,6 +60,8 @@ public:
     bool m_Seed = false;
     /// Forces every usable chunk whose window opens at this level into it.
     bool m_ForceNewChunks = false;
+    /// A debug switch: every course gets a sky run, whatever its level.
+    bool ForceSkyChunks = false;
     /// First level with a sky run; negative: never.
     int m_SkyChunksStartLevel = -1;
     int m_MinSkyChunksCount = 1;

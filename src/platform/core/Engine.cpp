@@ -195,7 +195,7 @@ void Engine::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     else
         scene->m_Roots.push_back(std::move(object));
     SetSceneOfTree(attached, scene);
-    attached.m_Transform->Touched();
+    attached.m_Transform->Reparented();
     attached.UpdateActiveInHierarchy(parent ? parent->m_ActiveInHierarchy : true);
 }
 
@@ -251,7 +251,7 @@ void Engine::Reparent(GameObject& object, GameObject* newParent, bool worldPosit
         transform->SetRotation(rotation);
         transform->SetPosition(position);
     }
-    transform->Touched();
+    transform->Reparented();
     object.UpdateActiveInHierarchy(newParent ? newParent->m_ActiveInHierarchy : scene != nullptr);
 }
 
@@ -334,7 +334,10 @@ void Engine::DestroyNow(Object* object) {
     auto& list = owner.m_Components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
     if (it == list.end()) return;
-    if (component->m_Type->hooks & c_HookVisibility) --owner.m_VisibilityListeners;
+    if (component->m_Type->hooks & c_HookVisibility) {
+        --owner.m_VisibilityListeners;
+        VisibilityListenersChanged();
+    }
     list.erase(it);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,11 @@ public:
     void RequestQuit() { m_QuitRequested = true; }
     bool quitRequested() const { return m_QuitRequested; }
 
+    /// Moves on whenever a component that receives OnBecameVisible/Invisible joins or leaves an active object,
+    /// so the render world knows when its list of watched renderers needs a fresh look.
+    std::uint32_t visibilityListenersVersion() const { return m_VisibilityListenersVersion; }
+    void VisibilityListenersChanged() { ++m_VisibilityListenersVersion; }
+
 private:
     void RunFixedSteps();
     void RunStarts();
@@ -108,6 +114,7 @@ private:
     std::vector<Component*> m_FixedUpdates, m_Updates, m_LateUpdates, m_PendingStarts;
     std::vector<Ref<Object>> m_PendingDestroy;
     bool m_QuitRequested = false;
+    std::uint32_t m_VisibilityListenersVersion = 0;
 };
 
 template <class T> T& Engine::System() {

@@ -47,9 +47,11 @@ private:
     std::uint64_t m_Token = 0;
 };
 
-/// A multicast event. Adding or removing a handler replaces the handler list, so a broadcast in
-/// progress keeps the list it started with; handlers run in subscription order. A copy starts with
-/// the same handlers, but the subscriptions stay with the original.
+/// A multicast event. Adding a handler replaces the handler list, so a broadcast in progress keeps the
+/// list it started with and the new handler runs from the next one; handlers run in subscription order.
+/// A handler removed during a broadcast is skipped at once: its owner may be gone by the time the
+/// broadcast reaches it (a handler that destroys other subscribers). A copy starts with the same
+/// handlers, but the subscriptions stay with the original.
 template <class... Args>
 class Event {
 public:
@@ -69,7 +71,7 @@ public:
         State& state = GetState();
         auto next = state.handlers ? std::make_shared<List>(*state.handlers) : std::make_shared<List>();
         std::uint64_t token = ++state.lastToken;
-        next->push_back({token, std::move(handler)});
+        next->push_back(std::make_shared<Entry>(Entry{token, std::move(handler)}));
         state.handlers = std::move(next);
         return Subscription(m_State, &Event::RemoveFrom, token);
     }
@@ -83,7 +85,9 @@ public:
 
     /// Drops every handler; their subscriptions end quietly.
     void Clear() {
-        if (m_State) m_State->handlers.reset();
+        if (!m_State || !m_State->handlers) return;
+        for (const auto& entry : *m_State->handlers) entry->removed = true;
+        m_State->handlers.reset();
     }
     bool empty() const { return !m_State || !m_State->handlers; }
 
@@ -91,11 +95,18 @@ public:
         if (!m_State) return;
         std::shared_ptr<const List> handlers = m_State->handlers;  // keeps the list alive through the broadcast
         if (!handlers) return;
-        for (const auto& entry : *handlers) entry.second(args...);
+        for (const auto& entry : *handlers)
+            if (!entry->removed) entry->handler(args...);
     }
 
 private:
-    using List = std::vector<std::pair<std::uint64_t, Handler>>;
+    struct Entry {
+        std::uint64_t token;
+        Handler handler;
+        bool removed = false;
+    };
+    // Entries are shared with the lists of broadcasts in progress, which read their removed flag.
+    using List = std::vector<std::shared_ptr<Entry>>;
     struct State {
         std::shared_ptr<const List> handlers;
         std::uint64_t lastToken = 0;
@@ -108,15 +119,25 @@ private:
 
     void CopyHandlers(const Event& other) {
         m_State.reset();
-        if (other.m_State) m_State = std::make_shared<State>(*other.m_State);
+        if (!other.m_State) return;
+        m_State = std::make_shared<State>();
+        m_State->lastToken = other.m_State->lastToken;
+        if (!other.m_State->handlers) return;
+        auto copied = std::make_shared<List>();
+        for (const auto& entry : *other.m_State->handlers) copied->push_back(std::make_shared<Entry>(*entry));
+        m_State->handlers = std::move(copied);
     }
 
     static void RemoveFrom(void* opaque, std::uint64_t token) {
         State& state = *static_cast<State*>(opaque);
         if (!state.handlers) return;
         auto next = std::make_shared<List>();
-        for (const auto& entry : *state.handlers)
-            if (entry.first != token) next->push_back(entry);
+        for (const auto& entry : *state.handlers) {
+            if (entry->token == token)
+                entry->removed = true;
+            else
+                next->push_back(entry);
+        }
         state.handlers = next->empty() ? nullptr : std::move(next);
     }
 

@@ -55,6 +55,7 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     ComponentIndex::Add(*added);
     if (type.hooks & c_HookVisibility) ++m_VisibilityListeners;
     if (m_ActiveInHierarchy) {
+        if (type.hooks & c_HookVisibility) Engine::Get().VisibilityListenersChanged();
         Engine::Get().AwakeComponent(*added);
         if (added->m_Enabled && added->m_Awoken) Engine::Get().EnableComponent(*added);
     }

@@ -8,10 +8,22 @@
 
 void Transform::Touched() {
     ++m_WorldVersion;
-    for (const auto& child : gameObject()->children()) child->transform()->Touched();
+    for (const auto& child : gameObject()->children())
+        if (Transform* below = child->transform(); below->m_SubtreeObserved) below->Touched();
+}
+
+void Transform::Reparented() {
+    if (m_SubtreeObserved) MarkObserved();
+    Touched();
+}
+
+void Transform::MarkObserved() const {
+    m_SubtreeObserved = true;
+    for (const Transform* up = parent(); up && !up->m_SubtreeObserved; up = up->parent()) up->m_SubtreeObserved = true;
 }
 
 bool Transform::IsCached(CachedPart part) const {
+    if (!m_SubtreeObserved) MarkObserved();
     if (m_CachedVersion != m_WorldVersion) {
         m_CachedVersion = m_WorldVersion;
         m_CachedParts = 0;
@@ -74,8 +86,11 @@ Vector3 Transform::eulerAngles() const { return Quat::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quat::Euler(degrees)); }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // One walk of the hierarchy for both: the local position depends on the parent alone, not on this rotation.
+    const Transform* up = parent();
+    m_LocalPosition = up ? up->InverseTransformPoint(position) : position;
+    m_LocalRotation = glm::normalize(up ? glm::inverse(up->rotation()) * rotation : rotation);
+    Touched();
 }
 
 Vector3 Transform::lossyScale() const {

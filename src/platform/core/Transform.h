@@ -61,11 +61,20 @@ public:
 
     /// Changes whenever this transform's world pose may have changed (its own or an ancestor's
     /// write), so engine systems such as physics can skip unchanged objects.
-    std::uint32_t worldVersion() const { return m_WorldVersion; }
+    std::uint32_t worldVersion() const {
+        if (!m_SubtreeObserved) MarkObserved();
+        return m_WorldVersion;
+    }
 
 private:
     friend class Engine;
+    /// After a write to the local pose: this version moves on, and so does every descendant's that someone
+    /// has read, since only a value read before can go stale.
     void Touched();
+    /// After this transform got a new parent: as Touched, and its new ancestors learn whether anyone reads below.
+    void Reparented();
+    /// Records that this transform's world pose is read, on it and on every ancestor.
+    void MarkObserved() const;
     /// Parts of the world pose remembered for the current world version.
     enum CachedPart : std::uint8_t { c_Position = 1, c_Rotation = 2, c_Scale = 4, c_Matrix = 8 };
     /// Whether `part` is already remembered for this version; if not, the caller computes it now.
@@ -75,6 +84,9 @@ private:
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1, 1, 1};
     std::uint32_t m_WorldVersion = 0;
+    // Whether the world pose or version of this transform or of a descendant has ever been read; subtrees
+    // nobody reads (a racer's bones headless, say) are not walked by every write above them.
+    mutable bool m_SubtreeObserved = false;
     // The world pose, computed as the parent chain gives it and kept until the world version moves on,
     // so reading a position is a load and a cached value is the very value a fresh computation gives.
     mutable std::uint32_t m_CachedVersion = ~0u;

@@ -10,6 +10,9 @@ class PlayerPrefs {
 public:
     PlayerPrefs() = delete;
 
+    /// The file's name in the data folder.
+    static constexpr std::string_view c_FileName = "prefs.json";
+
     /// The int stored under key, or defaultValue if the key is missing or holds another type.
     static int GetInt(std::string_view key, int defaultValue = 0);
     /// Stores an int under key, replacing any value and type it had.

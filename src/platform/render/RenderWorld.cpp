@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -22,12 +23,14 @@ void RenderWorld::Add(Light* light) { AddOnce(m_Lights, light); }
 void RenderWorld::Remove(Light* light) { std::erase(m_Lights, light); }
 void RenderWorld::Add(Renderer* renderer) {
     AddOnce(m_Renderers, renderer);
+    m_ListenedStale = true;
     if (renderer->kind() == RendererKind::Particles) AddOnce(m_ParticleSystems, static_cast<ParticleSystem*>(renderer));
     if (renderer->kind() == RendererKind::Trail) AddOnce(m_Trails, static_cast<TrailRenderer*>(renderer));
 }
 
 void RenderWorld::Remove(Renderer* renderer) {
     std::erase(m_Renderers, renderer);
+    m_ListenedStale = true;
     if (renderer->kind() == RendererKind::Particles) std::erase(m_ParticleSystems, static_cast<ParticleSystem*>(renderer));
     if (renderer->kind() == RendererKind::Trail) std::erase(m_Trails, static_cast<TrailRenderer*>(renderer));
     if (renderer->m_Visible) {
@@ -63,9 +66,7 @@ void RenderWorld::UpdateVisibility() {
 
     // Decide first, tell afterwards: a callback may enable, disable or destroy renderers.
     std::vector<Ref<Renderer>> changed;
-    const bool everyRenderer = watched();
-    for (Renderer* renderer : m_Renderers) {
-        if (!everyRenderer && !renderer->gameObject()->listensForVisibility()) continue;
+    for (Renderer* renderer : VisibilityCandidates()) {
         bool visible = false;
         if (!views.empty()) {
             Bounds box = renderer->bounds();
@@ -83,6 +84,19 @@ void RenderWorld::UpdateVisibility() {
     }
     for (const Ref<Renderer>& renderer : changed)
         if (renderer) Notify(*renderer, renderer->m_Visible);
+}
+
+const std::vector<Renderer*>& RenderWorld::VisibilityCandidates() {
+    if (watched()) return m_Renderers;
+    const std::uint32_t listeners = Engine::Get().visibilityListenersVersion();
+    if (m_ListenedStale || listeners != m_ListenersVersion) {
+        m_Listened.clear();
+        for (Renderer* renderer : m_Renderers)
+            if (renderer->gameObject()->listensForVisibility()) m_Listened.push_back(renderer);
+        m_ListenedStale = false;
+        m_ListenersVersion = listeners;
+    }
+    return m_Listened;
 }
 
 void RenderWorld::Notify(Renderer& renderer, bool visible) {

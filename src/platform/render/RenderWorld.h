@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -59,6 +60,8 @@ public:
 
 private:
     static void Notify(Renderer& renderer, bool visible);
+    /// The renderers whose visibility is worked out this frame: all of them when watched, else those listened to.
+    const std::vector<Renderer*>& VisibilityCandidates();
 
     std::vector<Camera*> m_Cameras;
     std::vector<Light*> m_Lights;
@@ -66,6 +69,11 @@ private:
     // The renderers that move on by themselves every frame, also in m_Renderers.
     std::vector<ParticleSystem*> m_ParticleSystems;
     std::vector<TrailRenderer*> m_Trails;
+    // The renderers on objects that listen for visibility, in m_Renderers' order; rebuilt only when a renderer or
+    // a listener came or went, since an unwatched world looks at these alone every frame.
+    std::vector<Renderer*> m_Listened;
+    bool m_ListenedStale = true;
+    std::uint32_t m_ListenersVersion = 0;
     RenderBackend* m_Backend = nullptr;
     UiDrawSource* m_UiSource = nullptr;
 };

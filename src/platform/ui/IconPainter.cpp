@@ -14,13 +14,22 @@ float SegmentDistance(Vector2 point, Vector2 a, Vector2 b) {
     float t = lengthSquared > 0 ? std::clamp(glm::dot(point - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
     return glm::length(point - (a + ab * t));
 }
+
+
+Rect Around(Vector2 center, float radius) { return {center.x - radius, center.y - radius, 2 * radius, 2 * radius}; }
 }  // namespace
 
-template <class Inside> void IconPainter::Paint(const Color& color, Inside&& inside) {
-    const int x0 = std::max(0, int(std::floor(m_Area.x)));
-    const int y0 = std::max(0, int(std::floor(m_Area.y)));
-    const int x1 = std::min(m_Texture.width, int(std::ceil(m_Area.xMax())));
-    const int y1 = std::min(m_Texture.height, int(std::ceil(m_Area.yMax())));
+// Icons are painted at start-up; testing only the pixels a shape can reach keeps thin strokes and small discs
+// from costing a whole area of samples each.
+template <class Inside> void IconPainter::Paint(const Color& color, Rect reach, Inside&& inside) {
+    const float left = m_Area.x + reach.x * m_Area.width;
+    const float right = m_Area.x + reach.xMax() * m_Area.width;
+    const float top = m_Area.y + (1 - reach.yMax()) * m_Area.height;
+    const float bottom = m_Area.y + (1 - reach.y) * m_Area.height;
+    const int x0 = std::max({0, int(std::floor(m_Area.x)), int(std::floor(left)) - 1});
+    const int y0 = std::max({0, int(std::floor(m_Area.y)), int(std::floor(top)) - 1});
+    const int x1 = std::min({m_Texture.width, int(std::ceil(m_Area.xMax())), int(std::ceil(right)) + 1});
+    const int y1 = std::min({m_Texture.height, int(std::ceil(m_Area.yMax())), int(std::ceil(bottom)) + 1});
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
             int covered = 0;
@@ -45,26 +54,35 @@ template <class Inside> void IconPainter::Paint(const Color& color, Inside&& ins
 }
 
 void IconPainter::Fill(const Color& color) {
-    Paint(color, [](Vector2) { return true; });
+    Paint(color, Rect{0, 0, 1, 1}, [](Vector2) { return true; });
 }
 
 void IconPainter::Disc(Vector2 center, float radius, const Color& color) {
-    Paint(color, [&](Vector2 p) { return glm::length(p - center) <= radius; });
+    Paint(color, Around(center, radius), [&](Vector2 p) { return glm::length(p - center) <= radius; });
 }
 
 void IconPainter::Ring(Vector2 center, float innerRadius, float outerRadius, const Color& color) {
-    Paint(color, [&](Vector2 p) {
+    Paint(color, Around(center, outerRadius), [&](Vector2 p) {
         float distance = glm::length(p - center);
         return distance >= innerRadius && distance <= outerRadius;
     });
 }
 
 void IconPainter::Stroke(Vector2 from, Vector2 to, float width, const Color& color) {
-    Paint(color, [&](Vector2 p) { return SegmentDistance(p, from, to) <= width * 0.5f; });
+    const Vector2 low = glm::min(from, to) - width * 0.5f;
+    const Vector2 high = glm::max(from, to) + width * 0.5f;
+    Paint(color, Rect{low.x, low.y, high.x - low.x, high.y - low.y},
+          [&](Vector2 p) { return SegmentDistance(p, from, to) <= width * 0.5f; });
 }
 
 void IconPainter::Polygon(std::span<const Vector2> corners, const Color& color) {
-    Paint(color, [&](Vector2 p) {
+    Vector2 low = corners.empty() ? Vector2(0) : corners[0];
+    Vector2 high = low;
+    for (const Vector2& corner : corners) {
+        low = glm::min(low, corner);
+        high = glm::max(high, corner);
+    }
+    Paint(color, Rect{low.x, low.y, high.x - low.x, high.y - low.y}, [&](Vector2 p) {
         bool inside = false;
         for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
             const Vector2& a = corners[i];

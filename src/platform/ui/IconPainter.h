@@ -26,7 +26,8 @@ public:
     void Polygon(std::span<const Vector2> corners, const Color& color);
 
 private:
-    template <class Inside> void Paint(const Color& color, Inside&& inside);
+    /// `inside` is asked only within `reach` (unit square, y up), which must hold the whole shape.
+    template <class Inside> void Paint(const Color& color, Rect reach, Inside&& inside);
     Texture2D& m_Texture;
     Rect m_Area;
 };

@@ -23,6 +23,7 @@ struct Registry {
     std::vector<std::unique_ptr<Sprite>> owned;
     std::map<std::string, Sprite*, std::less<>> byName;
     std::map<std::string, std::vector<Ref<Sprite>>, std::less<>> assets;
+    bool painted = false;
 };
 
 constexpr int c_IconSize = 128;
@@ -105,20 +106,25 @@ void PaintIcons(Registry& registry) {
     ++atlas->version;
 }
 
-Registry MakeRegistry() {
-    Registry made;
-    PaintIcons(made);
-    return made;
+// The icons are painted at the first look-up after a start, not by the reset itself: a run resets once before
+// it starts, and painting costs more than the rest of a launch.
+Registry& Storage() {
+    static Registry registry;
+    return registry;
 }
 
 Registry& Instance() {
-    static Registry registry = MakeRegistry();
+    Registry& registry = Storage();
+    if (!registry.painted) {
+        registry.painted = true;
+        PaintIcons(registry);
+    }
     return registry;
 }
 
 // Sprites registered by assets go with them; the drawn icons are painted afresh.
 [[maybe_unused]] const bool c_RegistryReset =
-    ProcessReset::Register(ProcessReset::Layer::Platform, [] { Instance() = MakeRegistry(); });
+    ProcessReset::Register(ProcessReset::Layer::Platform, [] { Storage() = Registry{}; });
 }  // namespace
 
 Sprite* Sprites::Find(std::string_view name) {

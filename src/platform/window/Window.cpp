@@ -216,10 +216,9 @@ bool Window::PumpEvents() {
     return open;
 }
 
-void Window::Present() {
-    m_State->debugUi->Draw();
-    SDL_GL_SwapWindow(m_State->window);
-}
+void Window::DrawOverlay() { m_State->debugUi->Draw(); }
+
+void Window::Present() { SDL_GL_SwapWindow(m_State->window); }
 
 Texture2D Window::ReadPixels() const { return m_State->renderer->ReadPixels(); }
 
@@ -255,6 +254,8 @@ int RunWindow(const WindowOptions& options) {
         if (engine.System<Input>().GetKeyDown(KeyCode::Escape)) closed = true;
         const int frames = options.frames > 0 ? options.frames : options.offscreen ? 1 : -1;
         bool last = closed || (frames > 0 && frame >= frames);
+        // The overlay goes into the picture too: the debug panel's screenshot is how a reviewer sees it.
+        window->DrawOverlay();
         if (last) capture();
         window->Present();
         if (last) break;
@@ -266,6 +267,7 @@ int RunWindow(const WindowOptions& options) {
     if (!captured && !options.screenshot.empty()) {
         // The last shown frame is gone with the swap; draw the same state once more to keep it.
         engine.System<RenderWorld>().Render();
+        window->DrawOverlay();
         capture();
     }
     engine.SendApplicationQuit();

@@ -52,9 +52,11 @@ public:
 
     /// Handles pending events (input, focus, pause, resize); false once the window was asked to close.
     bool PumpEvents();
-    /// Draws the debug overlay and shows the frame the engine just rendered.
+    /// Draws the debug overlay, when shown, over the frame the engine just rendered.
+    void DrawOverlay();
+    /// Shows the frame the engine just rendered.
     void Present();
-    /// The frame the engine just rendered (call before Present).
+    /// The frame the engine just rendered, with the overlay once drawn (call before Present).
     Texture2D ReadPixels() const;
     GlRenderer& renderer();
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "publisher/LocalPublisherBackend.h"
+#include "support/RecordingPresenter.h"
 
 namespace {
 /// The shipped offer panel (5 s countdown, 1 s at "0"), offered by a test with counted outcomes.
@@ -13,7 +14,8 @@ protected:
     void SetUp() override {
         ScreenScene::SetUp();
         StartWithScreens();
-        auto presenter = std::make_unique<HoldingPresenter>();
+        auto presenter = std::make_unique<RecordingPresenter>(m_Log);
+        presenter->holdRewardedVideo = true;
         m_Presenter = presenter.get();
         static_cast<LocalPublisherBackend&>(PublisherSdk::Backend()).SetPresenter(std::move(presenter));
         m_Offer = RewardedVideoView::Instance();
@@ -21,7 +23,7 @@ protected:
     }
     void Seconds(float seconds) { m_Engine->RunFrames(int(seconds * 60 + 0.5f)); }
 
-    HoldingPresenter* m_Presenter = nullptr;
+    RecordingPresenter* m_Presenter = nullptr;
     RewardedVideoView* m_Offer = nullptr;
     int m_Watched = 0, m_Skipped = 0;
 };
@@ -62,12 +64,12 @@ TEST_F(RewardedVideoViewTest, AVideoHoldsTheCountdownAndItsResultDecidesAlone) {
         m_Offer->Show();
         Seconds(4);
         m_Offer->OnRVClick();
-        ASSERT_TRUE(m_Presenter->video);
+        ASSERT_TRUE(m_Presenter->heldVideo);
         Seconds(0.1f);
         EXPECT_FALSE(m_Offer->m_RVFakeButton->interactable()) << "no second video while one plays";
         Seconds(20);
         EXPECT_EQ(m_Watched + m_Skipped, 0) << "the countdown cannot run out behind the video";
-        auto close = std::move(m_Presenter->video);
+        auto close = std::move(m_Presenter->heldVideo);
         close(c.watched);
         Seconds(0.1f);
         EXPECT_EQ(m_Watched, c.watchedCount);

@@ -113,18 +113,19 @@ TEST_F(SequenceTest, StopCoroutineStopsOnlyThatSequence) {
     EXPECT_EQ(m_Sequencer->resumedAt.size(), 1u);
 }
 
-TEST(EventTest, HandlersAddedOrRemovedDuringABroadcastTakeEffectFromTheNextOne) {
+TEST(EventTest, AHandlerAddedDuringABroadcastRunsFromTheNextOneAndARemovedOneIsSkippedAtOnce) {
     Event<int> event;
     std::vector<int> calls;
     Subscription second, third;
     Subscription first = event.Subscribe([&](int value) {
         calls.push_back(value);
         second.Reset();
-        third = event.Subscribe([&](int v) { calls.push_back(100 + v); });
+        if (!third.Active()) third = event.Subscribe([&](int v) { calls.push_back(100 + v); });
     });
     second = event.Subscribe([&](int value) { calls.push_back(10 + value); });
     event.Invoke(1);
-    EXPECT_EQ(calls, (std::vector<int>{1, 11}));
+    // The second handler's owner may be gone by now (the first destroyed it): it must not run.
+    EXPECT_EQ(calls, (std::vector<int>{1}));
     calls.clear();
     event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<int>{2, 102}));

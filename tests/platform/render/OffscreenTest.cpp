@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/debugui/DebugPanel.h"
 #include "platform/debugui/DebugUi.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quat.h"
@@ -20,6 +21,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OffscreenWindow.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -88,38 +90,6 @@ private:
     UiDrawData m_Data;
 };
 
-Color32 Pixel(const Texture2D& picture, int x, int y) {
-    const std::uint8_t* p = &picture.pixels[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-/// Mesa's drivers leave a few bytes behind each time the last GL context of the process goes and they
-/// are unloaded, which the leak checker then cannot even name. Holding one hidden window of our own
-/// for the whole test run keeps the driver loaded, as in a game that opens its window once.
-void KeepDriverLoaded() {
-    static const Window* s_Keeper = [] {
-        WindowOptions options;
-        options.size = {16, 16};
-        options.offscreen = true;
-        std::string error;
-        // Never closed: closing it would unload the driver at exit, just before the leak check.
-        Window* window = Window::Open(options, error).release();
-        Engine::Get().System<RenderWorld>().SetBackend(nullptr);
-        Application::SetHasWindow(false);
-        return window;
-    }();
-    (void)s_Keeper;
-}
-
-WindowOptions Offscreen(Vector2Int size = {540, 960}, int frames = -1, std::string screenshot = {}) {
-    WindowOptions options;
-    options.size = size;
-    options.offscreen = true;
-    options.frames = frames;
-    options.screenshot = std::move(screenshot);
-    return options;
-}
-
 int Difference(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 /// An engine with an offscreen window; skipped where no OpenGL 3.3 context can be made.
@@ -150,6 +120,7 @@ protected:
     }
     Texture2D Frame() {
         m_Engine.RunFrames(1);
+        m_Window->DrawOverlay();
         Texture2D picture = m_Window->ReadPixels();
         m_Window->Present();
         return picture;
@@ -312,6 +283,29 @@ TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
     fs::remove(file);
     EXPECT_EQ(picture.width, 200);
     EXPECT_EQ(picture.height, 300);
+}
+
+TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
+    Engine engine;
+    KeepDriverLoaded();
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    CreateViewerStage({{0, 0, 0}, {1, 1, 1}});
+    bool flag = false;
+    const DebugOption<bool> option{[&] { return flag; }, [&](bool value) { flag = value; }};
+    const DebugPanel panel("Options", {{"Tests", "Flag", option, {}}});
+    auto screenshot = [](bool overlay) {
+        const fs::path file = fs::temp_directory_path() / ("overlay-" + std::to_string(::getpid()) + ".png");
+        DebugUi::SetVisible(overlay);
+        EXPECT_EQ(RunWindow(Offscreen({200, 300}, 2, file.string())), 0);
+        Texture2D picture;
+        EXPECT_TRUE(TextureFiles::ReadPng(file, picture));
+        fs::remove(file);
+        return picture.pixels;
+    };
+    const std::vector<std::uint8_t> game = screenshot(false);
+    EXPECT_NE(screenshot(true), game);
+    DebugUi::SetVisible(false);
 }
 
 TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {

@@ -357,6 +357,15 @@ TEST(UnwatchedRenderWorldTest, TellsListenersAsAWindowWouldAndSkipsTheRest) {
         EXPECT_TRUE(quiet->isVisible());
     }
     EXPECT_EQ(counter->visible, 1);
+
+    // A listener that arrives on a renderer already in the world is heard from its next frame on.
+    Counter* late = quiet->gameObject()->AddComponent<Counter>();
+    quiet->transform()->SetPosition({0, 0, -10});
+    engine.RunFrames(1);
+    EXPECT_FALSE(quiet->isVisible());
+    quiet->transform()->SetPosition({0, 0, 10});
+    engine.RunFrames(1);
+    EXPECT_EQ(late->visible, 1);
 }
 
 TEST_F(RenderWorldTest, DestroyingAVisibleRendererTellsItsObject) {
