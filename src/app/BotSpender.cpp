@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/MetaMenu.h"
+#include "app/MetaScreens.h"
 #include "framework/shop/Shop.h"
 #include "framework/shop/ShopView.h"
 #include "game/ui/IncrementalButton.h"
@@ -45,13 +45,13 @@ bool BotSpender::Spend() {
         return true;
     }
     if (m_Done) return false;
-    MetaMenu* menu = FindObjectOfType<MetaMenu>();
+    MetaScreens* menu = FindObjectOfType<MetaScreens>();
     if (menu && (SpendOnUpgrades(*menu) || SpendInShop(*menu))) return true;
     m_Done = true;
     return false;
 }
 
-bool BotSpender::SpendOnUpgrades(const MetaMenu& menu) {
+bool BotSpender::SpendOnUpgrades(const MetaScreens& menu) {
     const IncrementalMainMenuView* upgradeMenu = IncrementalMainMenuView::Instance();
     if (!upgradeMenu || !upgradeMenu->Visible() || upgradeMenu->InTransition() || menu.ShopOpen()) return false;
     const IncrementalUI* panel = upgradeMenu->gameObject()->GetComponentInChildren<IncrementalUI>();
@@ -65,7 +65,7 @@ bool BotSpender::SpendOnUpgrades(const MetaMenu& menu) {
     return Tap(Tab(*panel, panel->Category == EIncrementalCategory::LEGS ? "ParachuteTab" : "LegsTab"));
 }
 
-bool BotSpender::SpendInShop(MetaMenu& menu) {
+bool BotSpender::SpendInShop(MetaScreens& menu) {
     QuilloPackages::Meta::Shop::ShopView* shop = menu.shopView();
     if (!shop) return false;
     if (!menu.ShopOpen()) {

@@ -3,7 +3,7 @@
 #include "platform/math/Types.h"
 
 class Button;
-class MetaMenu;
+class MetaScreens;
 
 /// The bot's shopping between races, through the same pointer taps a player makes: in the upgrade cohort
 /// it buys upgrade steps while the wallet covers them, trying the other upgrade once; then it opens the
@@ -19,8 +19,8 @@ public:
     void Reset();
 
 private:
-    bool SpendOnUpgrades(const MetaMenu& menu);
-    bool SpendInShop(MetaMenu& menu);
+    bool SpendOnUpgrades(const MetaScreens& menu);
+    bool SpendInShop(MetaScreens& menu);
     /// Presses the middle of the button when it is on show and takes presses.
     bool Tap(const Button* button);
 

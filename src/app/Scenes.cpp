@@ -1,6 +1,6 @@
 #include "app/Scenes.h"
 
-#include "app/MetaMenu.h"
+#include "app/MetaScreens.h"
 #include "app/Screens.h"
 #include "framework/structure/FabricTailor.h"
 #include "game/flow/Constants.h"
@@ -56,7 +56,7 @@ void BuildGameScene() {
     // Racers look the upgrades up every physics step: the scene always holds them.
     Spawn(c_IncrementalManagerPrefab);
     // Before the screens: the main menus' buttons and the binding take its shop and settings pop-up.
-    const MetaMenu* meta = GameObject::Create("MetaMenu")->AddComponent<MetaMenu>();
+    const MetaScreens* meta = GameObject::Create("MetaScreens")->AddComponent<MetaScreens>();
     BuildScreens({meta->shopView(), meta->settingsTemplate()});
 }
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/Bot.h"
-#include "app/MetaMenu.h"
+#include "app/MetaScreens.h"
 #include "app/Scenes.h"
 #include "framework/shop/ShopView.h"
 #include "game/flow/FSMManager.h"
@@ -408,7 +408,7 @@ template <class T> void ExpectTheShopInPlaceOfTheMenu(Engine& engine) {
     T* menu = T::Instance();
     ASSERT_TRUE(menu->Visible());
     ASSERT_TRUE(menu->m_ShopBtn && menu->m_ShopBtn->activeSelf()) << "the menu offers the shop";
-    auto* shop = FindObjectOfType<MetaMenu>()->shopView();
+    auto* shop = FindObjectOfType<MetaScreens>()->shopView();
     menu->m_ShopBtn->template GetComponent<Button>()->onClick.Invoke();
     engine.RunFrames(30);
     EXPECT_TRUE(shop->gameObject()->activeInHierarchy());
@@ -445,7 +445,7 @@ TEST_F(GameSceneTest, ASkinBoughtWithCoinsIsWornAgainAfterARestart) {
         StartToTheMenu(engine);
         EXPECT_EQ(WornSkin(), 100) << "a new player wears the default skin";
         CurrencyManager::Instance()->AddCurrency(600, false);
-        auto* shop = FindObjectOfType<MetaMenu>()->shopView();
+        auto* shop = FindObjectOfType<MetaScreens>()->shopView();
         shop->Open();
         engine.RunFrames(30);
         shop->buttonPayment->onClick.Invoke();

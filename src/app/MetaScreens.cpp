@@ -1,4 +1,4 @@
-#include "app/MetaMenu.h"
+#include "app/MetaScreens.h"
 
 #include "framework/settings/SettingsColor.h"
 #include "framework/shop/ShopPurchaseData.h"
@@ -70,7 +70,7 @@ template <class T> T* AddToggleRow(GameObject& list, const char* name, const cha
 }
 }  // namespace
 
-void MetaMenu::Awake() {
+void MetaScreens::Awake() {
     GameObject* templates = GameObject::Create("Templates");
     templates->transform()->SetParent(transform(), false);
     templates->SetActive(false);
@@ -79,7 +79,7 @@ void MetaMenu::Awake() {
     BuildShop();
 }
 
-GameObject* MetaMenu::BuildTileTemplate() {
+GameObject* MetaScreens::BuildTileTemplate() {
     RectTransform* tile = UiBuild::AddRect(*m_Templates, "Tile");
     GameObject& object = *tile->gameObject();
     auto* view = object.AddComponent<GameCollectibleTile>();
@@ -97,7 +97,7 @@ GameObject* MetaMenu::BuildTileTemplate() {
     return &object;
 }
 
-void MetaMenu::BuildShop() {
+void MetaScreens::BuildShop() {
     GameObject* canvas = CanvasObject("Shop", c_ShopOrder);
     canvas->transform()->SetParent(transform(), false);
     RectTransform* screen = UiBuild::Stretch(*canvas, "ShopView");
@@ -150,7 +150,7 @@ void MetaMenu::BuildShop() {
     });
 }
 
-GameObject* MetaMenu::BuildSettingsTemplate() {
+GameObject* MetaScreens::BuildSettingsTemplate() {
     GameObject* canvas = CanvasObject("SettingsPopUp", c_SettingsOrder);
     canvas->transform()->SetParent(m_Templates->transform(), false);
     RectTransform* screen = UiBuild::Stretch(*canvas, "PopUp");
@@ -174,16 +174,16 @@ GameObject* MetaMenu::BuildSettingsTemplate() {
     return canvas;
 }
 
-Button* MetaMenu::closeButton() const { return m_CloseButton; }
-GameObject* MetaMenu::settingsTemplate() const { return m_SettingsTemplate; }
-ShopView* MetaMenu::shopView() const { return m_ShopView; }
+Button* MetaScreens::closeButton() const { return m_CloseButton; }
+GameObject* MetaScreens::settingsTemplate() const { return m_SettingsTemplate; }
+ShopView* MetaScreens::shopView() const { return m_ShopView; }
 
-bool MetaMenu::ShopOpen() const {
+bool MetaScreens::ShopOpen() const {
     const ShopView* shop = m_ShopView;
     return shop && shop->gameObject()->activeInHierarchy();
 }
 
-void MetaMenu::OnShopVisibilityChanged() {
+void MetaScreens::OnShopVisibilityChanged() {
     // Asked while the view still has its old state: an opening shop is still inactive.
     const bool opening = !ShopOpen();
     Transform* showroom = m_Showroom ? m_Showroom->transform() : nullptr;
@@ -194,4 +194,4 @@ void MetaMenu::OnShopVisibilityChanged() {
     }
 }
 
-REGISTER_COMPONENT(MetaMenu)
+REGISTER_COMPONENT(MetaScreens)

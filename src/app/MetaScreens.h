@@ -11,7 +11,7 @@ class ShopView;
 
 /// The meta-game's screens over the main menus: the skin shop with its showroom, and the settings
 /// pop-up's template that the menus' settings buttons copy.
-class MetaMenu : public Component {
+class MetaScreens : public Component {
 public:
     static constexpr const char* c_ShopPurchaseDataPath = "Game/ShopPurchaseData";
     static constexpr const char* c_DefaultSkinPath = "Skins/Default";
