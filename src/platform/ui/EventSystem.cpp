@@ -50,9 +50,16 @@ void EventSystem::BeginFrame() {
 }
 
 void EventSystem::Process(const PointerState& pointer) {
-    Graphic* hit = Engine::Get().System<CanvasSystem>().Raycast(pointer.position);
-    m_OverGraphic = hit != nullptr;
-    GameObject* over = hit ? HandlerObjectAbove(hit->gameObject()) : nullptr;
+    // A pointer that neither moved nor went down or up stays over what it was over: walking every canvas
+    // each frame cost a fifth of a headless race. A press or a release always looks again.
+    const bool look = pointer.pressed || pointer.released || !m_LookedAt || *m_LookedAt != pointer.position;
+    GameObject* over = m_Hovered;
+    if (look) {
+        Graphic* hit = Engine::Get().System<CanvasSystem>().Raycast(pointer.position);
+        m_OverGraphic = hit != nullptr;
+        over = hit ? HandlerObjectAbove(hit->gameObject()) : nullptr;
+        m_LookedAt = pointer.position;
+    }
 
     PointerEventData data;
     data.position = pointer.position;

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Object.h"
 #include "platform/ui/PointerEvents.h"
@@ -35,4 +37,6 @@ private:
     Ref<GameObject> m_Pressed;
     Vector2 m_PressPosition{0, 0};
     bool m_OverGraphic = false;
+    /// Where the pointer was when the canvases were last hit-tested; none before the first time.
+    std::optional<Vector2> m_LookedAt;
 };
