@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/flow/FSMManager.h"
+#include "game/obstacles/DepthActivator.h"
 #include "game/presentation/DepthDisableCamera.h"
 #include "game/presentation/MainCamera.h"
 #include "game/racers/PlayerController.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 constexpr Vector3 c_RigStart{0, 10, -10};
@@ -221,5 +223,22 @@ TEST(DepthDisableCameraTest, TheDepthTextureIsOnWhileADepthNeedIsVisible) {
     EXPECT_FALSE(depthOn());
     depth->SignalDepthNeed();
     EXPECT_TRUE(depthOn());
+}
+
+TEST(DepthDisableCameraTest, AnObstacleNeedingDepthKeepsTheTextureOnWhileItIsSeen) {
+    Engine engine;
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->gameObject()->AddComponent<DepthDisableCamera>();
+    GameObject* obstacle = GameObject::Create("Glass");
+    obstacle->AddComponent<MeshRenderer>();
+    obstacle->AddComponent<DepthActivator>();
+    auto depthOn = [&] { return (camera->depthTextureMode() & c_DepthTextureDepth) != 0; };
+
+    obstacle->transform()->SetPosition({0, 0, 10});
+    engine.RunFrames(1);
+    EXPECT_TRUE(depthOn());
+    obstacle->transform()->SetPosition({0, 0, -10});  // behind the camera
+    engine.RunFrames(1);
+    EXPECT_FALSE(depthOn());
 }
 }  // namespace
