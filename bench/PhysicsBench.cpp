@@ -2,6 +2,7 @@
 // sampling the floor with 3 downward all-hit rays per step, as racers do. BM_RawBulletStep runs the same
 // scene on Bullet directly, so the engine's overhead can be read off as the ratio of the two.
 #include <benchmark/benchmark.h>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -25,7 +26,7 @@ constexpr float c_LaneSpacing = 10;
 constexpr float c_BoxSpacing = 10;
 const btVector3 c_BoxHalfExtents(3.5f, 0.5f, 5);
 constexpr float c_SlopeDegrees = 3;  // each box pitched forward, down
-constexpr float c_Push = 6;           // m/s² forward
+constexpr float c_Push = 6;          // m/s² forward
 constexpr float c_Radius = 0.5f;
 constexpr float c_StepTime = 0.02f;
 constexpr float c_LapEnd = c_BoxSpacing * (c_BoxesPerLane - 10);  // bodies go back to the start past it

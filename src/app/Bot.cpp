@@ -1,7 +1,6 @@
 #include "app/Bot.h"
 
 #include "app/MenuButtons.h"
-
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/ui/EliminationFailureView.h"
@@ -87,13 +86,12 @@ bool Bot::ReleaseTap() {
     return true;
 }
 
-void Bot::TapPlay() {
-    Tap(ReadyMenuButton(MenuButton::Play));
-}
+void Bot::TapPlay() { Tap(ReadyMenuButton(MenuButton::Play)); }
 
 void Bot::TimeTheStart() {
     const StartView* view = StartView::Instance();
-    const EventTrigger* area = view && view->Visible() && !view->InTransition() ? view->m_ArrowInputTrigger.get() : nullptr;
+    const EventTrigger* area =
+        view && view->Visible() && !view->InTransition() ? view->m_ArrowInputTrigger.get() : nullptr;
     if (!area || !area->isActiveAndEnabled()) return;
     // It waits for the arrow to reach the best tier, then reacts as late as its skill makes it.
     if (m_StartDelay < 0) {
@@ -138,9 +136,9 @@ bool Bot::Perceive(bool wanted) {
     const bool seen = m_Reactions.front();
     const float mistakeChance = (1 - m_Skill) * c_WorstMistakesPerSecond / c_FramesPerSecond;
     // A bare linear congruential draw, not a library distribution, so runs repeat on every build.
-    const float draw = float(m_Random() - std::minstd_rand::min()) / float(std::minstd_rand::max() - std::minstd_rand::min());
-    if (m_MistakeFrames == 0 && draw < mistakeChance)
-        m_MistakeFrames = c_MistakeFrames;
+    const float draw =
+        float(m_Random() - std::minstd_rand::min()) / float(std::minstd_rand::max() - std::minstd_rand::min());
+    if (m_MistakeFrames == 0 && draw < mistakeChance) m_MistakeFrames = c_MistakeFrames;
     if (m_MistakeFrames == 0) return seen;
     --m_MistakeFrames;
     return !seen;

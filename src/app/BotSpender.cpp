@@ -1,15 +1,14 @@
 #include "app/BotSpender.h"
 
-#include "app/MenuButtons.h"
-
 #include <array>
 
+#include "app/MenuButtons.h"
 #include "app/MetaScreens.h"
 #include "framework/shop/Shop.h"
 #include "framework/shop/ShopView.h"
 #include "game/ui/IncrementalButton.h"
-#include "game/ui/IncrementalUI.h"
 #include "game/ui/IncrementalMainMenuView.h"
+#include "game/ui/IncrementalUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -1,8 +1,8 @@
 #include "app/Cli.h"
 
 #include <charconv>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -113,13 +113,14 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
         std::cerr << "levels: --to " << toLevel << " is before --from " << fromLevel << "\n";
         return 2;
     }
-    return InEngine(session, true, "Levels", [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json, mode, start); });
+    return InEngine(session, true, "Levels",
+                    [&](Engine&) { return RunLevelsReport(fromLevel, toLevel, json, mode, start); });
 }
 
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
-/// JSON line (or, with races, one line per race): frames, wall time, the phase reached, the error lines logged and, with the bot playing, its race
-/// time. Exits 1 when the game scene could not be assembled. computerRacers replaces the simple race's number.
-/// With races, the bot plays that many races instead.
+/// JSON line (or, with races, one line per race): frames, wall time, the phase reached, the error lines logged and,
+/// with the bot playing, its race time. Exits 1 when the game scene could not be assembled. computerRacers replaces the
+/// simple race's number. With races, the bot plays that many races instead.
 int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,
         std::optional<int> computerRacers) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
@@ -196,8 +197,8 @@ int RunCommandLine(int argc, char** argv) {
     bool debugPanel = false;
     play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (F1 shows and hides it)");
     std::string prefab;
-    CLI::App* view =
-        app.add_subcommand("view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
+    CLI::App* view = app.add_subcommand(
+        "view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
     view->add_option("PREFAB", prefab, "Resource path of the prefab, e.g. Chunks/ClimbRamp");
     AddWindowOptions(*view, window);
     view->add_flag("--sky-guide", SkyChunksDebug::s_ShowGuides, "Outline the space each sky-run chunk needs");
@@ -209,9 +210,10 @@ int RunCommandLine(int argc, char** argv) {
     levels->add_flag("--json", json, "One JSON object per course, in a JSON array");
     EGameMode levelsMode = EGameMode::SIMPLE_RACE;
     levels->add_option("--mode", levelsMode, "Game mode the courses are composed for")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, EGameMode>{{"simple", EGameMode::SIMPLE_RACE},
-                                                                             {"elimination", EGameMode::ELIMINATION_RACE},
-                                                                             {"solo", EGameMode::SOLO}}));
+        ->transform(
+            CLI::CheckedTransformer(std::map<std::string, EGameMode>{{"simple", EGameMode::SIMPLE_RACE},
+                                                                     {"elimination", EGameMode::ELIMINATION_RACE},
+                                                                     {"solo", EGameMode::SOLO}}));
     StartMode levelsStart = StartMode::None;
     levels->add_option("--start", levelsStart, "Race start the courses open with")
         ->transform(CLI::CheckedTransformer(

@@ -119,8 +119,10 @@ int RunCourseView(const WindowOptions& options) {
     for (const Ref<GameObject>& lane : composer->Lanes()) {
         if (!lane) continue;
         const Bounds box = RendererBounds(*lane);
-        if (first) course = box;
-        else course.Encapsulate(box);
+        if (first)
+            course = box;
+        else
+            course.Encapsulate(box);
         first = false;
     }
     // From behind the start, looking down the course: a long, narrow course seen from the side would

@@ -27,9 +27,9 @@
 
 using namespace UiBuild;
 using namespace ScreenParts;
-using QuilloPackages::Tool::Localization;
 using QuilloPackages::Tech::SettingsMenu::ListSubElement;
 using QuilloPackages::Tech::SettingsMenu::SettingsButton;
+using QuilloPackages::Tool::Localization;
 
 namespace {
 const Color c_Track{0.06f, 0.07f, 0.16f, 0.8f};
@@ -104,8 +104,8 @@ UnlockProgressionUI* BuildUnlockBar(GameObject& menu) {
     unlock->m_InProgressFill = AddImage(Stretch(*fill->gameObject(), "InProgress"), c_Fill);
     unlock->m_CompletedFill = AddImage(Stretch(*fill->gameObject(), "Completed"), c_FillDone);
     unlock->m_Count = OutlinedText(Stretch(*bar->gameObject(), "Count"), "", c_SmallTextSize);
-    unlock->m_RequiredDisplay =
-        OutlinedText(Place(*widget->gameObject(), "Required", {0, 0.5f}, {220, -60}, {660, 60}), "", c_SmallTextSize * 0.8f);
+    unlock->m_RequiredDisplay = OutlinedText(Place(*widget->gameObject(), "Required", {0, 0.5f}, {220, -60}, {660, 60}),
+                                             "", c_SmallTextSize * 0.8f);
     widget->gameObject()->SetActive(true);
     return unlock;
 }
@@ -117,8 +117,8 @@ template <class T> GameObject* BuildMainMenu(GameObject& canvas, const std::stri
     menu->m_LevelText = OutlinedText(Place(*object, "Level", {0.5f, 1}, {0, -250}, {1000, 180}), "", c_TitleSize);
     menu->m_ProgressionUI = BuildUnlockBar(*object);
 
-    Button* play = AddButton(Place(*object, "Play", {0.5f, 0}, {0, 340}, c_PlaySize), "", c_ButtonTextSize, c_ContinueColor,
-                             [menu] { menu->OnPlayButton(); });
+    Button* play = AddButton(Place(*object, "Play", {0.5f, 0}, {0, 340}, c_PlaySize), "", c_ButtonTextSize,
+                             c_ContinueColor, [menu] { menu->OnPlayButton(); });
     OutlinedText(Stretch(*play->gameObject(), "Label"), Text("UI_Play"), c_ButtonTextSize);
     menu->m_PlayBtn = play->gameObject();
 
@@ -129,8 +129,8 @@ template <class T> GameObject* BuildMainMenu(GameObject& canvas, const std::stri
     consent->gameObject()->SetActive(false);
 
     // Inactive until the menu starts: it offers the shop then.
-    Button* shopButton = AddButton(Place(*object, "Shop", {0, 1}, {190, -90}, {300, 130}), "", c_SmallTextSize, c_SkipColor,
-                                   [shop = Ref<QuilloPackages::Meta::Shop::ShopView>(links.shop)] {
+    Button* shopButton = AddButton(Place(*object, "Shop", {0, 1}, {190, -90}, {300, 130}), "", c_SmallTextSize,
+                                   c_SkipColor, [shop = Ref<QuilloPackages::Meta::Shop::ShopView>(links.shop)] {
                                        if (QuilloPackages::Meta::Shop::ShopView* view = shop) view->Open();
                                    });
     OutlinedText(Stretch(*shopButton->gameObject(), "Label"), Text("UI_Shop"), c_SmallTextSize);
@@ -153,7 +153,8 @@ void BuildUpgradePanel(GameObject& menu) {
     AddImage(panel, c_UpgradePanel);
     GameObject& holder = *panel->gameObject();
     auto* ui = holder.AddComponent<IncrementalUI>();
-    AddButton(Place(holder, "LegsTab", {0, 1}, {30, -30}, {440, 100}), "Legs", 50, c_Tab, [ui] { ui->ClickLegsCategory(); });
+    AddButton(Place(holder, "LegsTab", {0, 1}, {30, -30}, {440, 100}), "Legs", 50, c_Tab,
+              [ui] { ui->ClickLegsCategory(); });
     AddButton(Place(holder, "ParachuteTab", {1, 1}, {-30, -30}, {440, 100}), "Parachute", 50, c_Tab,
               [ui] { ui->ClickParachuteCategory(); });
     Image* accent = AddImage(Place(holder, "Accent", {0.5f, 1}, {0, -140}, {920, 12}), Color::white);
@@ -184,22 +185,27 @@ void BuildStartScreen(GameObject& canvas) {
     GameObject& gaugeObject = *gauge->gameObject();
     AddZone(gaugeObject, "Zone3", c_SweepDegrees, c_WorstZone);
     for (int i = int(std::size(c_TierZones)) - 1; i >= 0; --i)
-        AddZone(gaugeObject, "Zone" + std::to_string(c_TierZones[i].tier), c_TierZones[i].degrees, c_TierZones[i].color);
+        AddZone(gaugeObject, "Zone" + std::to_string(c_TierZones[i].tier), c_TierZones[i].degrees,
+                c_TierZones[i].color);
     view->m_BottomRotation = AddMarker(gaugeObject, "Bottom", c_BottomDegrees);
     view->m_TopRotation = AddMarker(gaugeObject, "Top", c_BottomDegrees + c_SweepDegrees);
     for (const TierZone& zone : c_TierZones)
-        view->m_Angles.push_back({AddMarker(gaugeObject, "Threshold" + std::to_string(zone.tier), c_BottomDegrees + zone.degrees),
-                                  zone.tier});
+        view->m_Angles.push_back(
+            {AddMarker(gaugeObject, "Threshold" + std::to_string(zone.tier), c_BottomDegrees + zone.degrees),
+             zone.tier});
     RectTransform* arrow = AddRect(gaugeObject, "Arrow");
     arrow->SetPivot({0, 0.5f});
     arrow->SetSizeDelta({c_GaugeRadius + 40, 36});
     AddDecor(Stretch(*arrow->gameObject(), "Shaft"), Color::white);
     view->m_Arrow = arrow->transform();
-    AddDecor(Place(gaugeObject, "Hub", {0.5f, 0.5f}, {0, 0}, {90, 90}), Color::white)->SetSprite(Sprites::Find("Badge"));
+    AddDecor(Place(gaugeObject, "Hub", {0.5f, 0.5f}, {0, 0}, {90, 90}), Color::white)
+        ->SetSprite(Sprites::Find("Badge"));
 
-    Label* wording = OutlinedText(Place(*object, "Wording", {0.5f, 0.5f}, {0, 560}, {1000, 360}), "", c_TitleSize * 1.2f, c_Perfect);
+    Label* wording =
+        OutlinedText(Place(*object, "Wording", {0.5f, 0.5f}, {0, 560}, {1000, 360}), "", c_TitleSize * 1.2f, c_Perfect);
     view->m_Wording = wording;
-    OutlinedText(Place(*object, "Hint", {0.5f, 0}, {0, 90}, {1000, 120}), Text("UI_TapToLaunch"), c_ButtonTextSize * 0.8f);
+    OutlinedText(Place(*object, "Hint", {0.5f, 0}, {0, 90}, {1000, 120}), Text("UI_TapToLaunch"),
+                 c_ButtonTextSize * 0.8f);
 
     Button* video = AddButton(Place(*object, "SuperStart", {1, 0}, {-40, 260}, {420, 160}), "", c_ButtonTextSize,
                               c_VideoColor, [view] { view->OnRVButton(); });

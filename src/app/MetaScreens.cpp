@@ -9,10 +9,10 @@
 #include "game/ui/PopUpSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
-#include "platform/math/Quat.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Quat.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -62,7 +62,8 @@ template <class T> T* AddToggleRow(GameObject& list, const char* name, const cha
     UiBuild::AddText(UiBuild::Place(*row->gameObject(), "Caption", {0, 0.5f}, {30, 0}, {400, 120}), caption, 60);
     RectTransform* box = UiBuild::Place(*row->gameObject(), "Switch", {1, 0.5f}, {-100, 0}, {120, 120});
     UiBuild::AddImage(box, Color(1, 1, 1, 0.25f));
-    Image* tick = UiBuild::AddImage(UiBuild::Stretch(*box->gameObject(), "Tick", {12, 12}, {-12, -12}), Color(0.3f, 0.9f, 0.4f, 1));
+    Image* tick = UiBuild::AddImage(UiBuild::Stretch(*box->gameObject(), "Tick", {12, 12}, {-12, -12}),
+                                    Color(0.3f, 0.9f, 0.4f, 1));
     tick->SetSprite(Sprites::Find("Tick"));
     auto* toggle = box->gameObject()->AddComponent<Toggle>();
     toggle->SetGraphic(tick);
@@ -92,7 +93,8 @@ GameObject* MetaScreens::BuildTileTemplate() {
     view->collectibleIcon = UiBuild::AddImage(UiBuild::Stretch(object, "Icon", {18, 18}, {-18, -18}), Color::white);
     RectTransform* lock = UiBuild::Stretch(object, "Locked");
     UiBuild::AddImage(lock, c_Grey);
-    UiBuild::AddImage(UiBuild::Stretch(*lock->gameObject(), "Padlock", {60, 60}, {-60, -60}), Color::white)->SetSprite(Sprites::Find("Lock"));
+    UiBuild::AddImage(UiBuild::Stretch(*lock->gameObject(), "Padlock", {60, 60}, {-60, -60}), Color::white)
+        ->SetSprite(Sprites::Find("Lock"));
     view->availabilityFeedbackObject = lock->gameObject();
     return &object;
 }
@@ -111,8 +113,10 @@ void MetaScreens::BuildShop() {
     UiBuild::AddImage(panel, c_Panel);
     GameObject& page = *panel->gameObject();
     shop->title = UiBuild::AddText(UiBuild::Place(page, "Title", {0.5f, 1}, {0, -80}, {600, 110}), "", 72);
-    shop->previousPage = UiBuild::AddButton(UiBuild::Place(page, "PreviousPage", {0, 1}, {110, -80}, {140, 110}), "<", 70, c_Button, [] {});
-    shop->nextPage = UiBuild::AddButton(UiBuild::Place(page, "NextPage", {1, 1}, {-110, -80}, {140, 110}), ">", 70, c_Button, [] {});
+    shop->previousPage = UiBuild::AddButton(UiBuild::Place(page, "PreviousPage", {0, 1}, {110, -80}, {140, 110}), "<",
+                                            70, c_Button, [] {});
+    shop->nextPage =
+        UiBuild::AddButton(UiBuild::Place(page, "NextPage", {1, 1}, {-110, -80}, {140, 110}), ">", 70, c_Button, [] {});
     shop->tagView = UiBuild::Place(page, "Tiles", {0.5f, 1}, {0, -160}, {1000, 700})->transform();
     shop->tilePrefab = BuildTileTemplate();
     RectTransform* buy = UiBuild::Place(page, "BuyButton", {0, 0}, {60, 90}, {460, 140});
@@ -121,11 +125,13 @@ void MetaScreens::BuildShop() {
     RectTransform* video = UiBuild::Place(page, "VideoButton", {1, 0}, {-60, 90}, {460, 140});
     shop->buttonRV = UiBuild::AddButton(video, "", 56, c_Video, [] {});
     shop->buttonRVText = video->transform()->GetChild(0)->gameObject()->GetComponent<Label>();
-    shop->paymentMessage = UiBuild::AddText(UiBuild::Place(page, "PaymentMessage", {0.5f, 0}, {0, 90}, {1000, 140}), "", 56);
+    shop->paymentMessage =
+        UiBuild::AddText(UiBuild::Place(page, "PaymentMessage", {0.5f, 0}, {0, 90}, {1000, 140}), "", 56);
     shop->shopPurchaseData = Resources::Load<QuilloPackages::Meta::Shop::ShopPurchaseData>(c_ShopPurchaseDataPath);
-    m_CloseButton = UiBuild::AddButton(UiBuild::Place(shopObject, "CloseButton", {1, 1}, {-110, -110}, {140, 140}), "X", 70,
-                                       Color(0.9f, 0.25f, 0.3f, 1), [shop] { shop->Close(); });
-    shop->preview2D = UiBuild::AddImage(UiBuild::Place(shopObject, "Preview2D", {0.5f, 1}, {0, -300}, {400, 400}), Color::white);
+    m_CloseButton = UiBuild::AddButton(UiBuild::Place(shopObject, "CloseButton", {1, 1}, {-110, -110}, {140, 140}), "X",
+                                       70, Color(0.9f, 0.25f, 0.3f, 1), [shop] { shop->Close(); });
+    shop->preview2D =
+        UiBuild::AddImage(UiBuild::Place(shopObject, "Preview2D", {0.5f, 1}, {0, -300}, {400, 400}), Color::white);
     shop->preview2D->gameObject()->SetActive(false);
 
     // The showroom: placed in front of the menu camera when the shop opens; the model stands on its floor.
@@ -145,9 +151,10 @@ void MetaScreens::BuildShop() {
     canvas->SetActive(true);
     m_ShopView = shop;
     m_ShopShown = shop->visibilityChanged.Subscribe([this](auto*) { OnShopVisibilityChanged(); });
-    m_ShopPreviews = shop->onPreviewObjectInstantiated.Subscribe([transformer = Ref<ShopPreviewModelTransformer>(transformer)](GameObject* preview) {
-        if (transformer) transformer->OnPreviewObjectInstantiated(preview);
-    });
+    m_ShopPreviews = shop->onPreviewObjectInstantiated.Subscribe(
+        [transformer = Ref<ShopPreviewModelTransformer>(transformer)](GameObject* preview) {
+            if (transformer) transformer->OnPreviewObjectInstantiated(preview);
+        });
 }
 
 GameObject* MetaScreens::BuildSettingsTemplate() {
@@ -160,7 +167,8 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
     UiBuild::AddImage(card, c_Panel)->gameObject()->AddComponent<MainSettingsColor>();
     GameObject& list = *card->gameObject();
     UiBuild::AddText(UiBuild::Place(list, "Title", {0.5f, 1}, {0, -90}, {760, 110}), "Settings", 72)
-        ->gameObject()->AddComponent<SecondarySettingsColor>();
+        ->gameObject()
+        ->AddComponent<SecondarySettingsColor>();
     AddToggleRow<SoundToggle>(list, "SoundRow", "Sound", -240);
     AddToggleRow<HapticToggle>(list, "HapticRow", "Haptics", -400);
     RectTransform* consentRow = SettingsRow(list, "ConsentRow", -560);

@@ -28,9 +28,12 @@ constexpr int c_StartFrames = 10;
 const char* ModeName(const AGameMode* mode) {
     if (!mode) return "none";
     switch (mode->Kind()) {
-    case EGameMode::SIMPLE_RACE: return "simple";
-    case EGameMode::ELIMINATION_RACE: return "elimination";
-    case EGameMode::SOLO: return "solo";
+        case EGameMode::SIMPLE_RACE:
+            return "simple";
+        case EGameMode::ELIMINATION_RACE:
+            return "elimination";
+        case EGameMode::SOLO:
+            return "solo";
     }
     return "none";
 }
@@ -75,10 +78,14 @@ public:
 
 private:
     void OnPhase(GamePhase oldPhase, GamePhase newPhase) {
-        if (newPhase == GamePhase::GAME && oldPhase != GamePhase::GAME) Begin();
-        else if (newPhase == GamePhase::SUCCESS || newPhase == GamePhase::FAILURE) End(newPhase == GamePhase::SUCCESS);
-        else if (newPhase == GamePhase::RESET) Write();
-        else if (newPhase == GamePhase::MAIN_MENU) m_WaitStart = Time::time();
+        if (newPhase == GamePhase::GAME && oldPhase != GamePhase::GAME)
+            Begin();
+        else if (newPhase == GamePhase::SUCCESS || newPhase == GamePhase::FAILURE)
+            End(newPhase == GamePhase::SUCCESS);
+        else if (newPhase == GamePhase::RESET)
+            Write();
+        else if (newPhase == GamePhase::MAIN_MENU)
+            m_WaitStart = Time::time();
     }
 
     void Begin() {

@@ -36,9 +36,10 @@ void BuildGameScene() {
     GameObject::Create("FabricTailor")->AddComponent<QuilloPackages::Tech::Structure::FabricTailor>();
     if (GameObject* currency = Spawn(c_CurrencyManagerPrefab))
         if (auto* adapter = currency->GetComponentInChildren<CurrencyAdapter>())
-            adapter->AddListener([wallet = Ref<CurrencyManager>(currency->GetComponent<CurrencyManager>())](auto* viewModel) {
-                if (wallet) wallet->OnCollectibleViewModelInitialized(viewModel);
-            });
+            adapter->AddListener(
+                [wallet = Ref<CurrencyManager>(currency->GetComponent<CurrencyManager>())](auto* viewModel) {
+                    if (wallet) wallet->OnCollectibleViewModelInitialized(viewModel);
+                });
     GameObject::Create("FSMManager")->AddComponent<FSMManager>();
     GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
     GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
@@ -73,9 +74,9 @@ std::vector<std::string> MissingGameAssets() {
     required.emplace_back(LayerSettings::c_ResourcePath);
     for (const std::string& path : required)
         if (!Resources::LoadObject(path)) missing.push_back(path);
-    for (std::string_view folder : {Constants::Data::c_WorldChunkPath, Constants::Data::c_RythmDataPath,
-                                    Constants::Data::c_WorldThemePath,
-                                    std::string_view(FinishZonePlacer::c_PlacementDataPath)})
+    for (std::string_view folder :
+         {Constants::Data::c_WorldChunkPath, Constants::Data::c_RythmDataPath, Constants::Data::c_WorldThemePath,
+          std::string_view(FinishZonePlacer::c_PlacementDataPath)})
         if (Resources::AssetPaths(folder).empty()) missing.push_back("any asset under " + std::string(folder));
     return missing;
 }

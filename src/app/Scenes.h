@@ -20,10 +20,10 @@ constexpr const char* c_LocalizationPrefab = "Scene/Localization";
 constexpr const char* c_TimeManagerPrefab = "Game/TimeManager";
 constexpr const char* c_CurrencyManagerPrefab = "Game/CurrencyManager";
 /// Every prefab the game scene is assembled from.
-constexpr const char* c_ScenePrefabs[] = {c_SunPrefab,          c_AIManagerPrefab,      c_PlayerManagerPrefab,
-                                          c_RaceCameraPrefab,   c_ThemeManagerPrefab,   c_WorldGeneratorPrefab,
-                                          c_TimeManagerPrefab,  c_CurrencyManagerPrefab, c_IncrementalManagerPrefab,
-                                          c_SkinManagerPrefab,  c_StartManagerPrefab,    c_LocalizationPrefab};
+constexpr const char* c_ScenePrefabs[] = {c_SunPrefab,         c_AIManagerPrefab,       c_PlayerManagerPrefab,
+                                          c_RaceCameraPrefab,  c_ThemeManagerPrefab,    c_WorldGeneratorPrefab,
+                                          c_TimeManagerPrefab, c_CurrencyManagerPrefab, c_IncrementalManagerPrefab,
+                                          c_SkinManagerPrefab, c_StartManagerPrefab,    c_LocalizationPrefab};
 
 /// What the assets folder lacks of what the game loads by path to start a race: the scene's prefabs, the
 /// layer names, and the folders of chunks, rhythm patterns, colour themes and finish-zone layouts. One entry per

@@ -57,12 +57,15 @@ void AddLeaderboardRow(GameObject& board) {
     RectTransform* row = Stretch(board, "Row");
     auto* slot = row->gameObject()->AddComponent<LeaderboardPlayerSlot>();
     slot->m_Background = AddImage(Stretch(*row->gameObject(), "Background"), c_RowBackground);
-    slot->m_Position = OutlinedText(Place(*row->gameObject(), "Position", {0, 0.5f}, {24, 0}, {170, 90}), "", c_RowTextSize);
-    slot->m_PlayerName = OutlinedText(Place(*row->gameObject(), "Name", {0.5f, 0.5f}, {-40, 0}, {480, 90}), "", c_RowTextSize);
-    slot->m_CoinAmount = OutlinedText(Place(*row->gameObject(), "Coins", {1, 0.5f}, {-24, 0}, {240, 90}), "", c_RowTextSize);
+    slot->m_Position =
+        OutlinedText(Place(*row->gameObject(), "Position", {0, 0.5f}, {24, 0}, {170, 90}), "", c_RowTextSize);
+    slot->m_PlayerName =
+        OutlinedText(Place(*row->gameObject(), "Name", {0.5f, 0.5f}, {-40, 0}, {480, 90}), "", c_RowTextSize);
+    slot->m_CoinAmount =
+        OutlinedText(Place(*row->gameObject(), "Coins", {1, 0.5f}, {-24, 0}, {240, 90}), "", c_RowTextSize);
     slot->m_CoinAmount->SetAlignment(TextAlignment::Right);
-    slot->m_EliminationBar = AddImage(Place(*row->gameObject(), "EliminationBar", {0.5f, 0.5f}, {0, 0}, {900, 10}),
-                                      c_LoseColor);
+    slot->m_EliminationBar =
+        AddImage(Place(*row->gameObject(), "EliminationBar", {0.5f, 0.5f}, {0, 0}, {900, 10}), c_LoseColor);
     slot->m_CoinFormatting = "<sprite=\"Coin\" index=0>{0}";
 }
 
@@ -74,10 +77,10 @@ template <class T> struct EndScreenParts {
 
 /// An end screen: veil, result badge, leaderboard, earnings with the bonus, Continue. The board's top and
 /// height leave room for what a screen adds above it. The panel stays inactive for the caller to finish.
-template <class T>
-EndScreenParts<T> BuildEndScreen(GameObject& canvas, const std::string& name, const std::string& title,
-                                 const Color& titleColor, const std::string& continueCaption, float boardTop,
-                                 float boardHeight) {
+template <class T> EndScreenParts<T> BuildEndScreen(GameObject& canvas, const std::string& name,
+                                                    const std::string& title, const Color& titleColor,
+                                                    const std::string& continueCaption, float boardTop,
+                                                    float boardHeight) {
     GameObject* object = PanelObject(canvas, name);
     auto* view = object->AddComponent<T>();
     AddImage(Stretch(*object, "Veil"), c_Veil)->SetRaycastTarget(true);
@@ -104,8 +107,8 @@ EndScreenParts<T> BuildEndScreen(GameObject& canvas, const std::string& name, co
     view->m_EarningsObject = earnings->gameObject();
     view->m_EarningAmount =
         OutlinedText(Place(*earnings->gameObject(), "Amount", {0.5f, 0.5f}, {-120, 0}, {560, 180}), "", c_EarningsSize);
-    view->m_MultiplierAmount = OutlinedText(
-        Place(*earnings->gameObject(), "Bonus", {1, 0.5f}, {0, 0}, {380, 160}), "", c_EarningsSize * 0.8f, c_WinColor);
+    view->m_MultiplierAmount = OutlinedText(Place(*earnings->gameObject(), "Bonus", {1, 0.5f}, {0, 0}, {380, 160}), "",
+                                            c_EarningsSize * 0.8f, c_WinColor);
 
     Button* button = AddButton(Place(*object, "Continue", {0.5f, 0}, {0, 200}, c_ButtonSize), "", c_ButtonTextSize,
                                c_ContinueColor, [view] { view->OnContinueButton(); });
@@ -145,9 +148,10 @@ EliminationRoundIcon* AddRoundIcon(GameObject& recap, int round) {
 
 template <class T> void BuildEliminationEndScreen(GameObject& canvas, const std::string& name, const std::string& title,
                                                   const Color& titleColor) {
-    EndScreenParts<T> parts = BuildEndScreen<T>(canvas, name, title, titleColor, "", c_EliminationBoardTop,
-                                                c_EliminationBoardHeight);
-    RectTransform* recap = Place(*parts.object, "RoundRecap", {0.5f, 1}, {0, -c_RecapTop}, {c_BoardWidth, c_RoundSize.y});
+    EndScreenParts<T> parts =
+        BuildEndScreen<T>(canvas, name, title, titleColor, "", c_EliminationBoardTop, c_EliminationBoardHeight);
+    RectTransform* recap =
+        Place(*parts.object, "RoundRecap", {0.5f, 1}, {0, -c_RecapTop}, {c_BoardWidth, c_RoundSize.y});
     auto* recapComponent = recap->gameObject()->AddComponent<EliminationRoundRecap>();
     recapComponent->m_Canvas = recap->gameObject()->AddComponent<CanvasGroup>();
     for (int round = 0; round < c_EliminationRounds; ++round)

@@ -21,8 +21,7 @@ double GameNow() { return Engine::Exists() ? double(Time::time()) : 0.0; }
 
 json ToJson(const EventProperties& properties) {
     json object = json::object();
-    for (const auto& [key, value] : properties)
-        std::visit([&, &key = key](const auto& v) { object[key] = v; }, value);
+    for (const auto& [key, value] : properties) std::visit([&, &key = key](const auto& v) { object[key] = v; }, value);
     return object;
 }
 
@@ -169,14 +168,15 @@ void LocalPublisherBackend::ShowCrossPromo(std::function<void()> onSuccess, std:
 void LocalPublisherBackend::HideCrossPromo() { m_Presenter->HideCrossPromo(); }
 
 void LocalPublisherBackend::RequestGdprApplicability(std::function<void(bool)> callback) {
-    if (callback) PublisherCallbacks::Post([callback = std::move(callback), applies = m_Settings.consentApplies] {
-        callback(applies);
-    });
+    if (callback)
+        PublisherCallbacks::Post(
+            [callback = std::move(callback), applies = m_Settings.consentApplies] { callback(applies); });
 }
 
 void LocalPublisherBackend::ShowGDPRSettings(std::function<void()> onSettingsClosed) {
-    m_Presenter->ShowConsentSettings(
-        [onSettingsClosed = std::move(onSettingsClosed)]() mutable { PublisherCallbacks::Post(std::move(onSettingsClosed)); });
+    m_Presenter->ShowConsentSettings([onSettingsClosed = std::move(onSettingsClosed)]() mutable {
+        PublisherCallbacks::Post(std::move(onSettingsClosed));
+    });
 }
 
 void LocalPublisherBackend::ShowCohortDebugMenu() {

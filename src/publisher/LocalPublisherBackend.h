@@ -40,7 +40,8 @@ public:
     void TrackDesignEvent(const std::string& eventName) override;
     void ShowBanner(std::function<void()> onBannerDisplayed) override;
     void SetInterstitialAdsDisplayConditions(int delayInSecondsBeforeFirstInterstitialAd,
-                                             int delayInSecondsBetweenInterstitialAds, int maxGamesBetweenInterstitialAds,
+                                             int delayInSecondsBetweenInterstitialAds,
+                                             int maxGamesBetweenInterstitialAds,
                                              int delayInSecondsBetweenRewardedVideoAndInterstitial) override;
     void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                           const std::optional<std::string>& tag) override;

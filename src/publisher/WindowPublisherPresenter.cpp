@@ -109,8 +109,8 @@ Button* BuildAd(PublisherPanel& panel, const std::string& title, std::function<v
 
 /// A box in the middle of a dimmed screen.
 GameObject& BuildDialog(PublisherPanel& panel, const std::string& title, float height) {
-    GameObject& box = *Place(*panel.gameObject(), "Dialog", {0.5f, 0.5f}, {0, 0}, {c_DialogWidth, height})
-                           ->gameObject();
+    GameObject& box =
+        *Place(*panel.gameObject(), "Dialog", {0.5f, 0.5f}, {0, 0}, {c_DialogWidth, height})->gameObject();
     AddImage(box.GetComponent<RectTransform>(), c_DialogColor);
     AddText(Place(box, "Title", {0.5f, 1}, {0, -30}, {c_DialogWidth - 60, 90}), title, 56);
     return box;
@@ -175,9 +175,8 @@ void WindowPublisherPresenter::ShowRewardedVideo(std::function<void(bool)> onClo
     };
     PublisherPanel& panel = OpenPanel(Overlay(), "RewardedVideo", c_AdBackground);
     panel.Arm([report] { report(false); });
-    BuildAd(panel, "Rewarded video", [&panel, report] {
-        panel.Close([report, watched = panel.countdownEnded()] { report(watched); });
-    });
+    BuildAd(panel, "Rewarded video",
+            [&panel, report] { panel.Close([report, watched = panel.countdownEnded()] { report(watched); }); });
     panel.StartCoroutine(panel.Countdown(c_RewardedVideoSeconds, "Reward in ", "Reward earned"));
 }
 

@@ -1,3 +1,5 @@
+#include "app/Cli.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,10 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/TempFolder.h"
-#include "app/Cli.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,8 +45,10 @@ protected:
     fs::path ShippedAssetsWith(const std::string& path, const char* text) {
         const fs::path root = m_Folder.path() / "assets";
         fs::copy(fs::path(TUMBLELEG_SOURCE_DIR) / "assets", root, fs::copy_options::recursive);
-        if (text) std::ofstream(root / path) << text;
-        else fs::remove(root / path);
+        if (text)
+            std::ofstream(root / path) << text;
+        else
+            fs::remove(root / path);
         return root;
     }
 
@@ -85,7 +88,7 @@ TEST_F(CliTest, ValidateNamesEveryMissingPrefabTheGameLoadsByPathAndEveryValueOu
 TEST_F(CliTest, SimCountsItsErrorLinesAndFailsWhenTheSceneCannotBeAssembled) {
     struct Case {
         const char* broken;  // a shipped file made malformed
-        int code;  // 1: no human racer, so no race
+        int code;            // 1: no human racer, so no race
     };
     const Case cases[] = {
         // A broken colour leaves its racer without that colour, not the race without racers.

@@ -1,3 +1,5 @@
+#include "app/Courses.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,16 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Courses.h"
 #include "game/flow/SaveManager.h"
 #include "game/presentation/ZoningRevealFX.h"
 #include "game/world/BackgroundAdditions.h"
 #include "game/world/Floors.h"
 #include "game/world/WorldGenerator.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 /// The levels report of levels 1 to 3 for that mode and start, parsed.

@@ -1,8 +1,8 @@
+#include "app/FatalSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include "app/FatalSignals.h"
 
 namespace {
 // A crash dies of its own signal, after one line that names it and carries the stack down to the crashing function.

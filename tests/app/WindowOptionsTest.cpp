@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Defaults: a portrait phone window that runs until closed.
         OptionsCase{{}, true, {540, 960}, true, false, -1, ""},
         OptionsCase{{"--size", "1080x1920", "--no-vsync"}, true, {1080, 1920}, false, false, -1, ""},
-        OptionsCase{{"--offscreen", "--frames", "30", "--screenshot", "out.png"}, true, {540, 960}, true, true, 30,
-                    "out.png"},
+        OptionsCase{
+            {"--offscreen", "--frames", "30", "--screenshot", "out.png"}, true, {540, 960}, true, true, 30, "out.png"},
         OptionsCase{{"--size", "640X480"}, true, {640, 480}, true, false, -1, ""},
         // Malformed sizes and frame counts are refused.
         OptionsCase{{"--size", "540"}, false, {}, true, false, -1, ""},

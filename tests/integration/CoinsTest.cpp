@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "support/TempFolder.h"
 #include "app/Bot.h"
 #include "app/Scenes.h"
 #include "framework/persistence/BinaryPrefs.h"
@@ -16,6 +15,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsAutosave.h"
 #include "publisher/PublisherSdk.h"
+#include "support/TempFolder.h"
 
 namespace {
 constexpr int c_MaxRaceFrames = 100 * 60;

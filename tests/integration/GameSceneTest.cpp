@@ -17,14 +17,13 @@
 #include "framework/shop/ShopView.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
-#include "game/meta/CurrencyManager.h"
 #include "game/flow/StartManager.h"
+#include "game/meta/CurrencyManager.h"
+#include "game/racers/PlayerController.h"
+#include "game/racers/SkinInfo.h"
 #include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/SuccessView.h"
-#include "game/racers/PlayerController.h"
-#include "game/ui/SuccessView.h"
-#include "game/racers/SkinInfo.h"
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
@@ -37,14 +36,13 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Watched.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 #include "support/TempFolder.h"
@@ -83,12 +81,11 @@ std::string RaceSummary(int seed, int level, bool watched) {
         if (!racer) continue;
         const auto crossed = crossedOn.find(racer);
         const Vector3 p = racer->m_Body ? racer->m_Body->position() : racer->transform()->position();
-        summary << racer->Pseudo << " " << (crossed == crossedOn.end() ? -1 : crossed->second) << " " << p.x
-                << " " << p.y << " " << p.z << "\n";
+        summary << racer->Pseudo << " " << (crossed == crossedOn.end() ? -1 : crossed->second) << " " << p.x << " "
+                << p.y << " " << p.z << "\n";
     }
     return summary.str();
 }
-
 
 /// The shipped launcher and game scenes, run headless from a seed.
 class GameSceneTest : public ::testing::Test {
@@ -431,8 +428,10 @@ TEST_F(GameSceneTest, TheMainMenusShopButtonOpensTheShopInItsPlaceAndClosingItBr
         }
         Engine engine;
         StartToTheMenu(engine);
-        if (upgrades) ExpectTheShopInPlaceOfTheMenu<IncrementalMainMenuView>(engine);
-        else ExpectTheShopInPlaceOfTheMenu<MainMenuView>(engine);
+        if (upgrades)
+            ExpectTheShopInPlaceOfTheMenu<IncrementalMainMenuView>(engine);
+        else
+            ExpectTheShopInPlaceOfTheMenu<MainMenuView>(engine);
     }
     PublisherSdk::SetBackend(nullptr);
 }

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
+#include <nlohmann/json.hpp>
+
 #include "app/Bot.h"
 #include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
@@ -25,6 +25,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
+#include "app/RaceRuns.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
+#include <nlohmann/json.hpp>
+
 #include "app/Bot.h"
-#include "app/RaceRuns.h"
 #include "app/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -18,6 +19,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
+#include "support/TempFolder.h"
 
 namespace {
 /// The shipped game, raced by the bot for a few races in one engine, as `sim --races` does.

@@ -1,6 +1,7 @@
 #include "platform/io/DataFolder.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,7 +179,11 @@ TEST_F(DataFolderTest, PathsLeadingOutsideTheDataFolderAreRefused) {
     WriteFile(victim, "victim");
     const std::pair<const char*, std::function<bool(const fs::path&)>> operations[] = {
         {"write", [](const fs::path& p) { return DataFolder::WriteTextAtomic(p, "overwritten"); }},
-        {"read", [](const fs::path& p) { std::string text; return DataFolder::ReadText(p, text); }},
+        {"read",
+         [](const fs::path& p) {
+             std::string text;
+             return DataFolder::ReadText(p, text);
+         }},
         {"exists", [](const fs::path& p) { return DataFolder::Exists(p); }},
         {"list", [](const fs::path& p) { return !DataFolder::ListFiles(p, true).empty(); }},
         {"delete file", [](const fs::path& p) { return DataFolder::DeleteFile(p); }},

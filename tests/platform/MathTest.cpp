@@ -71,8 +71,8 @@ TEST(Mathf, RoundToIntSendsHalvesToEven) {
         int expected;
     };
     const Case cases[] = {
-        {0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2}, {-3.5f, -4},
-        {2.49f, 2}, {2.51f, 3}, {-2.51f, -3}, {-0.4f, 0}, {1e7f, 10000000},
+        {0.5f, 0},   {1.5f, 2},  {2.5f, 2},  {3.5f, 4},    {-0.5f, 0}, {-1.5f, -2},      {-2.5f, -2},
+        {-3.5f, -4}, {2.49f, 2}, {2.51f, 3}, {-2.51f, -3}, {-0.4f, 0}, {1e7f, 10000000},
     };
     for (const Case& c : cases) EXPECT_EQ(Mathf::RoundToInt(c.value), c.expected) << c.value;
 
@@ -179,13 +179,14 @@ TEST(Vec3, ReflectAndProjectTable) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"a ball bouncing off the floor", Vec3::Reflect(Vector3(1.0f, -1.0f, 0.0f), Vec3::up), Vector3(1.0f, 1.0f, 0.0f)},
+        {"a ball bouncing off the floor", Vec3::Reflect(Vector3(1.0f, -1.0f, 0.0f), Vec3::up),
+         Vector3(1.0f, 1.0f, 0.0f)},
         {"head-on into a wall", Vec3::Reflect(Vec3::forward, Vec3::back), Vec3::back},
         {"grazing a plane is unchanged", Vec3::Reflect(Vec3::right, Vec3::up), Vec3::right},
         {"Project onto a longer normal", Vec3::Project(Vector3(3.0f, 4.0f, 0.0f), Vector3(0.0f, 2.0f, 0.0f)),
          Vector3(0.0f, 4.0f, 0.0f)},
-        {"ProjectOnPlane with a longer normal", Vec3::ProjectOnPlane(Vector3(3.0f, 4.0f, 0.0f), Vector3(0.0f, 2.0f, 0.0f)),
-         Vector3(3.0f, 0.0f, 0.0f)},
+        {"ProjectOnPlane with a longer normal",
+         Vec3::ProjectOnPlane(Vector3(3.0f, 4.0f, 0.0f), Vector3(0.0f, 2.0f, 0.0f)), Vector3(3.0f, 0.0f, 0.0f)},
         {"Project onto a zero normal", Vec3::Project(Vec3::one, Vec3::zero), Vec3::zero},
         {"ProjectOnPlane of a zero normal", Vec3::ProjectOnPlane(Vec3::one, Vec3::zero), Vec3::one},
         {"Normalized of a tiny vector", Vec3::Normalized(Vector3(1e-6f, 0.0f, 0.0f)), Vec3::zero},
@@ -231,8 +232,8 @@ TEST(Quat, ToEulerInvertsEuler) {
         bool anglesUnique;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f, 0.0f}, true},      {{10.0f, 20.0f, 30.0f}, true},    {{-10.0f, -20.0f, -30.0f}, true},
-        {{45.0f, 135.0f, 225.0f}, true}, {{80.0f, 181.0f, 359.0f}, true},  {{89.9f, 30.0f, 40.0f}, true},
+        {{0.0f, 0.0f, 0.0f}, true},      {{10.0f, 20.0f, 30.0f}, true},   {{-10.0f, -20.0f, -30.0f}, true},
+        {{45.0f, 135.0f, 225.0f}, true}, {{80.0f, 181.0f, 359.0f}, true}, {{89.9f, 30.0f, 40.0f}, true},
         {{-89.9f, 30.0f, 40.0f}, true},  {{0.0f, 720.0f, -360.0f}, true}, {{90.0f, 30.0f, 0.0f}, true},
         {{90.0f, 30.0f, 40.0f}, false},  {{-90.0f, 10.0f, 20.0f}, false}, {{270.0f, 0.0f, 50.0f}, false},
         {{135.0f, 10.0f, 20.0f}, false},
@@ -259,9 +260,12 @@ TEST(Quat, LookRotationAimsForwardAndKeepsUpright) {
         Vector3 up;
     };
     const Case cases[] = {
-        {Vec3::forward, Vec3::up},           {Vec3::right, Vec3::up},
-        {Vec3::back, Vec3::up},              {Vector3(1.0f, 1.0f, 0.0f), Vec3::up},
-        {Vector3(0.0f, -2.0f, 5.0f), Vec3::up}, {Vec3::forward, Vector3(1.0f, 1.0f, 0.0f)},
+        {Vec3::forward, Vec3::up},
+        {Vec3::right, Vec3::up},
+        {Vec3::back, Vec3::up},
+        {Vector3(1.0f, 1.0f, 0.0f), Vec3::up},
+        {Vector3(0.0f, -2.0f, 5.0f), Vec3::up},
+        {Vec3::forward, Vector3(1.0f, 1.0f, 0.0f)},
         {Vector3(3.0f, 0.0f, 4.0f), Vector3(0.0f, 1.0f, 1.0f)},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,5 @@
-#include "platform/prefs/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <bit>
@@ -10,12 +9,14 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -176,7 +177,8 @@ TEST_F(PrefsTest, CorruptFileIsSetAsideLoggedAndReplacedByEmptyPreferences) {
         {"an array", "[1, 2]", "the top level is not an object"},
         {"an entry that is not an object after a good one", R"({"music": {"type": "int", "value": 1}, "volume": 3})",
          "entry \"volume\" is not an object"},
-        {"an unknown type", R"({"volume": {"type": "bool", "value": true}})", "entry \"volume\" has the unknown type \"bool\""},
+        {"an unknown type", R"({"volume": {"type": "bool", "value": true}})",
+         "entry \"volume\" has the unknown type \"bool\""},
         {"a missing type", R"({"volume": {"value": 1}})", "entry \"volume\" has no \"type\" string"},
         {"a missing value", R"({"volume": {"type": "int"}})", "entry \"volume\" has no \"value\""},
         {"an int written as text", R"({"volume": {"type": "int", "value": "loud"}})", "is not a 32-bit integer"},

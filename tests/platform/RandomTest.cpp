@@ -1,3 +1,5 @@
+#include "platform/core/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <limits>
 #include <vector>
 
-#include "platform/core/Random.h"
 #include "platform/math/Vec.h"
 
 namespace {

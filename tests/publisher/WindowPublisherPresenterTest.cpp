@@ -131,7 +131,8 @@ TEST_F(WindowPublisherPresenterTest, TheCohortMenuReturnsThePickedCohortAndNothi
     };
     for (const Case& c : cases) {
         std::vector<std::optional<std::string>> chosen;
-        m_Presenter.ShowCohortDebugMenu("AdOnFinish", [&](std::optional<std::string> cohort) { chosen.push_back(cohort); });
+        m_Presenter.ShowCohortDebugMenu("AdOnFinish",
+                                        [&](std::optional<std::string> cohort) { chosen.push_back(cohort); });
         EXPECT_NE(TextOf("Cohort AdOnFinish").find("(current)"), std::string::npos) << c.tap;
         EXPECT_EQ(TextOf("Cohort LD_1"), "LD_1") << c.tap;
         EXPECT_TRUE(Tap(c.tap)) << c.tap;

@@ -11,8 +11,7 @@ namespace QuilloPackages::Tool::Collectible {
 
 /// A collectible on a config of type T, whose amount lives in its progress record (the data store's own, so
 /// it is saved with the store).
-template <class T, class P = CollectibleProgress<T>>
-class AbstractCollectible : public ICollectible {
+template <class T, class P = CollectibleProgress<T>> class AbstractCollectible : public ICollectible {
 public:
     explicit AbstractCollectible(std::shared_ptr<P> progress) : progress(std::move(progress)) { Refresh(); }
 
@@ -65,8 +64,8 @@ public:
 };
 
 /// The members of a composite, filled once every collectible exists.
-template <class T, class P>
-class AbstractCompositeCollectible : public AbstractCollectible<T, P>, public ICompositeCollectible {
+template <class T, class P> class AbstractCompositeCollectible : public AbstractCollectible<T, P>,
+                                                                 public ICompositeCollectible {
 public:
     using AbstractCollectible<T, P>::AbstractCollectible;
     const std::vector<ICollectible*>& Collectibles() const override { return m_Collectibles; }
@@ -83,7 +82,8 @@ inline ICollectible* FindById(const std::vector<ICollectible*>& collectibles, in
 }
 
 /// The collectibles with those ids, in the ids' order; ids that no collectible has are skipped.
-inline std::vector<ICollectible*> FindByIds(const std::vector<ICollectible*>& collectibles, const std::vector<int>& ids) {
+inline std::vector<ICollectible*> FindByIds(const std::vector<ICollectible*>& collectibles,
+                                            const std::vector<int>& ids) {
     std::vector<ICollectible*> found;
     for (int id : ids)
         if (ICollectible* member = FindById(collectibles, id)) found.push_back(member);

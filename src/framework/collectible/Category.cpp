@@ -24,10 +24,13 @@ void Category::CollectDelta(double delta, bool isSoftCollect) {
 }
 
 bool Category::IsMaxedOut() const {
-    return std::all_of(m_Collectibles.begin(), m_Collectibles.end(), [](const ICollectible* member) { return member->IsMaxedOut(); });
+    return std::all_of(m_Collectibles.begin(), m_Collectibles.end(),
+                       [](const ICollectible* member) { return member->IsMaxedOut(); });
 }
 
-ICollectible* Category::CurrentlyUsedCollectible() const { return FindById(m_Collectibles, progress->usedCollectibleId); }
+ICollectible* Category::CurrentlyUsedCollectible() const {
+    return FindById(m_Collectibles, progress->usedCollectibleId);
+}
 
 void Category::SelectCollectible(const ICollectible* collectible) {
     progress->usedCollectibleId = collectible ? collectible->Id() : 0;

@@ -9,9 +9,13 @@ namespace QuilloPackages::Tool::Collectible {
 namespace {
 using Data::Database;
 
-template <class T> std::vector<std::shared_ptr<T>> All() { return Database::GetData<T>().value_or(std::vector<std::shared_ptr<T>>{}); }
+template <class T> std::vector<std::shared_ptr<T>> All() {
+    return Database::GetData<T>().value_or(std::vector<std::shared_ptr<T>>{});
+}
 
-template <class T> std::string Where(const T& config) { return T::FullName() + " id " + std::to_string(config.id) + ": "; }
+template <class T> std::string Where(const T& config) {
+    return T::FullName() + " id " + std::to_string(config.id) + ": ";
+}
 
 class Checker {
 public:
@@ -36,7 +40,8 @@ public:
         for (const auto& category : All<CategoryConfig>()) {
             CheckCommon(*category);
             if (category->currencyId > 0 && !m_Plain.contains(category->currencyId))
-                m_Faults.push_back(Where(*category) + "its currency " + std::to_string(category->currencyId) + " is no collectible");
+                m_Faults.push_back(Where(*category) + "its currency " + std::to_string(category->currencyId) +
+                                   " is no collectible");
             CheckFallback(*category, category->fallbackId);
         }
         for (const auto& random : All<WeightedRandomCollectibleConfig>()) {
@@ -55,7 +60,8 @@ private:
     }
     template <class T> void CheckCommon(const T& config) {
         for (int label : config.labels)
-            if (!m_Labels.contains(label)) m_Faults.push_back(Where(config) + "its label " + std::to_string(label) + " is no label");
+            if (!m_Labels.contains(label))
+                m_Faults.push_back(Where(config) + "its label " + std::to_string(label) + " is no label");
         if (config.baseAmount < 0 || config.baseAmount > config.maxAmount)
             m_Faults.push_back(Where(config) + "its base amount is outside [0, maxAmount]");
     }

@@ -5,22 +5,28 @@
 namespace QuilloPackages::Tool::Collectible {
 namespace {
 IFxComponent* FirstFor(const std::vector<IFxComponent*>& candidates, const ICollectible& collectible) {
-    const auto found = std::find_if(candidates.begin(), candidates.end(),
-                                    [&](const IFxComponent* candidate) { return candidate->IsCandidateForCollectible(collectible); });
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const IFxComponent* candidate) {
+        return candidate->IsCandidateForCollectible(collectible);
+    });
     return found == candidates.end() ? nullptr : *found;
 }
 }  // namespace
 
 void CollectibleFxService::AttachCollectFx(ICollectFx& effect) {
-    m_Effects.emplace_back(&effect, effect.collectFXCompleted.Subscribe([this](ICollectFx* done) { OnCompleted(done); }));
+    m_Effects.emplace_back(&effect,
+                           effect.collectFXCompleted.Subscribe([this](ICollectFx* done) { OnCompleted(done); }));
 }
 
 void CollectibleFxService::DettachCollectFx(ICollectFx& effect) {
     std::erase_if(m_Effects, [&](const auto& entry) { return entry.first == &effect; });
 }
 
-IFxComponent* CollectibleFxService::GetSourceFor(const ICollectible& collectible) const { return FirstFor(m_Sources, collectible); }
-IFxComponent* CollectibleFxService::GetTargetFor(const ICollectible& collectible) const { return FirstFor(m_Targets, collectible); }
+IFxComponent* CollectibleFxService::GetSourceFor(const ICollectible& collectible) const {
+    return FirstFor(m_Sources, collectible);
+}
+IFxComponent* CollectibleFxService::GetTargetFor(const ICollectible& collectible) const {
+    return FirstFor(m_Targets, collectible);
+}
 
 void CollectibleFxService::OnInitializationComplete() {
     m_AmountChanges = Model<CollectibleViewModel>()->collectibleAmountChanged.Subscribe(

@@ -10,10 +10,11 @@ namespace QuilloPackages::Tool::Collectible {
 
 /// The owned amount of one collectible. A new record's amount is NaN until it is bound to its config, which
 /// sets the config's base amount; a bound amount always lies in [0, maxAmount].
-template <class T>
-class CollectibleProgress : public Data::ProgressOf<T> {
+template <class T> class CollectibleProgress : public Data::ProgressOf<T> {
 public:
-    static std::string FullName() { return "QuilloPackages.Tool.Collectible.CollectibleProgress`1[" + T::FullName() + "]"; }
+    static std::string FullName() {
+        return "QuilloPackages.Tool.Collectible.CollectibleProgress`1[" + T::FullName() + "]";
+    }
     double amount = std::numeric_limits<double>::quiet_NaN();
 
     void SetConfig(std::shared_ptr<T> config) override {
@@ -33,8 +34,7 @@ public:
 };
 
 /// Progress of a collectible that grants one member at a time: the member of the next grant and of the last.
-template <class T>
-class RandomCollectibleProgress : public CollectibleProgress<T> {
+template <class T> class RandomCollectibleProgress : public CollectibleProgress<T> {
 public:
     int nextId = 0;
     int lastId = 0;
@@ -49,8 +49,7 @@ public:
     }
 };
 
-template <class T>
-class WeightedRandomCollectibleProgress : public RandomCollectibleProgress<T> {
+template <class T> class WeightedRandomCollectibleProgress : public RandomCollectibleProgress<T> {
 public:
     static std::string FullName() {
         return "QuilloPackages.Tool.Collectible.WeightedRandomCollectibleProgress`1[" + T::FullName() + "]";

@@ -24,8 +24,8 @@ template <class Progress, class Kind> void CollectibleViewModel::Build() {
         // A skin whose racer does not load would be sold without a racer to wear: it stays out of the shop.
         if (!config.prefab.empty() && !collectible->Prefab()) {
             Debug::LogError(fmt::format("Database/Config/{}.json: {} id {}: its prefab '{}' does not load; left out",
-                                        std::decay_t<decltype(config)>::FullName(), std::decay_t<decltype(config)>::FullName(),
-                                        config.id, config.prefab));
+                                        std::decay_t<decltype(config)>::FullName(),
+                                        std::decay_t<decltype(config)>::FullName(), config.id, config.prefab));
             continue;
         }
         m_Collectibles.push_back(collectible.get());
@@ -61,7 +61,8 @@ ICollectible* CollectibleViewModel::Find(const std::function<bool(const ICollect
     return found == m_Collectibles.end() ? nullptr : *found;
 }
 
-std::vector<ICollectible*> CollectibleViewModel::FindAll(const std::function<bool(const ICollectible&)>& condition) const {
+std::vector<ICollectible*> CollectibleViewModel::FindAll(
+    const std::function<bool(const ICollectible&)>& condition) const {
     std::vector<ICollectible*> found;
     std::copy_if(m_Collectibles.begin(), m_Collectibles.end(), std::back_inserter(found),
                  [&](const ICollectible* collectible) { return condition(*collectible); });

@@ -17,7 +17,8 @@ void Pack::CollectDelta(double delta, bool isSoftCollect) {
         // Amounts pair with the config's ids, so a member whose collectible is missing shifts nothing.
         const std::vector<int>& ids = Config().collectiblesIds;
         for (size_t i = 0; i < ids.size() && i < Config().amounts.size(); ++i)
-            if (ICollectible* member = FindById(m_Collectibles, ids[i])) member->CollectDelta(Config().amounts[i], true);
+            if (ICollectible* member = FindById(m_Collectibles, ids[i]))
+                member->CollectDelta(Config().amounts[i], true);
     }
 }
 

@@ -8,8 +8,8 @@ namespace QuilloPackages::Tool::Collectible {
 /// A composite that grants one member per unit collected: the member picked beforehand as `Next`, which the
 /// progress remembers across runs. When nothing can be picked, the fallback (or the fallback's own next
 /// member) is granted instead.
-template <class T, class P>
-class RandomCollectible : public AbstractCompositeCollectible<T, P>, public IRandomCollectible {
+template <class T, class P> class RandomCollectible : public AbstractCompositeCollectible<T, P>,
+                                                      public IRandomCollectible {
 public:
     using AbstractCompositeCollectible<T, P>::AbstractCompositeCollectible;
 

@@ -27,8 +27,9 @@ std::string ToShortString(double value) {
     const std::string digits = fmt::format("{:.0f}", std::round(value));
     if (digits.size() <= c_DigitsPerSuffix) return digits;
     const size_t leading = digits.size() % c_DigitsPerSuffix;
-    const std::string shortened = leading == 0 ? digits.substr(0, c_DigitsPerSuffix)
-                                               : digits.substr(0, leading) + "." + digits.substr(leading, c_DigitsPerSuffix - leading);
+    const std::string shortened =
+        leading == 0 ? digits.substr(0, c_DigitsPerSuffix)
+                     : digits.substr(0, leading) + "." + digits.substr(leading, c_DigitsPerSuffix - leading);
     return shortened + Suffix((digits.size() - 1) / c_DigitsPerSuffix);
 }
 

@@ -19,7 +19,8 @@ ICollectible* WeightedRandomCollectible::RandomPick() {
         ICollectible* member = FindById(m_Collectibles, ids[i]);
         const float weight = Config().weights[i];
         if (!member || weight <= 0 || member->IsMaxedOut()) continue;
-        if (Config().excludePickedElements && std::find(m_PickedIds.begin(), m_PickedIds.end(), ids[i]) != m_PickedIds.end())
+        if (Config().excludePickedElements &&
+            std::find(m_PickedIds.begin(), m_PickedIds.end(), ids[i]) != m_PickedIds.end())
             continue;
         possibilities.emplace_back(member, weight);
         weightSum += weight;

@@ -7,8 +7,7 @@ namespace QuilloPackages::Tool::Collectible {
 
 /// Grants one member drawn by the config's weights among those not owned (and, with excludePickedElements,
 /// not granted before in this run); counts its picks in the progress.
-class WeightedRandomCollectible
-    : public RandomCollectible<WeightedRandomCollectibleConfig, WeightedRandomProgress> {
+class WeightedRandomCollectible : public RandomCollectible<WeightedRandomCollectibleConfig, WeightedRandomProgress> {
 public:
     using RandomCollectible::RandomCollectible;
     void FillComposites(const std::vector<ICollectible*>& collectibles) override;

@@ -40,8 +40,7 @@ public:
 };
 
 /// Progress on configs of type T; the config itself is bound at start-up and not saved.
-template <class T>
-class ProgressOf : public Progress {
+template <class T> class ProgressOf : public Progress {
 public:
     using ConfigType = T;
     const std::shared_ptr<T>& GetConfig() const { return m_Config; }

@@ -41,8 +41,7 @@ public:
     virtual Json Write() const = 0;
 };
 
-template <class T>
-class DataList : public IDataList {
+template <class T> class DataList : public IDataList {
 public:
     std::vector<std::shared_ptr<T>> data;
 

@@ -21,7 +21,8 @@ std::vector<std::function<void()>> s_OnInitFinishedCallbacks;
 /// The shipped description; a missing or unreadable one leaves the store empty.
 DatabaseInfo ReadInfo() {
     DatabaseInfo info;
-    const std::string file = std::string(SerializationHelper::DatabaseInfoResource) + SerializationHelper::jsonExtension;
+    const std::string file =
+        std::string(SerializationHelper::DatabaseInfoResource) + SerializationHelper::jsonExtension;
     const std::optional<std::string> text = Tech::JsonHelper::LoadText(Resources::Root() / file);
     if (!text) return info;
     std::string error;
@@ -44,7 +45,8 @@ void Database::Initialize(std::function<void()> onInitFinished) {
     if (!s_Parser) s_Parser.emplace();
     if (!s_Info) {
         s_Info = ReadInfo();
-        if (const int saved = PlayerPrefs::GetInt(SerializationHelper::DatabaseId, 0); saved != 0) s_Info->IdCounter = saved;
+        if (const int saved = PlayerPrefs::GetInt(SerializationHelper::DatabaseId, 0); saved != 0)
+            s_Info->IdCounter = saved;
     }
     Read(ParsingMasks::JsonNBin);
     // The counter is saved after the lists it counted; a crash in between must not hand out their ids again.

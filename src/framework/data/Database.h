@@ -44,7 +44,8 @@ public:
     /// A new progress record of type T in the store (its list made if needed), with a fresh id.
     template <class T> static std::shared_ptr<T> InstantiateProgress();
     /// The same, bound to config.
-    template <class T> static std::shared_ptr<T> InstantiateProgress(const std::shared_ptr<typename T::ConfigType>& config);
+    template <class T>
+    static std::shared_ptr<T> InstantiateProgress(const std::shared_ptr<typename T::ConfigType>& config);
     template <class T> static void RemoveProgress(const T& progress);
     /// The progress records of type P bound to the configs of their config type, one per config and in the
     /// configs' order: each config takes the stored record with its id, or a new one. A record whose config no

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 namespace QuilloPackages::Tool::Data {
 namespace {
 fs::path ListFile(const DataRegistryInfo& info, const char* version, const std::string& fullName, int mask) {
-    return SerializationHelper::Root(mask) / (info.parsingInfo.path + version + fullName + SerializationHelper::Extension(mask));
+    return SerializationHelper::Root(mask) /
+           (info.parsingInfo.path + version + fullName + SerializationHelper::Extension(mask));
 }
 
 fs::path AtlasFile(const DataRegistryInfo& info, int mask) {
@@ -31,13 +32,15 @@ bool Exists(const fs::path& file) {
 std::optional<Json> Load(const fs::path& file, int mask, const std::string& fallback) {
     std::string bytes, error;
     std::optional<Json> json;
-    if (DataFolder::ReadFile(file, bytes, error)) json = SerializationHelper::Decode(bytes, !(mask & ParsingMasks::Json), error);
+    if (DataFolder::ReadFile(file, bytes, error))
+        json = SerializationHelper::Decode(bytes, !(mask & ParsingMasks::Json), error);
     if (json) return json;
     std::string setAside;
     if (mask & ParsingMasks::isPersistant) {
         std::string renameError;
         const fs::path aside = DataFolder::SetAside(file, renameError);
-        setAside = aside.empty() ? "; it cannot be set aside (" + renameError + ")" : "; set aside as " + aside.string();
+        setAside =
+            aside.empty() ? "; it cannot be set aside (" + renameError + ")" : "; set aside as " + aside.string();
     }
     Debug::LogError(file.string() + ": " + error + setAside + "; " + fallback);
     return std::nullopt;
@@ -92,12 +95,14 @@ std::unique_ptr<IDataList> DatabaseParser::ReadList(const DataRegistryInfo& info
     list->Info = dataInfo;
     // Temp/ holds the latest write when a crash came before its move to Release/.
     if (hasTemp)
-        if (std::optional<Json> json = Load(temp, params, hasRelease ? "reading " + release.string() : "the list starts empty")) {
+        if (std::optional<Json> json =
+                Load(temp, params, hasRelease ? "reading " + release.string() : "the list starts empty")) {
             ReadInto(*list, *json, temp.string());
             return list;
         }
     if (hasRelease)
-        if (std::optional<Json> json = Load(release, params, "the list starts empty")) ReadInto(*list, *json, release.string());
+        if (std::optional<Json> json = Load(release, params, "the list starts empty"))
+            ReadInto(*list, *json, release.string());
     return list;
 }
 
@@ -118,7 +123,8 @@ void DatabaseParser::WriteList(IDataList& list, const DataRegistryInfo& info, in
     const fs::path temp = ListFile(info, SerializationHelper::Temp, list.FullName(), mask);
     if (!WriteFile(temp, list.Write(), mask) || (mask & ParsingMasks::asTempVersion)) return;
     std::string error;
-    if (!DataFolder::RenameFileAtomic(temp, ListFile(info, SerializationHelper::Release, list.FullName(), mask), error)) {
+    if (!DataFolder::RenameFileAtomic(temp, ListFile(info, SerializationHelper::Release, list.FullName(), mask),
+                                      error)) {
         Debug::LogError(error);
         return;
     }

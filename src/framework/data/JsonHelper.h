@@ -38,7 +38,8 @@ template <class T> std::string ToJsonArray(const std::vector<T>& array) {
     return Json{{"array", RecordArchive::ToJson(array)}}.dump(4);
 }
 /// The elements of a text that is itself a {"array": [...]} record.
-template <class T> std::vector<T> FromJsonArrayWithWrapper(const std::string& json, const std::string& source = "JSON array") {
+template <class T>
+std::vector<T> FromJsonArrayWithWrapper(const std::string& json, const std::string& source = "JSON array") {
     struct Wrapper {
         std::vector<T> array;
         void Visit(RecordArchive& archive) { archive.Field("array", array); }

@@ -42,7 +42,7 @@ private:
 }  // namespace QuilloPackages::Tool::Data
 
 /// Lists a record type with the store (in its .cpp file); Tag names the registration uniquely in that file.
-#define REGISTER_RECORD(Tag, ...)                                                                   \
-    namespace {                                                                                     \
+#define REGISTER_RECORD(Tag, ...)                                                                                    \
+    namespace {                                                                                                      \
     const bool s_RegisteredRecord##Tag = (::QuilloPackages::Tool::Data::RecordTypes::Register<__VA_ARGS__>(), true); \
     }

@@ -8,10 +8,10 @@ namespace QuilloPackages::Tech {
 
 /// One typed entry of the keyed store. The first read loads it and later reads answer the cached value, so a
 /// change made to the store behind its back is not seen; a write caches and saves at once.
-template <class T>
-class PersistentVariable {
+template <class T> class PersistentVariable {
 public:
-    PersistentVariable(std::string key, T defaultValue) : m_Key(std::move(key)), m_DefaultValue(std::move(defaultValue)) {}
+    PersistentVariable(std::string key, T defaultValue)
+        : m_Key(std::move(key)), m_DefaultValue(std::move(defaultValue)) {}
 
     const T& Value() {
         if (!m_Init) {

@@ -9,8 +9,7 @@
 namespace QuilloPackages::Tech {
 
 /// A scene component that holds one entry of the keyed store under an editor-set key.
-template <class T>
-class PlayerPrefsVariable : public Component {
+template <class T> class PlayerPrefsVariable : public Component {
 public:
     std::string m_PlayerPrefKey;
 

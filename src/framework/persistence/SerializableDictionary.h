@@ -12,8 +12,7 @@ namespace QuilloPackages::Tech {
 /// A dictionary that serializes as two parallel arrays, `m_Keys` and `m_Values`, in key order.
 /// Reading a text whose arrays differ in length (or repeat a key) throws std::runtime_error: it is the one
 /// malformed input the framework refuses outright, since pairing the values up would be a guess.
-template <class TKey, class TValue>
-class SerializableDictionary : public std::map<TKey, TValue> {
+template <class TKey, class TValue> class SerializableDictionary : public std::map<TKey, TValue> {
 public:
     using std::map<TKey, TValue>::map;
 
@@ -34,9 +33,10 @@ public:
         const std::vector<TKey> keys = json.value("m_Keys", std::vector<TKey>{});
         const std::vector<TValue> values = json.value("m_Values", std::vector<TValue>{});
         if (keys.size() != values.size())
-            throw std::runtime_error(fmt::format("there are {0} keys and {1} values after deserialization. Make sure "
-                                                 "that both key and value types are serializable.",
-                                                 keys.size(), values.size()));
+            throw std::runtime_error(
+                fmt::format("there are {0} keys and {1} values after deserialization. Make sure "
+                            "that both key and value types are serializable.",
+                            keys.size(), values.size()));
         for (size_t i = 0; i < keys.size(); ++i)
             if (!this->emplace(keys[i], values[i]).second)
                 throw std::runtime_error("an item with the same key has already been added");

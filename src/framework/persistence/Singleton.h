@@ -5,8 +5,7 @@ namespace QuilloPackages::Tech {
 
 /// A lazily created plain singleton: the first `Instance()` makes the one T with its default constructor and
 /// then calls its `Init()`. It lives until `ResetInstance()` (tests, engine shutdown) or the end of the process.
-template <class T>
-class Singleton {
+template <class T> class Singleton {
 public:
     virtual ~Singleton() = default;
 

@@ -32,13 +32,15 @@ void ButtonHandler::Initialize() {
 
 void ToggleHandler::Initialize() {
     m_Toggle = GetComponent<Toggle>();
-    if (Toggle* toggle = m_Toggle) m_Changed = toggle->onValueChanged.Subscribe([this](bool value) { OnButtonClicked(value); });
+    if (Toggle* toggle = m_Toggle)
+        m_Changed = toggle->onValueChanged.Subscribe([this](bool value) { OnButtonClicked(value); });
 }
 
 void ListElement::Awake() { m_Handlers = GetComponentsInChildren<SettingsHandler>(true); }
 
 void ListElement::OnEnable() {
-    const bool any = std::any_of(m_Handlers.begin(), m_Handlers.end(), [](const SettingsHandler* h) { return h->IsActive(); });
+    const bool any =
+        std::any_of(m_Handlers.begin(), m_Handlers.end(), [](const SettingsHandler* h) { return h->IsActive(); });
     gameObject()->SetActive(any);
 }
 

@@ -32,7 +32,8 @@ void DynamicGridLayoutGroupCanvas::LateUpdate() {
         child->SetAnchorMax(Vector2(0, 1));
         child->SetPivot(Vector2(0, 1));
         child->SetSizeDelta(Vector2(cell, cell));
-        child->SetAnchoredPosition(Vector2(left + float(column) * (cell + spacing), -padding.z - float(row) * (cell + spacing)));
+        child->SetAnchoredPosition(
+            Vector2(left + float(column) * (cell + spacing), -padding.z - float(row) * (cell + spacing)));
         ++index;
     }
 }

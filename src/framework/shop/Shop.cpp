@@ -38,7 +38,8 @@ void Shop::DisposeManaged() {
 void Shop::FillTags(const std::vector<Category*>& categories) {
     m_FullCategoryList.clear();
     for (int id : m_Config ? m_Config->categoryIds : std::vector<int>{}) {
-        const auto found = std::find_if(categories.begin(), categories.end(), [id](Category* c) { return c->Id() == id; });
+        const auto found =
+            std::find_if(categories.begin(), categories.end(), [id](Category* c) { return c->Id() == id; });
         if (found == categories.end()) {
             Debug::LogError("Database/Config/" + ShopConfig::FullName() + ".json: category " + std::to_string(id) +
                             " is no category with members; left out of the shop");
@@ -57,7 +58,8 @@ void Shop::InitialiseCurrentlyUsedCollectible() {
     for (Category* category : m_FullCategoryList) {
         if (std::find(equippedTags.begin(), equippedTags.end(), category->MainTag()) != equippedTags.end()) continue;
         const auto& members = category->Collectibles();
-        const auto owned = std::find_if(members.begin(), members.end(), [](ICollectible* m) { return m->IsMaxedOut(); });
+        const auto owned =
+            std::find_if(members.begin(), members.end(), [](ICollectible* m) { return m->IsMaxedOut(); });
         if (owned == members.end()) continue;
         category->SelectCollectible(*owned);
         equippedTags.push_back(category->MainTag());

@@ -55,7 +55,9 @@ public:
     int ModuleOpenCount() const { return m_Progress ? m_Progress->moduleOpenCount : 0; }
     int RewardedVideoWatched() const { return m_Progress ? m_Progress->rewardedVideoWatched : 0; }
     int TotalSecondSpentInShop() const { return m_Progress ? m_Progress->totalSecondSpentInShop : 0; }
-    int LastOpeningTotalSecondSpentInShop() const { return m_Progress ? m_Progress->lastOpeningTotalSecondSpentInShop : 0; }
+    int LastOpeningTotalSecondSpentInShop() const {
+        return m_Progress ? m_Progress->lastOpeningTotalSecondSpentInShop : 0;
+    }
 
 protected:
     void InitializeViewModel() override;

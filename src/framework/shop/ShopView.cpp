@@ -54,16 +54,20 @@ void ShopView::OnViewModelsReady() {
     if (Label* message = paymentMessage) message->gameObject()->SetActive(false);
     if (Button* buy = buttonPayment) buy->gameObject()->SetActive(false);
     if (Button* video = buttonRV) video->gameObject()->SetActive(false);
-    m_CategoryChanged = m_Shop->categoryChanged.Subscribe([this](Category* previous, Category* current) { Refresh(previous, current); });
-    m_RewardPack = dynamic_cast<Tool::Collectible::Pack*>(m_CollectibleViewModel->FindWithConfigId(m_Shop->RewardPackId()));
+    m_CategoryChanged = m_Shop->categoryChanged.Subscribe(
+        [this](Category* previous, Category* current) { Refresh(previous, current); });
+    m_RewardPack =
+        dynamic_cast<Tool::Collectible::Pack*>(m_CollectibleViewModel->FindWithConfigId(m_Shop->RewardPackId()));
     if (Label* text = buttonRVText; text && m_RewardPack && !m_RewardPack->Config().amounts.empty()) {
         const auto& members = m_RewardPack->Collectibles();
         const std::string icon = members.empty() ? std::string() : members.front()->Icon();
         text->SetText(fmt::format("+{0} <sprite=\"{1}\" index=0>", m_RewardPack->Config().amounts.front(), icon));
     }
     if (Button* video = buttonRV) video->SetInteractable(PublisherSdk::IsRewardedVideoAvailable());
-    if (Button* button = previousPage) m_Previous = button->onClick.Subscribe([this] { OnPageChanged(m_Shop ? m_Shop->SubTagIndex() - 1 : 0); });
-    if (Button* button = nextPage) m_Next = button->onClick.Subscribe([this] { OnPageChanged(m_Shop ? m_Shop->SubTagIndex() + 1 : 0); });
+    if (Button* button = previousPage)
+        m_Previous = button->onClick.Subscribe([this] { OnPageChanged(m_Shop ? m_Shop->SubTagIndex() - 1 : 0); });
+    if (Button* button = nextPage)
+        m_Next = button->onClick.Subscribe([this] { OnPageChanged(m_Shop ? m_Shop->SubTagIndex() + 1 : 0); });
     if (Button* button = buttonPayment) m_Buy = button->onClick.Subscribe([this] { PlayCollect(); });
     if (Button* button = buttonRV)
         m_Video = button->onClick.Subscribe([this] {
@@ -115,7 +119,9 @@ void ShopView::Refresh(Category*, Category* current) {
     m_PageViews.clear();
     const std::vector<Category*>& pages = m_Shop->Pages().empty() ? std::vector<Category*>{current} : m_Shop->Pages();
     for (Category* category : pages) {
-        GameObject* holder = UiBuild::Stretch(tagView ? *tagView->gameObject() : *gameObject(), "Page " + category->Name())->gameObject();
+        GameObject* holder =
+            UiBuild::Stretch(tagView ? *tagView->gameObject() : *gameObject(), "Page " + category->Name())
+                ->gameObject();
         auto* grid = holder->AddComponent<DynamicGridLayoutGroupCanvas>();
         grid->rows = category->Row();
         grid->columns = category->Column();
@@ -123,7 +129,8 @@ void ShopView::Refresh(Category*, Category* current) {
         page->tilePrefab = tilePrefab;
         page->Build(category);
         page->SetActive(false);
-        m_PageSelections.push_back(page->onCollectibleSelected.Subscribe([this](ICollectible* c) { OnCollectibleSelect(c); }));
+        m_PageSelections.push_back(
+            page->onCollectibleSelected.Subscribe([this](ICollectible* c) { OnCollectibleSelect(c); }));
         m_PageViews.push_back(page);
     }
     const int last = int(m_PageViews.size()) - 1;
@@ -168,7 +175,8 @@ double ShopView::TradeFunction(double price) const {
 double ShopView::PagePrice() const {
     const Category* page = Page();
     if (!page || !m_TradeCenter) return std::nan("");
-    return m_TradeCenter->ConversionFor(page->CurrencyId(), page->Id(), 1, [this](double p) { return TradeFunction(p); });
+    return m_TradeCenter->ConversionFor(page->CurrencyId(), page->Id(), 1,
+                                        [this](double p) { return TradeFunction(p); });
 }
 
 bool ShopView::CanAffordPage() const {
@@ -189,7 +197,8 @@ void ShopView::UpdatePaymentValues() {
     }
     const double price = PagePrice();
     if (Label* text = buttonPaymentText; text && purchasable)
-        text->SetText(fmt::format("{0}{1}", c_BuyFormat, std::isnan(price) ? std::string("-") : Tool::Collectible::ToShortString(price)));
+        text->SetText(fmt::format("{0}{1}", c_BuyFormat,
+                                  std::isnan(price) ? std::string("-") : Tool::Collectible::ToShortString(price)));
 }
 
 void ShopView::UpdateButtonInteractivity() {
@@ -212,8 +221,10 @@ void ShopView::PlayCollect() {
         const auto open = std::find_if(all.begin(), all.end(), [](const Category* c) { return !c->IsMaxedOut(); });
         const auto& pages = m_Shop->Pages();
         const auto at = open == all.end() ? pages.end() : std::find(pages.begin(), pages.end(), *open);
-        if (at != pages.end()) OnPageChanged(int(at - pages.begin()));
-        else if (Button* buy = buttonPayment) buy->SetInteractable(false);
+        if (at != pages.end())
+            OnPageChanged(int(at - pages.begin()));
+        else if (Button* buy = buttonPayment)
+            buy->SetInteractable(false);
         return;
     }
     if (view->availableTiles().size() == 1 || !shopPurchaseData) {
@@ -221,7 +232,8 @@ void ShopView::PlayCollect() {
         return;
     }
     const ShopPurchaseData* data = shopPurchaseData;
-    m_Roulette = std::make_unique<Tech::Times::Timer>(data->duration, 0, std::max(data->tickRateCurve.Evaluate(0), c_FastestTick), false, 0);
+    m_Roulette = std::make_unique<Tech::Times::Timer>(
+        data->duration, 0, std::max(data->tickRateCurve.Evaluate(0), c_FastestTick), false, 0);
     m_RouletteTicked = m_Roulette->Ticked.Subscribe([this](auto*) { OnRouletteTicked(); });
     m_RouletteStopped = m_Roulette->Stopped.Subscribe([this](auto*) {
         SetInputBlocked(false);
@@ -237,11 +249,13 @@ void ShopView::OnRouletteTicked() {
     SubTagView* view = CurrentPageView();
     Category* page = Page();
     if (!view || !page || view->availableTiles().empty()) return;
-    m_Roulette->tickRate = std::max(shopPurchaseData->tickRateCurve.Evaluate(m_Roulette->PastNormalized()), c_FastestTick);
+    m_Roulette->tickRate =
+        std::max(shopPurchaseData->tickRateCurve.Evaluate(m_Roulette->PastNormalized()), c_FastestTick);
     // The last highlight lands on the member the purchase will grant.
     const auto& available = view->availableTiles();
-    CollectibleTile* tile = m_Roulette->Left() <= m_Roulette->tickRate ? view->TileOf(page->Next())
-                                                                       : available[size_t(Random::Range(0, int(available.size())))];
+    CollectibleTile* tile = m_Roulette->Left() <= m_Roulette->tickRate
+                                ? view->TileOf(page->Next())
+                                : available[size_t(Random::Range(0, int(available.size())))];
     view->Highlight(tile);
     Haptics::Play(HapticType::LightImpact);
 }
@@ -262,7 +276,8 @@ void ShopView::Collect() {
     m_Shop->Collect();
     Haptics::Play(HapticType::HeavyImpact);
     if (ParticleSystem* burst = confetti) burst->Play();
-    PublisherSdk::TrackCustomEvent(c_PurchaseEvent, {{"Category", page->Name()}, {"Price", page->NumberOfPurchaseDone()}});
+    PublisherSdk::TrackCustomEvent(c_PurchaseEvent,
+                                   {{"Category", page->Name()}, {"Price", page->NumberOfPurchaseDone()}});
 }
 
 void ShopView::OnRVCompleted(bool success) {
@@ -282,7 +297,8 @@ void ShopView::OnRVCompleted(bool success) {
 
 void ShopView::OnCollectibleSelect(ICollectible* collectible) {
     Category* page = Page();
-    for (Category* category : m_Shop->fullCategoryList()) category->SelectCollectible(category == page ? collectible : nullptr);
+    for (Category* category : m_Shop->fullCategoryList())
+        category->SelectCollectible(category == page ? collectible : nullptr);
     if (GameObject* old = m_PreviewInstance) Object::Destroy(old);
     m_PreviewInstance = nullptr;
     if (!collectible) return;

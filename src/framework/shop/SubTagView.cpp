@@ -36,7 +36,8 @@ void SubTagView::Build(Tool::Collectible::Category* category) {
 }
 
 CollectibleTile* SubTagView::TileOf(const ICollectible* collectible) const {
-    const auto found = std::find_if(m_Tiles.begin(), m_Tiles.end(), [collectible](CollectibleTile* t) { return t->Collectible() == collectible; });
+    const auto found = std::find_if(m_Tiles.begin(), m_Tiles.end(),
+                                    [collectible](CollectibleTile* t) { return t->Collectible() == collectible; });
     return found == m_Tiles.end() ? nullptr : *found;
 }
 

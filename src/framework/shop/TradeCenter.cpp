@@ -21,7 +21,8 @@ std::string Where(const TradeInfo& info) {
 void TradeCenter::OnInitializationComplete() {
     const auto* collectibles = Model<Tool::Collectible::CollectibleViewModel>();
     m_Info.clear();
-    for (const auto& stored : Tool::Data::Database::GetData<TradeInfo>().value_or(std::vector<std::shared_ptr<TradeInfo>>{})) {
+    for (const auto& stored :
+         Tool::Data::Database::GetData<TradeInfo>().value_or(std::vector<std::shared_ptr<TradeInfo>>{})) {
         if (!collectibles->FindWithConfigId(stored->convertibleSourceId)) {
             Debug::LogError(Where(*stored) + "its source " + std::to_string(stored->convertibleSourceId) +
                             " is no collectible; left out");
@@ -33,9 +34,11 @@ void TradeCenter::OnInitializationComplete() {
         for (size_t i = 0; i < stored->Count(); ++i) {
             const auto [target, rate] = (*stored)[i];
             if (!collectibles->FindWithConfigId(target)) {
-                Debug::LogError(Where(*stored) + "its target " + std::to_string(target) + " is no collectible; left out");
+                Debug::LogError(Where(*stored) + "its target " + std::to_string(target) +
+                                " is no collectible; left out");
             } else if (!(rate > 0)) {
-                Debug::LogError(Where(*stored) + "the price of " + std::to_string(target) + " is not above 0; left out");
+                Debug::LogError(Where(*stored) + "the price of " + std::to_string(target) +
+                                " is not above 0; left out");
             } else {
                 kept.convertibleRef.push_back(target);
                 kept.conversionRate.push_back(rate);
@@ -48,7 +51,8 @@ void TradeCenter::OnInitializationComplete() {
 double TradeCenter::RateFor(int from, int to, std::set<int>& visited) const {
     // Rates that lead back to a source already on the way would never end.
     if (!visited.insert(from).second) return c_NoPrice;
-    const auto info = std::find_if(m_Info.begin(), m_Info.end(), [from](const TradeInfo& i) { return i.convertibleSourceId == from; });
+    const auto info = std::find_if(m_Info.begin(), m_Info.end(),
+                                   [from](const TradeInfo& i) { return i.convertibleSourceId == from; });
     if (info == m_Info.end()) return c_NoPrice;
     for (size_t i = 0; i < info->Count(); ++i)
         if ((*info)[i].first == to) return (*info)[i].second;

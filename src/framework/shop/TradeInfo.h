@@ -20,7 +20,8 @@ public:
     size_t Count() const { return convertibleRef.size(); }
     /// (target id, rate) at index; (index, NaN) past the end.
     std::pair<int, double> operator[](size_t index) const {
-        if (index < convertibleRef.size() && index < conversionRate.size()) return {convertibleRef[index], conversionRate[index]};
+        if (index < convertibleRef.size() && index < conversionRate.size())
+            return {convertibleRef[index], conversionRate[index]};
         return {int(index), std::nan("")};
     }
     void Visit(Tool::Data::RecordArchive& archive) override {

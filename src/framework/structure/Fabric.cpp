@@ -29,7 +29,8 @@ void Fabric::DettachPatch(const std::type_info& patchType) {
 }
 
 bool Fabric::HasPatch(const std::type_info& patchType) const {
-    return std::any_of(m_Patches.begin(), m_Patches.end(), [&](const auto& patch) { return typeid(*patch) == patchType; });
+    return std::any_of(m_Patches.begin(), m_Patches.end(),
+                       [&](const auto& patch) { return typeid(*patch) == patchType; });
 }
 
 void Fabric::BindView(View& view) {

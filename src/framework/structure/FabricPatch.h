@@ -47,10 +47,10 @@ private:
 }  // namespace QuilloPackages::Tech::Structure
 
 /// Lists a patch type for the fabric's boot (in a .cpp file, at namespace scope of the patch).
-#define REGISTER_FABRIC_PATCH(T)                                                                                   \
-    namespace {                                                                                                    \
-    const bool s_RegisteredPatch##T =                                                                              \
-        (::QuilloPackages::Tech::Structure::FabricPatchTypes::Register(                                             \
-             #T, [] { return ::QuilloPackages::Tech::Structure::FabricPatch::Create<T>(); }),                       \
-         true);                                                                                                    \
+#define REGISTER_FABRIC_PATCH(T)                                                              \
+    namespace {                                                                               \
+    const bool s_RegisteredPatch##T =                                                         \
+        (::QuilloPackages::Tech::Structure::FabricPatchTypes::Register(                       \
+             #T, [] { return ::QuilloPackages::Tech::Structure::FabricPatch::Create<T>(); }), \
+         true);                                                                               \
     }

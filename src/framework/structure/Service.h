@@ -41,8 +41,7 @@ private:
 
 /// A service that depends on the view models Ts (each type at most once); `Model<T>()` is null until it
 /// is registered.
-template <class... Ts>
-class Service : public ServiceBase {
+template <class... Ts> class Service : public ServiceBase {
 protected:
     template <class T> T* Model() const { return std::get<T*>(m_ViewModels); }
 

@@ -10,8 +10,7 @@
 /// loaded scenes and caches it. Nothing is ever created on demand: with none in the scene, Instance() is null.
 /// A cached instance that has been destroyed counts as absent, so the look-up runs again after a scene change.
 /// Subclasses that need to clean up when destroyed do it in OnDestroySpecific, which replaces OnDestroy.
-template <class T>
-class SingletonMB : public Component {
+template <class T> class SingletonMB : public Component {
 public:
     /// The cached or first found active T; null when the scene holds none. Warns when the look-up finds several.
     static T* Instance();

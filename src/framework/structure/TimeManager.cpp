@@ -86,7 +86,8 @@ double TimeManager::Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return double(DaysFromCivil(local.tm_year + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday)) - c_DateOrigin);
+    return double(DaysFromCivil(local.tm_year + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday)) -
+                  c_DateOrigin);
 }
 
 void TimeManager::Visit(Archive& archive) {

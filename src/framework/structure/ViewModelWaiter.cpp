@@ -37,13 +37,15 @@ void ViewModelWaiter::OnViewModelAdded(ViewModel& viewModel) {
 }
 
 void ViewModelWaiter::WaitReady(ViewModel& viewModel) {
-    m_Ready.emplace_back(&viewModel, viewModel.readyStateChanged.Subscribe(
-                                         [this](ViewModel* changed, bool isReady) { OnViewModelReady(changed, isReady); }));
+    m_Ready.emplace_back(&viewModel, viewModel.readyStateChanged.Subscribe([this](ViewModel* changed, bool isReady) {
+        OnViewModelReady(changed, isReady);
+    }));
 }
 
 void ViewModelWaiter::OnViewModelReady(ViewModel* viewModel, bool isReady) {
     if (!isReady) return;
-    const auto found = std::find_if(m_Ready.begin(), m_Ready.end(), [&](const auto& entry) { return entry.first == viewModel; });
+    const auto found =
+        std::find_if(m_Ready.begin(), m_Ready.end(), [&](const auto& entry) { return entry.first == viewModel; });
     if (found != m_Ready.end()) m_Ready.erase(found);
     CountDown();
 }

@@ -50,8 +50,9 @@ struct ExtensionMethodsList {
 
     /// Whether every element of values is found in source (duplicates need not appear twice).
     template <class T> static bool ContainsAll(const std::vector<T>& source, const std::vector<T>& values) {
-        return std::all_of(values.begin(), values.end(),
-                           [&](const T& value) { return std::find(source.begin(), source.end(), value) != source.end(); });
+        return std::all_of(values.begin(), values.end(), [&](const T& value) {
+            return std::find(source.begin(), source.end(), value) != source.end();
+        });
     }
 
     /// Exchanges the index ranges [baseFirst, baseSecond) and [destFirst, destSecond); ranges that are

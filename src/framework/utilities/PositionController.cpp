@@ -19,14 +19,18 @@ void PositionController::Awake() {
 void PositionController::GetPos(Vector3& posBuffer) const {
     const Vector2 pointer = Engine::Get().System<Input>().pointerPosition();
     switch (m_PositionType) {
-        case c_ScreenPixels: posBuffer = Vector3(pointer.x, pointer.y, 0); break;
+        case c_ScreenPixels:
+            posBuffer = Vector3(pointer.x, pointer.y, 0);
+            break;
         case c_ScreenFraction:
             posBuffer = Vector3(pointer.x / float(Screen::width()), pointer.y / float(Screen::height()), 0);
             break;
         case c_WorldPoint:
-            if (const Camera* camera = m_Camera) posBuffer = camera->ScreenToWorldPoint({pointer.x, pointer.y, GetDepth()});
+            if (const Camera* camera = m_Camera)
+                posBuffer = camera->ScreenToWorldPoint({pointer.x, pointer.y, GetDepth()});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

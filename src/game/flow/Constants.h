@@ -29,11 +29,26 @@ struct Constants {
         static constexpr std::string_view c_Incremental1 = "Incremental1";
         static constexpr std::string_view c_InteractiveObstacles1 = "InteractiveObstacles1";
         /// Every key above, for the cohort debug menu.
-        static constexpr std::array<std::string_view, 20> c_All{
-            c_LD1,           c_LDTracking,     c_LDUpfront,      c_AdOnFinish,        c_AdOnFinishWithCooldown,
-            c_EnhancedZoning, c_EliminationRace, c_NoClimbingLD,  c_GlideLightLongerLevels, c_ParachuteEnd,
-            c_FeverModeV1,   c_SkarnelCamera,  c_3AIOnOneLane,   c_6AIOnOneLane,      c_20AIOnOneLane,
-            c_SoloMode,      c_PinballStart,   c_SkyChunks,      c_Incremental1,      c_InteractiveObstacles1};
+        static constexpr std::array<std::string_view, 20> c_All{c_LD1,
+                                                                c_LDTracking,
+                                                                c_LDUpfront,
+                                                                c_AdOnFinish,
+                                                                c_AdOnFinishWithCooldown,
+                                                                c_EnhancedZoning,
+                                                                c_EliminationRace,
+                                                                c_NoClimbingLD,
+                                                                c_GlideLightLongerLevels,
+                                                                c_ParachuteEnd,
+                                                                c_FeverModeV1,
+                                                                c_SkarnelCamera,
+                                                                c_3AIOnOneLane,
+                                                                c_6AIOnOneLane,
+                                                                c_20AIOnOneLane,
+                                                                c_SoloMode,
+                                                                c_PinballStart,
+                                                                c_SkyChunks,
+                                                                c_Incremental1,
+                                                                c_InteractiveObstacles1};
 
         /// Same as Constants::IsABTestSet.
         static bool IsSetTo(std::optional<std::string_view> cohortName);

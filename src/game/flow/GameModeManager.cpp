@@ -18,8 +18,8 @@ constexpr int c_PackAICount = 6;
 }  // namespace
 
 void GameModeManager::Awake() {
-    m_PhaseChanged =
-        FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
     m_PlayersInstantiated = PlayerManager::OnPlayersInstantiated.Subscribe([this](const auto& players) {
         if (m_GameMode) m_GameMode->OnPlayersInstantiated(players);
     });
@@ -47,8 +47,10 @@ void GameModeManager::SetGameMode(EGameMode mode) {
         m_GameMode = std::make_unique<EliminationRaceMode>(c_EliminationRounds);
     } else {
         int aiCount = c_DefaultAICount;
-        if (Constants::IsABTestSet(Constants::AbTest::c_20AIOnOneLane)) aiCount = c_CrowdAICount;
-        else if (Constants::IsABTestSet(Constants::AbTest::c_6AIOnOneLane)) aiCount = c_PackAICount;
+        if (Constants::IsABTestSet(Constants::AbTest::c_20AIOnOneLane))
+            aiCount = c_CrowdAICount;
+        else if (Constants::IsABTestSet(Constants::AbTest::c_6AIOnOneLane))
+            aiCount = c_PackAICount;
         if (s_AICountOverride >= 0) aiCount = s_AICountOverride;
         m_GameMode = std::make_unique<SimpleRaceMode>(aiCount);
     }

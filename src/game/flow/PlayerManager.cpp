@@ -116,8 +116,10 @@ void PlayerManager::SpawnHuman(std::optional<size_t> replacing) {
         return;
     }
     PlayerController* human = SpawnPlayer(original, 0);
-    if (replacing) m_Players[*replacing] = human;
-    else m_Players.push_back(human);
+    if (replacing)
+        m_Players[*replacing] = human;
+    else
+        m_Players.push_back(human);
     m_HumanPlayer = human;
     human->PlayerColor = m_PlayerColor;
     if (const PlayerColorData* colors = m_PlayerColor) colors->ChangeColor(human->gameObject());
@@ -170,9 +172,8 @@ void PlayerManager::UpdateRanks() {
         const Transform* body = racer ? racer->m_Body.get() : nullptr;
         return body ? body->position().z : -Mathf::c_Infinity;
     };
-    std::sort(m_Players.begin(), m_Players.end(), [&](const Ref<PlayerController>& a, const Ref<PlayerController>& b) {
-        return bodyZ(a) > bodyZ(b);
-    });
+    std::sort(m_Players.begin(), m_Players.end(),
+              [&](const Ref<PlayerController>& a, const Ref<PlayerController>& b) { return bodyZ(a) > bodyZ(b); });
     for (size_t i = 0; i < m_Players.size(); ++i) {
         PlayerController* racer = m_Players[i];
         if (!racer || !racer->m_Body || racer->HasCrossedFinishLine) continue;

@@ -13,8 +13,8 @@
 #include "publisher/PublisherSdk.h"
 
 void StartManager::Awake() {
-    m_PhaseSubscription =
-        FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
 }
 
 void StartManager::OnDestroySpecific() {
@@ -31,8 +31,8 @@ void StartManager::Visit(Archive& archive) {
 
 void StartManager::Setup() {
     if (!m_IsInit) {
-        m_CurrentStartMode = Constants::IsABTestSet(Constants::AbTest::c_PinballStart) ? StartMode::Pinball
-                                                                                        : m_DefaultStartMode;
+        m_CurrentStartMode =
+            Constants::IsABTestSet(Constants::AbTest::c_PinballStart) ? StartMode::Pinball : m_DefaultStartMode;
         m_IsInit = true;
     }
     const Pinball* prefab = m_PinBallPrefab;
@@ -57,8 +57,10 @@ void StartManager::PushPinballs(int tier, bool rv) {
         if (!pinball) continue;
         auto pushed = [this](PlayerController* player) { OnPushed(player); };
         const PlayerController* player = pinball->Player();
-        if (rv && player && player->IsHuman()) pinball->Push(tier, m_RVStartVelocity, pushed);
-        else pinball->Push(tier, pushed);
+        if (rv && player && player->IsHuman())
+            pinball->Push(tier, m_RVStartVelocity, pushed);
+        else
+            pinball->Push(tier, pushed);
     }
     PublisherSdk::TrackCustomEvent("PinballPush",
                                    {{"Level", LevelNumberText(SaveManager::GetLevel())}, {"Tier", tier}});
@@ -70,8 +72,10 @@ void StartManager::OnPushed(PlayerController* player) {
 }
 
 void StartManager::OnGamePhaseChanged(GamePhase newPhase) {
-    if (newPhase == GamePhase::START && m_CurrentStartMode == StartMode::Pinball) OnStart();
-    else if (newPhase == GamePhase::RESET) ClearPinballs();
+    if (newPhase == GamePhase::START && m_CurrentStartMode == StartMode::Pinball)
+        OnStart();
+    else if (newPhase == GamePhase::RESET)
+        ClearPinballs();
 }
 
 void StartManager::ClearPinballs() {

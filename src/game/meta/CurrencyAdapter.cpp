@@ -5,7 +5,8 @@
 
 using QuilloPackages::Tech::Structure::Visibility;
 
-void CurrencyAdapter::AddListener(std::function<void(QuilloPackages::Tool::Collectible::CollectibleViewModel*)> listener) {
+void CurrencyAdapter::AddListener(
+    std::function<void(QuilloPackages::Tool::Collectible::CollectibleViewModel*)> listener) {
     m_Listeners.push_back(m_OnInit.Subscribe(std::move(listener)));
 }
 

@@ -4,7 +4,8 @@
 #include "platform/core/Object.h"
 
 /// Marks where coin collect effects start: any active anchor serves.
-class CurrencyFXAnchor : public QuilloPackages::Tech::Structure::View, public QuilloPackages::Tool::Collectible::IFxComponent {
+class CurrencyFXAnchor : public QuilloPackages::Tech::Structure::View,
+                         public QuilloPackages::Tool::Collectible::IFxComponent {
 public:
     /// Where the effects start; the anchor's own transform when unset.
     Ref<Transform> m_FXRoot;

@@ -40,7 +40,6 @@ public:
     void Visit(Archive& archive) override;
 
 private:
-
     QuilloPackages::Tool::Collectible::CollectibleViewModel* m_CollectibleViewModel = nullptr;
     int m_CurrencyAmount = 0;
 };

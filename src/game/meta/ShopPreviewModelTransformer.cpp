@@ -22,7 +22,9 @@ namespace {
 // The model shows its side to the camera.
 constexpr float c_ShowroomTurn = 90;
 
-std::string UnlockKey(int collectibleId) { return fmt::format(fmt::runtime(ShopPreviewModelTransformer::c_UnlockSkinFormat), collectibleId); }
+std::string UnlockKey(int collectibleId) {
+    return fmt::format(fmt::runtime(ShopPreviewModelTransformer::c_UnlockSkinFormat), collectibleId);
+}
 }  // namespace
 
 void ShopPreviewModelTransformer::Awake() {

@@ -11,7 +11,8 @@
 
 void SkinManager::Awake() {
     m_SkinPrefabs = Resources::LoadAll<SkinInfo>(c_SkinsFolder);
-    if (SkinView* view = m_SkinView) m_SkinSelected = view->onSkinSelected.Subscribe([this](int id) { OnSkinSelected(id); });
+    if (SkinView* view = m_SkinView)
+        m_SkinSelected = view->onSkinSelected.Subscribe([this](int id) { OnSkinSelected(id); });
 }
 
 PlayerController* SkinManager::GetCurrentPlayerPrefab() const {

@@ -34,7 +34,8 @@ void ATriggerElement::Update() {
 void ATriggerElement::OnTriggerEnter(Collider* other) {
     PlayerController* player = other->gameObject()->GetComponentInParent<PlayerController>();
     if (!player || HasPlayerRegistered(player)) return;
-    auto free = std::find_if(m_Players.begin(), m_Players.end(), [](const Ref<PlayerController>& slot) { return !slot; });
+    auto free =
+        std::find_if(m_Players.begin(), m_Players.end(), [](const Ref<PlayerController>& slot) { return !slot; });
     if (free == m_Players.end()) return;
     *free = player;
     Apply(player);

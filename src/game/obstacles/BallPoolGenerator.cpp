@@ -36,8 +36,8 @@ void BallPoolGenerator::Start() {
     int cells = std::max(0, nx * ny * nz);
     m_Indices.resize(size_t(cells));
     std::iota(m_Indices.begin(), m_Indices.end(), 0);
-    Vector3 first = area->position() - 0.5f * m_Diameter * Vector3(float(nx), float(ny), float(nz)) +
-                    Vector3(m_Diameter / 2);
+    Vector3 first =
+        area->position() - 0.5f * m_Diameter * Vector3(float(nx), float(ny), float(nz)) + Vector3(m_Diameter / 2);
     for (int i = 0; i < m_Count; ++i) {
         if (m_Indices.empty()) {
             Debug::LogWarning("The ball pool's box has fewer cells than balls", this);
@@ -62,7 +62,8 @@ void BallPoolGenerator::Update() {
     if (!camera) return;
     float cameraZ = camera->localPosition().z;
     for (const Ref<Transform>& ball : m_Balls)
-        if (ball && ball->gameObject()->activeSelf() && ball->position().z < cameraZ) ball->gameObject()->SetActive(false);
+        if (ball && ball->gameObject()->activeSelf() && ball->position().z < cameraZ)
+            ball->gameObject()->SetActive(false);
 }
 
 void BallPoolGenerator::Visit(Archive& archive) {

@@ -19,8 +19,9 @@ void Escalator::Start() {
         m_StairList.clear();
         return;
     }
-    std::stable_sort(m_StairList.begin(), m_StairList.end(),
-                     [](const Ref<Transform>& a, const Ref<Transform>& b) { return a->position().y < b->position().y; });
+    std::stable_sort(m_StairList.begin(), m_StairList.end(), [](const Ref<Transform>& a, const Ref<Transform>& b) {
+        return a->position().y < b->position().y;
+    });
     Vector3 step = m_StairList[1]->position() - m_StairList[0]->position();
     Transform* highest = m_StairList.back();
     Transform* added = Instantiate(highest->gameObject(), highest->parent())->transform();

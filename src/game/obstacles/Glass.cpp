@@ -24,7 +24,8 @@ constexpr float c_FallenShardDepth = 150;
 void Glass::Awake() {
     m_Collider = GetComponent<Collider>();
     m_InitialPiecesPos.clear();
-    for (const Ref<Transform>& piece : m_Pieces) m_InitialPiecesPos.push_back(piece ? piece->localPosition() : Vector3(0));
+    for (const Ref<Transform>& piece : m_Pieces)
+        m_InitialPiecesPos.push_back(piece ? piece->localPosition() : Vector3(0));
     if (!m_Pieces.empty() && m_Pieces[0]) m_InitialPieceRot = m_Pieces[0]->localRotation();
     ResetPane();
     if (Label* label = m_HUD) label->SetText(fmt::format("x{0}", m_Multiplier));

@@ -99,8 +99,7 @@ void MainCamera::SetCamera(const CameraPointData& data) {
     m_MoveTween.Kill();
     m_MoveTween = DOLocalMove(camera, data.m_Position, m_TransitionTime).OnComplete([this] { m_MoveTween = {}; });
     m_RotateTween.Kill();
-    m_RotateTween =
-        DOLocalRotate(camera, data.m_Rotation, m_TransitionTime).OnComplete([this] { m_RotateTween = {}; });
+    m_RotateTween = DOLocalRotate(camera, data.m_Rotation, m_TransitionTime).OnComplete([this] { m_RotateTween = {}; });
 }
 
 void MainCamera::FixedUpdate() {
@@ -123,8 +122,9 @@ void MainCamera::UpdateFieldOfView(float normalisedSpeed) {
     if (!camera) return;
     const float fieldOfView = m_MinMaxFOV.x + (m_MinMaxFOV.y - m_MinMaxFOV.x) * m_FOVCurve.Evaluate(normalisedSpeed);
     m_FOVTween.Kill();
-    m_FOVTween =
-        DOFieldOfView(camera, fieldOfView, c_FOVTweenDuration).SetEase(Ease::Linear).OnComplete([this] { m_FOVTween = {}; });
+    m_FOVTween = DOFieldOfView(camera, fieldOfView, c_FOVTweenDuration).SetEase(Ease::Linear).OnComplete([this] {
+        m_FOVTween = {};
+    });
 }
 
 void MainCamera::Follow(float normalisedSpeed) {

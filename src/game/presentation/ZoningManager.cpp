@@ -7,8 +7,8 @@
 #include "game/presentation/ThemeManager.h"
 #include "game/world/WorldThemeData.h"
 #include "platform/core/ProcessReset.h"
-#include "platform/math/Mathf.h"
 #include "platform/core/Resources.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

@@ -89,25 +89,32 @@ void AIPlayerController::Update() {
         m_UsedSegment = manager ? manager->GetInfos(bodyZ).GetSegmentToUse(m_Skill, m_NextZPosUpdate) : nullptr;
         if (!manager) m_NextZPosUpdate = -Mathf::c_Infinity;
     }
-    if (AISegment* segment = m_UsedSegment) FollowSegment(*segment, bodyZ);
-    else Fallback(bodyZ, slopeAngle);
+    if (AISegment* segment = m_UsedSegment)
+        FollowSegment(*segment, bodyZ);
+    else
+        Fallback(bodyZ, slopeAngle);
     RollOutOfStall();
 }
 
 void AIPlayerController::FollowSegment(AISegment& segment, float bodyZ) {
     switch (segment.m_Action) {
-    case AISegment::EActionType::WALK: ChangeMoveMode(EPlayerMoveMode::WALK); break;
-    case AISegment::EActionType::ROLL: ChangeMoveMode(EPlayerMoveMode::ROLL); break;
-    case AISegment::EActionType::JUMP:
-        // Gather speed rolling up to the sweet spot, then take off.
-        if (bodyZ < segment.GetWorldSweetSpotZPos()) {
-            ChangeMoveMode(EPlayerMoveMode::ROLL);
-        } else {
-            if (IsGrounded()) Jump();
+        case AISegment::EActionType::WALK:
             ChangeMoveMode(EPlayerMoveMode::WALK);
-        }
-        break;
-    case AISegment::EActionType::NOTHING: break;
+            break;
+        case AISegment::EActionType::ROLL:
+            ChangeMoveMode(EPlayerMoveMode::ROLL);
+            break;
+        case AISegment::EActionType::JUMP:
+            // Gather speed rolling up to the sweet spot, then take off.
+            if (bodyZ < segment.GetWorldSweetSpotZPos()) {
+                ChangeMoveMode(EPlayerMoveMode::ROLL);
+            } else {
+                if (IsGrounded()) Jump();
+                ChangeMoveMode(EPlayerMoveMode::WALK);
+            }
+            break;
+        case AISegment::EActionType::NOTHING:
+            break;
     }
 }
 

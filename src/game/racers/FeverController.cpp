@@ -86,14 +86,15 @@ void FeverController::OnDestroy() { m_TrailTween.Kill(); }
 
 float FeverController::GetFeverPercent(float minValue) const {
     switch (m_ProcMode) {
-    case EFeverProcMode::ON_VELOCITY_Z: {
-        const Rigidbody* rb = m_RB;
-        float speed = rb ? rb->velocity().z : 0.0f;
-        return Mathf::Clamp01((speed - minValue) / std::max(Mathf::c_Epsilon, m_ProcValue - minValue));
-    }
-    case EFeverProcMode::ON_BAR_FILL_AT_VELOCITY_Z:
-        return Mathf::Clamp01((m_BarFill - minValue) / std::max(Mathf::c_Epsilon, m_ProcTimeValue - minValue));
-    case EFeverProcMode::NONE: break;
+        case EFeverProcMode::ON_VELOCITY_Z: {
+            const Rigidbody* rb = m_RB;
+            float speed = rb ? rb->velocity().z : 0.0f;
+            return Mathf::Clamp01((speed - minValue) / std::max(Mathf::c_Epsilon, m_ProcValue - minValue));
+        }
+        case EFeverProcMode::ON_BAR_FILL_AT_VELOCITY_Z:
+            return Mathf::Clamp01((m_BarFill - minValue) / std::max(Mathf::c_Epsilon, m_ProcTimeValue - minValue));
+        case EFeverProcMode::NONE:
+            break;
     }
     return 0;
 }
@@ -116,30 +117,31 @@ void FeverController::AfterMovementFixedUpdate() {
     if (!player || !rb) return;
     const float forwardSpeed = rb->velocity().z;
     switch (m_ProcMode) {
-    case EFeverProcMode::ON_BAR_FILL_AT_VELOCITY_Z:
-        if (forwardSpeed >= m_ProcValue && CanFever && !m_FeverActivated && !player->HasCrossedFinishLine) {
-            m_BarFill += dt;
-            // The ticks quicken as the bar fills.
-            if (player->IsHuman() && m_LastHapticTime < Time::time()) {
-                m_LastHapticTime = Time::time() + m_HapticTimeCurve.Evaluate(GetFeverPercent(0));
-                Haptics::Play(m_HapticType);
+        case EFeverProcMode::ON_BAR_FILL_AT_VELOCITY_Z:
+            if (forwardSpeed >= m_ProcValue && CanFever && !m_FeverActivated && !player->HasCrossedFinishLine) {
+                m_BarFill += dt;
+                // The ticks quicken as the bar fills.
+                if (player->IsHuman() && m_LastHapticTime < Time::time()) {
+                    m_LastHapticTime = Time::time() + m_HapticTimeCurve.Evaluate(GetFeverPercent(0));
+                    Haptics::Play(m_HapticType);
+                }
+                if (m_BarFill >= m_ProcTimeValue) {
+                    SetFeverActivated(true);
+                    CanFever = false;
+                    m_BarFill = 0;
+                }
+            } else {
+                m_BarFill = Mathf::Clamp(m_BarFill - dt * m_ProcTimeUnfillMultiplier, 0.0f, m_ProcTimeValue);
             }
-            if (m_BarFill >= m_ProcTimeValue) {
+            break;
+        case EFeverProcMode::ON_VELOCITY_Z:
+            if (forwardSpeed >= m_ProcValue && CanFever && !m_FeverActivated) {
                 SetFeverActivated(true);
                 CanFever = false;
-                m_BarFill = 0;
             }
-        } else {
-            m_BarFill = Mathf::Clamp(m_BarFill - dt * m_ProcTimeUnfillMultiplier, 0.0f, m_ProcTimeValue);
-        }
-        break;
-    case EFeverProcMode::ON_VELOCITY_Z:
-        if (forwardSpeed >= m_ProcValue && CanFever && !m_FeverActivated) {
-            SetFeverActivated(true);
-            CanFever = false;
-        }
-        break;
-    case EFeverProcMode::NONE: break;
+            break;
+        case EFeverProcMode::NONE:
+            break;
     }
 }
 
@@ -264,8 +266,8 @@ Coroutine FeverController::BoostRoutine() {
     if (Rigidbody* rb = m_RB) rb->SetUseGravity(false);
     for (bool first = true; Time::time() < start + m_BoostTime; first = false) {
         float elapsed = 1 - (start + m_BoostTime - Time::time()) / m_BoostTime;
-        Vector3 direction = Vec3::Normalized(Vec3::forward * Mathf::Lerp(0.7f, 1, elapsed) +
-                                             Vec3::up * Mathf::Lerp(0.3f, 0, elapsed));
+        Vector3 direction =
+            Vec3::Normalized(Vec3::forward * Mathf::Lerp(0.7f, 1, elapsed) + Vec3::up * Mathf::Lerp(0.3f, 0, elapsed));
         if (Rigidbody* rb = m_RB) rb->SetVelocity(direction * std::max(Vec3::Magnitude(rb->velocity()), m_BoostSpeed));
         ParticleSystem* fire = m_FeverParticleSystem;
         if (!first && HasVisual(EFeverVisualEffect::FIRE) && fire && !fire->isPlaying()) fire->Play(true);
@@ -314,9 +316,8 @@ void FeverController::EndVisuals() {
     Transform* propeller = m_Propeller;
     if (HasVisual(EFeverVisualEffect::PROPELLER) && propeller) {
         m_PropellerTween.Kill();
-        m_PropellerTween = DOScale(propeller, Vec3::zero, 0.2f).OnComplete([propeller] {
-            propeller->gameObject()->SetActive(false);
-        });
+        m_PropellerTween =
+            DOScale(propeller, Vec3::zero, 0.2f).OnComplete([propeller] { propeller->gameObject()->SetActive(false); });
         if (ParticleSystem* puff = m_PropellerParticleSystem)
             puff->Stop(true, ParticleSystemStopBehavior::StopEmitting);
     }

@@ -42,7 +42,8 @@ void PlayerBody::UpdateActiveLegs() {
 
 void PlayerBody::SetLegs(int legs) {
     while (m_ActiveLegs > legs && m_ActiveLegs > 0) RemoveLeg();
-    while (m_ActiveLegs < legs && AddLeg()) {}
+    while (m_ActiveLegs < legs && AddLeg()) {
+    }
 }
 
 void PlayerBody::RemoveLeg() {

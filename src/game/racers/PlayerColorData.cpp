@@ -18,11 +18,16 @@ void PlayerColorData::Visit(Archive& archive) {
 
 Material* PlayerColorData::MaterialFor(EPlayerColorType type) const {
     switch (type) {
-    case EPlayerColorType::MAIN: return m_MainColor;
-    case EPlayerColorType::DETAIL: return m_DetailColor;
-    case EPlayerColorType::DETAIL2: return m_Detail2Color;
-    case EPlayerColorType::LEGS: return m_LegsColor;
-    case EPlayerColorType::NONE: break;
+        case EPlayerColorType::MAIN:
+            return m_MainColor;
+        case EPlayerColorType::DETAIL:
+            return m_DetailColor;
+        case EPlayerColorType::DETAIL2:
+            return m_Detail2Color;
+        case EPlayerColorType::LEGS:
+            return m_LegsColor;
+        case EPlayerColorType::NONE:
+            break;
     }
     return nullptr;
 }

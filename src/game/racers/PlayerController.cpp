@@ -174,8 +174,10 @@ void PlayerController::FixedUpdate() {
         CheckLeftCourse();
         CheckGameEnd();
         if (!Finished) {
-            if (IsInScriptedMovement) ScriptedMovementFixedUpdate();
-            else FixedUpdateUnscriptedMovement();
+            if (IsInScriptedMovement)
+                ScriptedMovementFixedUpdate();
+            else
+                FixedUpdateUnscriptedMovement();
         }
     }
     AfterMovementFixedUpdate();
@@ -220,7 +222,8 @@ void PlayerController::FixedUpdateUnscriptedMovement() {
     const bool rolling = m_MoveMode == EPlayerMoveMode::ROLL;
     Vector2 limits = (rolling ? m_MinMaxVerticalRollingVelocity : m_MinMaxVerticalVelocity) * m_JumpModifier;
     if (m_MoveMode == EPlayerMoveMode::WALK) {
-        if (v.z < 0) v.z *= m_VelocityMultiplierOnWalkBackward;
+        if (v.z < 0)
+            v.z *= m_VelocityMultiplierOnWalkBackward;
         else if (v.z < m_ForwardSpeed * c_SlowStartSpeedShare && m_BodyHeight < c_SlowStartMaxHeight)
             v.z *= c_SlowStartBoost;
     }
@@ -272,8 +275,8 @@ void PlayerController::Update() {
     }
 }
 
-bool PlayerController::GetFloorValues(const Vector3& position, float& height, Vector3& normal,
-                                      const Vector3& direction, float distance, float minDistance) {
+bool PlayerController::GetFloorValues(const Vector3& position, float& height, Vector3& normal, const Vector3& direction,
+                                      float distance, float minDistance) {
     int count = Physics::RaycastNonAlloc(position, Vec3::Normalized(direction), m_Hits, distance, m_WorldLayerMask);
     const RaycastHit* best = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -377,21 +380,29 @@ void PlayerController::ChangeMoveMode(EPlayerMoveMode mode) {
     if (mode == EPlayerMoveMode::ROLL) {
         float delay = m_LegStartTime + m_MinimumLegTime - Time::time();
         m_PendingRoll.Kill();
-        if (delay <= Mathf::c_Epsilon) RetractLegs();
-        else m_PendingRoll = DOTween::DelayedCall(delay, [this] { RetractLegs(); }, true).SetTarget(this);
+        if (delay <= Mathf::c_Epsilon)
+            RetractLegs();
+        else
+            m_PendingRoll = DOTween::DelayedCall(
+                                delay, [this] { RetractLegs(); }, true)
+                                .SetTarget(this);
         return;
     }
     m_LegStartTime = Time::time();
-    if (PlayerVisual* visual = m_Visual) visual->RetractElements(Vec3::one, 0.1f, true, mode, false);
-    else if (LegStepper* stepper = m_Stepper) stepper->SetEnabled(true);
+    if (PlayerVisual* visual = m_Visual)
+        visual->RetractElements(Vec3::one, 0.1f, true, mode, false);
+    else if (LegStepper* stepper = m_Stepper)
+        stepper->SetEnabled(true);
     m_MoveMode = EPlayerMoveMode::WALK;
     if (Rigidbody* rb = m_RB) rb->SetAngularVelocity(Vec3::zero);
     if (LegStepper* stepper = m_Stepper) stepper->Reset();
 }
 
 void PlayerController::RetractLegs() {
-    if (PlayerVisual* visual = m_Visual) visual->RetractElements(Vec3::zero, 0.3f, false, EPlayerMoveMode::ROLL, false);
-    else if (LegStepper* stepper = m_Stepper) stepper->SetEnabled(false);
+    if (PlayerVisual* visual = m_Visual)
+        visual->RetractElements(Vec3::zero, 0.3f, false, EPlayerMoveMode::ROLL, false);
+    else if (LegStepper* stepper = m_Stepper)
+        stepper->SetEnabled(false);
     m_MoveMode = EPlayerMoveMode::ROLL;
 }
 

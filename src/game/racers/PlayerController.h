@@ -166,8 +166,7 @@ public:
     /// Sends the racer along the spline, first straight to the point of it nearest to the body (moved on
     /// by tfOffset of the spline's length), then along it at the speed the curve gives for each relative
     /// position, holding the move mode; it leaves with the spline's end tangent. Ignored while in one.
-    void DoScriptedMovement(Spline* path, const AnimationCurve& speedCurve, EPlayerMoveMode moveMode,
-                            float tfOffset);
+    void DoScriptedMovement(Spline* path, const AnimationCurve& speedCurve, EPlayerMoveMode moveMode, float tfOffset);
     /// Puts the racer on the highest floor under (its X, zPosition), keeping its velocity.
     void Teleport(float zPosition);
     /// Plays the perfect-start effect and stops its emission duration seconds later.

@@ -21,8 +21,8 @@ template <class T> void EliminationEndView<T>::Visit(Archive& archive) {
 template <class T> void EliminationEndView<T>::Show() {
     const GameModeManager* modes = GameModeManager::Instance();
     const AGameMode* mode = modes ? modes->GameMode() : nullptr;
-    m_Mode = mode && mode->Kind() == EGameMode::ELIMINATION_RACE ? static_cast<const EliminationRaceMode*>(mode)
-                                                                  : nullptr;
+    m_Mode =
+        mode && mode->Kind() == EGameMode::ELIMINATION_RACE ? static_cast<const EliminationRaceMode*>(mode) : nullptr;
     if (EliminationRoundRecap* recap = m_EliminationRoundRecap) recap->Hide();
     EndView<T>::Show();
     if (Label* caption = m_ContinueText) caption->SetText(ContinueCaption());
@@ -34,8 +34,7 @@ template <class T> void EliminationEndView<T>::Hide() {
     m_Mode = nullptr;
 }
 
-template <class T>
-Coroutine EliminationEndView<T>::ShowRecap(std::vector<EGameModeResult> results, int currentRound) {
+template <class T> Coroutine EliminationEndView<T>::ShowRecap(std::vector<EGameModeResult> results, int currentRound) {
     if (!m_Mode) co_return;
     if (EliminationRoundRecap* recap = m_EliminationRoundRecap) recap->Show(results, currentRound);
     co_await WaitForSeconds{c_RecapPause};

@@ -10,8 +10,7 @@ class EliminationRoundRecap;
 
 /// What the two elimination end screens share on top of the end screen: the round recap, the caption of
 /// Continue and the running elimination race, taken when the screen shows.
-template <class T>
-class EliminationEndView : public EndView<T> {
+template <class T> class EliminationEndView : public EndView<T> {
 public:
     Ref<EliminationRoundRecap> m_EliminationRoundRecap;
     Ref<Label> m_ContinueText;

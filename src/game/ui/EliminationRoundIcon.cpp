@@ -20,7 +20,8 @@ void EliminationRoundIcon::Visit(Archive& archive) {
 
 void EliminationRoundIcon::Show(EGameModeResult result, int id, bool animate) {
     gameObject()->SetActive(true);
-    if (Label* text = m_RoundText) text->SetText(fmt::format("{0}{1}{2}", c_RoundTextPrefix, id + 1, c_RoundTextSuffix));
+    if (Label* text = m_RoundText)
+        text->SetText(fmt::format("{0}{1}{2}", c_RoundTextPrefix, id + 1, c_RoundTextSuffix));
     m_Foreground.SetColor(result);
     m_Background.SetColor(result);
     Image* cross = m_FailureTick;

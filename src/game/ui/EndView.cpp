@@ -161,8 +161,7 @@ template <class T> Coroutine EndView<T>::EndAnimBeforeScore() { co_await NextFra
 
 template <class T> bool EndView<T>::IsPlayerEliminated(int) const { return false; }
 
-template <class T>
-Coroutine EndView<T>::AnimateAdditionalCoins(int from, int to, int additional, std::string prefix) {
+template <class T> Coroutine EndView<T>::AnimateAdditionalCoins(int from, int to, int additional, std::string prefix) {
     Label* bonus = m_MultiplierAmount;
     if (bonus) {
         bonus->SetText(fmt::format("{0}{1}", prefix, additional));

@@ -14,8 +14,7 @@ class ScaleAnimation;
 /// badge, the leaderboard with every racer's reward, the human racer's earnings, a bonus count (the
 /// finish-zone multiplier or coins) and last the Continue button, which leads to RESET. Interstitials
 /// come when the screen opens or when Continue is pressed, by cohort.
-template <class T>
-class EndView : public View<T> {
+template <class T> class EndView : public View<T> {
 public:
     Ref<Leaderboard> m_Leaderboard;
     /// Its click is bound to OnContinueButton by the screen's builder.

@@ -11,8 +11,8 @@ void LeaderboardPlayerSlot::Setup(const LeaderboardSlotData& data) {
     Setup(data.position, data.playerName, data.playerColor, data.coinAmount, data.isEliminated);
 }
 
-void LeaderboardPlayerSlot::Setup(int position, const std::string& playerName, const Color& playerColor,
-                                  int coinAmount, bool isEliminated) {
+void LeaderboardPlayerSlot::Setup(int position, const std::string& playerName, const Color& playerColor, int coinAmount,
+                                  bool isEliminated) {
     Label* name = m_PlayerName;
     Image* background = m_Background;
     if (name) name->SetText(playerName);

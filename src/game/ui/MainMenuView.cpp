@@ -1,10 +1,9 @@
 #include "game/ui/MainMenuView.h"
 
-#include "game/ui/IncrementalMainMenuView.h"
-
 #include "framework/localization/Localization.h"
 #include "game/flow/GeneralManager.h"
 #include "game/presentation/ZoningManager.h"
+#include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/UnlockProgressionUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/haptics/Haptics.h"
@@ -46,7 +45,8 @@ template <class T> void MainMenuScreen<T>::Show(int level) {
     PublisherSdk::ShowBanner(nullptr);
 
     const Localization* loca = Localization::instance();
-    if (Label* label = m_LevelText) label->SetText((loca ? loca->GetTranslation("UI_Level") : "") + " " + std::to_string(level));
+    if (Label* label = m_LevelText)
+        label->SetText((loca ? loca->GetTranslation("UI_Level") : "") + " " + std::to_string(level));
 
     ZoningDisplayData zoning;
     if (const ZoningManager* zonings = ZoningManager::Instance()) zoning = zonings->DisplayData();
@@ -76,8 +76,10 @@ template <class T> void MainMenuScreen<T>::OnGDPRButton() {
     Ref<MainMenuScreen> self(this);
     PublisherSdk::ShowGDPRSettings([self] {
         const MainMenuScreen* menu = self;
-        if (menu && menu->Visible()) PublisherSdk::ShowCrossPromo(nullptr, nullptr);
-        else PublisherSdk::HideCrossPromo();
+        if (menu && menu->Visible())
+            PublisherSdk::ShowCrossPromo(nullptr, nullptr);
+        else
+            PublisherSdk::HideCrossPromo();
     });
 }
 

@@ -8,8 +8,7 @@ class UnlockProgressionUI;
 /// A title screen between races: the level, the wins towards the next colour theme with their fill
 /// animation, play, the shop and, where consent rules apply, the consent settings; with the publisher's
 /// cross-promotion and banner.
-template <class T>
-class MainMenuScreen : public View<T> {
+template <class T> class MainMenuScreen : public View<T> {
 public:
     Ref<Label> m_LevelText;
     Ref<UnlockProgressionUI> m_ProgressionUI;

@@ -73,9 +73,12 @@ void PlayerHUD::SetRanks(int rank) {
 std::string PlayerHUD::GetRankStr(int rank) const {
     const std::string language = Application::systemLanguage();
     std::string suffix;
-    if (language == "en") suffix = EnglishOrdinalSuffix(rank);
-    else if (language == "ja") suffix = m_JapaneseSuffix;
-    else if (language == "fr") suffix = "e";
+    if (language == "en")
+        suffix = EnglishOrdinalSuffix(rank);
+    else if (language == "ja")
+        suffix = m_JapaneseSuffix;
+    else if (language == "fr")
+        suffix = "e";
     return fmt::format("{0}<size={1}%>{2}</size>", rank, m_SuffixSizePercent * 100, suffix);
 }
 
@@ -108,11 +111,14 @@ void PlayerHUD::UpdateFeverBar(const PlayerController& target) {
             fill = fever->GetFeverPercent(0);
             visible = visible && fill > Mathf::c_Epsilon;
             break;
-        case EFeverProcMode::NONE: fill = fever->GetFeverPercent(0); break;
+        case EFeverProcMode::NONE:
+            fill = fever->GetFeverPercent(0);
+            break;
     }
     if (visible != m_FeverBarActive) {
         // A filling gauge stays until it has emptied; a gauge that never fires is never toggled.
-        if (fever->m_ProcMode == EFeverProcMode::ON_VELOCITY_Z) SetFeverBar(visible);
+        if (fever->m_ProcMode == EFeverProcMode::ON_VELOCITY_Z)
+            SetFeverBar(visible);
         else if (fever->m_ProcMode == EFeverProcMode::ON_BAR_FILL_AT_VELOCITY_Z && (visible || fill < Mathf::c_Epsilon))
             SetFeverBar(visible);
     }
@@ -131,9 +137,10 @@ void PlayerHUD::SetFeverBar(bool active) {
     if (active) bar->SetActive(true);
     Ref<GameObject> gauge(bar);
     m_Tween = DOScale(bar->transform(), active ? 1.0f : 0.0f, c_GaugeScaleSeconds);
-    if (!active) m_Tween = m_Tween.OnComplete([gauge] {
-        if (GameObject* hidden = gauge) hidden->SetActive(false);
-    });
+    if (!active)
+        m_Tween = m_Tween.OnComplete([gauge] {
+            if (GameObject* hidden = gauge) hidden->SetActive(false);
+        });
 }
 
 REGISTER_COMPONENT(PlayerHUD)

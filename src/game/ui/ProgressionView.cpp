@@ -69,7 +69,8 @@ void ProgressionView::ShowNextEliminated() {
     for (int rank = racersInRound; rank <= racersInRound + c_FurtherRanksTried; ++rank) {
         const PlayerController* racer = roster->GetRankedPlayer(rank);
         if (!racer || !racer->gameObject()->activeInHierarchy()) continue;
-        text->SetText("<color=#" + ColorUtility::ToHtmlStringRGBA(racer->Color) + ">" + racer->Pseudo + "</color> will be eliminated");
+        text->SetText("<color=#" + ColorUtility::ToHtmlStringRGBA(racer->Color) + ">" + racer->Pseudo +
+                      "</color> will be eliminated");
         return;
     }
 }

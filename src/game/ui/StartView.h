@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "game/ui/View.h"
-#include "platform/core/Event.h"
 #include "platform/core/Coroutine.h"
+#include "platform/core/Event.h"
 
 class Button;
 class EventTrigger;

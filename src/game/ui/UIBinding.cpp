@@ -32,10 +32,14 @@ template <class T> void ShowOrHide(bool show) {
 
 void ShowOrHide(IModeViews::EView view, bool show) {
     switch (view) {
-        case IModeViews::EView::SUCCESS: return ShowOrHide<SuccessView>(show);
-        case IModeViews::EView::FAILURE: return ShowOrHide<FailureView>(show);
-        case IModeViews::EView::ELIMINATION_SUCCESS: return ShowOrHide<EliminationSuccessView>(show);
-        case IModeViews::EView::ELIMINATION_FAILURE: return ShowOrHide<EliminationFailureView>(show);
+        case IModeViews::EView::SUCCESS:
+            return ShowOrHide<SuccessView>(show);
+        case IModeViews::EView::FAILURE:
+            return ShowOrHide<FailureView>(show);
+        case IModeViews::EView::ELIMINATION_SUCCESS:
+            return ShowOrHide<EliminationSuccessView>(show);
+        case IModeViews::EView::ELIMINATION_FAILURE:
+            return ShowOrHide<EliminationFailureView>(show);
     }
 }
 }  // namespace
@@ -98,7 +102,9 @@ void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
             ShowProgression();
             break;
         case GamePhase::SUCCESS:
-        case GamePhase::FAILURE: ShowOrHide<ProgressionView>(false); break;
+        case GamePhase::FAILURE:
+            ShowOrHide<ProgressionView>(false);
+            break;
         case GamePhase::RESET:
             ShowOrHide<FailureView>(false);
             ShowOrHide<SuccessView>(false);

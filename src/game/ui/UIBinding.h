@@ -22,8 +22,7 @@ public:
     void Show(EView view) override;
     void Hide(EView view) override;
     /// The offer's skip path runs at once when the scene has no offer panel.
-    void OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip,
-                            float delaySeconds) override;
+    void OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip, float delaySeconds) override;
 
     void Awake() override;
     void OnDestroySpecific() override;

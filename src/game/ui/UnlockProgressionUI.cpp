@@ -1,6 +1,7 @@
 #include "game/ui/UnlockProgressionUI.h"
 
 #include <cmath>
+
 #include <fmt/format.h>
 
 #include "framework/localization/Localization.h"
@@ -55,7 +56,9 @@ void UnlockProgressionUI::UpdateDisplay(int prevAmount, int newAmount, int requi
     m_Animation = prevAmount != newAmount ? StartCoroutine(ProgressionAnimation()) : CoroutineHandle(0);
 }
 
-float UnlockProgressionUI::Share(float amount) const { return m_RequiredAmount > 0 ? amount / float(m_RequiredAmount) : 0; }
+float UnlockProgressionUI::Share(float amount) const {
+    return m_RequiredAmount > 0 ? amount / float(m_RequiredAmount) : 0;
+}
 
 void UnlockProgressionUI::ShowPercentage(int amount) {
     const int percent = m_RequiredAmount > 0 ? amount * 100 / m_RequiredAmount : 0;
@@ -63,7 +66,8 @@ void UnlockProgressionUI::ShowPercentage(int amount) {
 }
 
 void UnlockProgressionUI::ShowRequired(int amount) {
-    if (Label* required = m_RequiredDisplay) required->SetText(fmt::format(fmt::runtime(m_RequiredTextFormatting), amount));
+    if (Label* required = m_RequiredDisplay)
+        required->SetText(fmt::format(fmt::runtime(m_RequiredTextFormatting), amount));
 }
 
 void UnlockProgressionUI::SetProgress(float progress, bool ignoreMinBarWidth) {

@@ -9,8 +9,7 @@
 /// Base of every full-screen panel: one instance per screen class, faded in and out through a canvas
 /// group on scaled game time. A panel starts hidden; while a fade runs it neither takes input nor
 /// blocks touches, and both switch on only when a fade-in ends.
-template <class T>
-class View : public SingletonMB<T> {
+template <class T> class View : public SingletonMB<T> {
 public:
     using StateEvent = Event<>;
     /// Raised by Show, by Hide (even on a hidden panel) and when a fade ends; one set per screen class.

@@ -1,8 +1,8 @@
 #include "game/world/ComposerNeeds.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "game/flow/Constants.h"
 #include "game/flow/SaveManager.h"
@@ -48,7 +48,9 @@ Pools PoolsFor(const std::string& cohort, const WorldGenerator& tuning) {
 void CheckLevel(const Pools& pools, const WorldGenerator& tuning, int level, const std::string& cohort,
                 std::vector<std::string>& shortfalls) {
     const std::string who = cohort.empty() ? "no cohort" : "cohort " + cohort;
-    auto report = [&](const std::string& need) { shortfalls.push_back(fmt::format("level {}, {}: {}", level, who, need)); };
+    auto report = [&](const std::string& need) {
+        shortfalls.push_back(fmt::format("level {}, {}: {}", level, who, need));
+    };
 
     std::vector<ERythmType> kinds;
     bool anyPattern = false;
@@ -114,7 +116,9 @@ std::vector<std::string> CheckComposerNeeds(const WorldGenerator& tuning, int fr
             CheckLevel(pools, tuning, level, cohort, shortfalls);
         }
     }
-    if (hadLevel) PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, savedLevel);
-    else PlayerPrefs::DeleteKey(SaveManager::c_LevelSaveKey);
+    if (hadLevel)
+        PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, savedLevel);
+    else
+        PlayerPrefs::DeleteKey(SaveManager::c_LevelSaveKey);
     return shortfalls;
 }

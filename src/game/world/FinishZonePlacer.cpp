@@ -30,8 +30,10 @@ void FinishZonePlacer::Awake() {
 }
 
 void FinishZonePlacer::OnGamePhaseChanged(GamePhase, GamePhase newPhase) {
-    if (newPhase == GamePhase::MAIN_MENU) PlaceEffectors();
-    else if (newPhase == GamePhase::RESET) DestroyEffectors();
+    if (newPhase == GamePhase::MAIN_MENU)
+        PlaceEffectors();
+    else if (newPhase == GamePhase::RESET)
+        DestroyEffectors();
 }
 
 void FinishZonePlacer::DestroyEffectors() {

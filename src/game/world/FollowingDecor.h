@@ -10,8 +10,7 @@ class WorldThemeData;
 
 /// Base of the scenery that follows the human racer with a parallax: remembers its base pose, the theme last
 /// loaded and the human racer the roster last announced, and clears what it spawned on RESET.
-template <class T>
-class FollowingDecor : public SingletonMB<T> {
+template <class T> class FollowingDecor : public SingletonMB<T> {
 public:
     void Awake() override {
         m_Init = false;

@@ -30,7 +30,8 @@ void ForcedLane::BuildBorder(EBorderType type, const WorldThemeData& data, GameO
         copy->GetComponent<BorderGenerator>()->SetEnabled(false);
         copy->transform()->SetPosition(piece->position() + offset);
         const Vector3 scale = piece->localScale();
-        copy->transform()->SetLocalScale({data.m_BorderWidth / WorldGenerator::c_LaneWidth * scale.x, scale.y, scale.z});
+        copy->transform()->SetLocalScale(
+            {data.m_BorderWidth / WorldGenerator::c_LaneWidth * scale.x, scale.y, scale.z});
         if (Renderer* renderer = copy->GetComponent<Renderer>()) {
             renderer->SetSharedMaterials(generator->m_IsCurve ? curved : straight);
             renderer->SetEnabled(true);

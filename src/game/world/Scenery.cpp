@@ -31,7 +31,8 @@ void Floors::FixedUpdate() {
     const Transform* body = HumanBody();
     if (!m_Init || !body || !m_Data) return;
     const Vector3 backward = m_Transform->localRotation() * Vec3::back;
-    m_Transform->SetLocalPosition(m_BaseLocalPosition + (m_Data->m_FloorParralaxMovement * body->position().z) * backward);
+    m_Transform->SetLocalPosition(m_BaseLocalPosition +
+                                  (m_Data->m_FloorParralaxMovement * body->position().z) * backward);
 }
 
 void BackgroundAdditions::SpawnBackgrounds(const WorldThemeData& data) {

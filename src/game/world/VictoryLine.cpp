@@ -1,8 +1,8 @@
 #include "game/world/VictoryLine.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
@@ -59,8 +59,7 @@ void VictoryLine::OnTriggerEnter(Collider* other) {
 void VictoryLine::OnPlayerHitCurrencyZone(PlayerController* racer) {
     if (!racer->IsHuman() || racer->EndZoneCoins <= 0) return;
     const Transform* body = racer->m_Body ? racer->m_Body.get() : racer->transform();
-    const bool lowMemory =
-        Application::platform() == "android" && Application::systemMemorySize() < c_LowMemoryLimit;
+    const bool lowMemory = Application::platform() == "android" && Application::systemMemorySize() < c_LowMemoryLimit;
     for (const Ref<ParticleSystem>& effect : m_WinParticles) {
         ParticleSystem* particles = effect;
         if (!particles) continue;
@@ -68,8 +67,9 @@ void VictoryLine::OnPlayerHitCurrencyZone(PlayerController* racer) {
         float rate = float(racer->EndZoneCoins);
         if (lowMemory) {
             rate = std::min(rate, c_LowMemoryParticleRate);
-            Debug::LogError(fmt::format("Limiting particles amount. System memory {0}", Application::systemMemorySize()),
-                            particles);
+            Debug::LogError(
+                fmt::format("Limiting particles amount. System memory {0}", Application::systemMemorySize()),
+                particles);
         }
         particles->emission().rateOverTime = rate;
     }

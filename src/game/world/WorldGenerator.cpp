@@ -1,8 +1,8 @@
 #include "game/world/WorldGenerator.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "framework/utilities/ExtensionMethodsList.h"
 #include "game/flow/Constants.h"
@@ -19,15 +19,15 @@
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldThemeData.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
-#include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Layers.h"
-#include "platform/core/ProcessReset.h"
 
 namespace {
 [[maybe_unused]] const bool c_WorldGeneratedReset =
@@ -168,7 +168,8 @@ void WorldGenerator::GenerateWorld(int additionalLaneCount) {
             m_SkyChunksReceivableChunks.push_back(chunk);
     }
 
-    const Vector3 end = m_SpawnedChunks.empty() ? transform()->position() : m_SpawnedChunks.back()->m_EndPoint->position();
+    const Vector3 end =
+        m_SpawnedChunks.empty() ? transform()->position() : m_SpawnedChunks.back()->m_EndPoint->position();
     if (VictoryLine* line = m_VictoryLine) line->PlaceAt(end);
 
     if (skyEnabled) SpawnSkyChunks(laneTransform, chunkCandidates);
@@ -198,7 +199,8 @@ std::vector<ERythmType> WorldGenerator::ComposeLevelRythm(int count,
     rythm.reserve(size_t(std::max(count, 0)));
     m_Report.patterns.clear();
     if (possibleRythms.empty()) {
-        if (count > 0) Debug::LogError(fmt::format("No usable rhythm pattern at level {}", SaveManager::GetLevel()), this);
+        if (count > 0)
+            Debug::LogError(fmt::format("No usable rhythm pattern at level {}", SaveManager::GetLevel()), this);
         return rythm;
     }
     const bool noClimbing = Constants::IsABTestSet(Constants::AbTest::c_NoClimbingLD);
@@ -240,9 +242,8 @@ std::vector<WorldChunkData*> WorldGenerator::ChooseChunks(const std::vector<Worl
         }
         WorldChunkData* pick = fitting.front();
         if (assistanceRun > 0) {
-            auto unassisted = std::find_if(fitting.begin(), fitting.end(), [](const WorldChunkData* chunk) {
-                return !chunk->m_Assistance;
-            });
+            auto unassisted = std::find_if(fitting.begin(), fitting.end(),
+                                           [](const WorldChunkData* chunk) { return !chunk->m_Assistance; });
             if (unassisted != fitting.end()) pick = *unassisted;
         }
         chosen.push_back(pick);
@@ -259,8 +260,10 @@ void WorldGenerator::IncludeForcedChunks(std::vector<WorldChunkData*>& chunksToS
         std::vector<int> candidates;
         for (size_t i = 0; i < chunksToSpawn.size() && !present; ++i) {
             const WorldChunkData* entry = chunksToSpawn[i];
-            if (entry == forced) present = true;
-            else if (Contains(forcedChunks, chunksToSpawn[i])) continue;
+            if (entry == forced)
+                present = true;
+            else if (Contains(forcedChunks, chunksToSpawn[i]))
+                continue;
             else if (entry->m_Assistance == forced->m_Assistance && entry->m_RythmType == forced->m_RythmType)
                 candidates.push_back(int(i));
         }
@@ -372,7 +375,8 @@ void WorldGenerator::SpawnSkyChunks(Transform* lane, const std::vector<WorldChun
                                                    receiver->m_EndPoint->rotation());
     container->SetActive(true);
     for (WorldChunk* chunk : container->GetComponentsInChildren<WorldChunk>()) m_SpawnedChunks.push_back(chunk);
-    m_Report.skyReceiver = int(std::find(m_SpawnedChunks.begin(), m_SpawnedChunks.end(), receiver) - m_SpawnedChunks.begin());
+    m_Report.skyReceiver =
+        int(std::find(m_SpawnedChunks.begin(), m_SpawnedChunks.end(), receiver) - m_SpawnedChunks.begin());
     m_Report.sky = std::move(run);
 }
 

@@ -118,7 +118,8 @@ public:
                                               std::vector<ERythmType>* cachedRythms = nullptr);
     /// Puts each forced chunk not yet chosen in place of a chosen chunk of the same kind and assistance (else of
     /// any unforced one); never replaces a forced chunk. Logs a warning for each that finds no place.
-    void IncludeForcedChunks(std::vector<WorldChunkData*>& chunksToSpawn, const std::vector<WorldChunkData*>& forcedChunks);
+    void IncludeForcedChunks(std::vector<WorldChunkData*>& chunksToSpawn,
+                             const std::vector<WorldChunkData*>& forcedChunks);
     /// Rebuilds the theme's borders, pylons, floors and background around the course; nothing without a level.
     void GenerateWorldEnd();
     /// Places one pylon on the lowest solid floor under that z; none when the ray meets no floor.

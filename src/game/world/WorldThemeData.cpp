@@ -36,7 +36,8 @@ const Sprite* WorldThemeData::Icon() const {
     painter.Stroke({0.5f, 0.16f}, {0.5f, 0.66f}, 0.035f, ColorOf(m_StripsFloor, "_Color", Color::white));
     painter.Ring(middle, 0.42f, 0.48f, ColorOf(m_SideFloor, "_Color", Color::gray));
     ++texture->version;
-    return Sprites::Register(std::make_unique<Sprite>(m_Icon, texture, Rect{0, 0, float(c_IconSize), float(c_IconSize)}));
+    return Sprites::Register(
+        std::make_unique<Sprite>(m_Icon, texture, Rect{0, 0, float(c_IconSize), float(c_IconSize)}));
 }
 
 void WorldThemeData::Visit(Archive& archive) {

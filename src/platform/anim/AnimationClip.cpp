@@ -50,7 +50,7 @@ void AnimationClip::SampleAnimation(Transform& root, float time) const {
         auto pose = std::find_if(poses.begin(), poses.end(),
                                  [&](const Pose& p) { return p.target == target && p.group == group; });
         if (pose == poses.end()) {
-            Vector3 current = group == 0 ? target->localPosition()
+            Vector3 current = group == 0   ? target->localPosition()
                               : group == 1 ? target->localEulerAngles()
                                            : target->localScale();
             poses.push_back({target, group, current});
@@ -59,8 +59,11 @@ void AnimationClip::SampleAnimation(Transform& root, float time) const {
         pose->value[axis] = binding.curve.Evaluate(time);
     }
     for (const Pose& pose : poses) {
-        if (pose.group == 0) pose.target->SetLocalPosition(pose.value);
-        else if (pose.group == 1) pose.target->SetLocalEulerAngles(pose.value);
-        else pose.target->SetLocalScale(pose.value);
+        if (pose.group == 0)
+            pose.target->SetLocalPosition(pose.value);
+        else if (pose.group == 1)
+            pose.target->SetLocalEulerAngles(pose.value);
+        else
+            pose.target->SetLocalScale(pose.value);
     }
 }

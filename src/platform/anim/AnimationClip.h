@@ -12,15 +12,20 @@ class Transform;
 
 /// A transform channel a clip can drive.
 enum class AnimatedProperty {
-    LocalPositionX, LocalPositionY, LocalPositionZ,
-    LocalEulerAnglesX, LocalEulerAnglesY, LocalEulerAnglesZ,
-    LocalScaleX, LocalScaleY, LocalScaleZ,
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalEulerAnglesX,
+    LocalEulerAnglesY,
+    LocalEulerAnglesZ,
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
 };
 template <> struct EnumNames<AnimatedProperty> {
     static constexpr std::array<std::string_view, 9> names{
-        "localPosition.x",    "localPosition.y",    "localPosition.z",
-        "localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z",
-        "localScale.x",       "localScale.y",       "localScale.z"};
+        "localPosition.x",    "localPosition.y", "localPosition.z", "localEulerAngles.x", "localEulerAngles.y",
+        "localEulerAngles.z", "localScale.x",    "localScale.y",    "localScale.z"};
 };
 
 /// One channel of one object of the animated tree, over the clip's time in seconds.

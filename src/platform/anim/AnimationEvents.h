@@ -22,10 +22,10 @@ template <class T, void (T::*Method)()> void CallAnimationEvent(Component& recei
 }  // namespace detail
 
 /// Lets animation events call the public `Type::Method()` (no arguments) by the method's name.
-#define REGISTER_ANIMATION_EVENT(Type, Method)                                                         \
-    namespace {                                                                                        \
-    const bool s_AnimationEvent##Type##Method =                                                        \
-        (AnimationEvents::Register(#Method, &detail::AcceptAnimationReceiver<Type>,                    \
-                                   &detail::CallAnimationEvent<Type, &Type::Method>),                  \
-         true);                                                                                        \
+#define REGISTER_ANIMATION_EVENT(Type, Method)                                        \
+    namespace {                                                                       \
+    const bool s_AnimationEvent##Type##Method =                                       \
+        (AnimationEvents::Register(#Method, &detail::AcceptAnimationReceiver<Type>,   \
+                                   &detail::CallAnimationEvent<Type, &Type::Method>), \
+         true);                                                                       \
     }

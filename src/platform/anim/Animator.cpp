@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/anim/AnimationEvents.h"
@@ -195,9 +196,9 @@ void Animator::Advance(float deltaTime) {
     for (const AnimationEvent* event : due) {
         if (!self || !isActiveAndEnabled()) return;
         if (!AnimationEvents::Send(*gameObject(), event->functionName))
-            Debug::LogError(fmt::format("AnimationEvent '{}' on '{}' has no receiver", event->functionName,
-                                        gameObject()->name()),
-                            this);
+            Debug::LogError(
+                fmt::format("AnimationEvent '{}' on '{}' has no receiver", event->functionName, gameObject()->name()),
+                this);
     }
 }
 

@@ -14,9 +14,12 @@
 #include "platform/math/Types.h"
 
 /// Every leaf type a serialized field may have; archives implement one overload per entry.
-#define TL_ARCHIVE_LEAVES(X)                                                                            \
-    X(bool) X(int) X(float) X(std::string) X(Vector2) X(Vector3) X(Vector4) X(Vector2Int) X(Vector3Int) \
-        X(Quaternion) X(Color) X(AnimationCurve) X(Gradient)
+#define TL_ARCHIVE_LEAVES(X) \
+    X(bool)                  \
+    X(int)                   \
+    X(float)                 \
+    X(std::string)           \
+    X(Vector2) X(Vector3) X(Vector4) X(Vector2Int) X(Vector3Int) X(Quaternion) X(Color) X(AnimationCurve) X(Gradient)
 
 /// Optional names for an enumeration's members, so assets can spell them out.
 /// Specialise with `static constexpr std::array<std::string_view, N> names{...}` in member order.
@@ -88,9 +91,18 @@ template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type {};
-template <class T> concept HasEnumNames = requires { EnumNames<T>::names; };
-template <class T> concept Visitable = requires(T& t, Archive& a) { t.Visit(a); };
-template <class T> concept Leaf = requires(Archive& a, T& t) { a.Leaf(t); };
+template <class T>
+concept HasEnumNames = requires {
+    EnumNames<T>::names;
+};
+template <class T>
+concept Visitable = requires(T& t, Archive& a) {
+    t.Visit(a);
+};
+template <class T>
+concept Leaf = requires(Archive& a, T& t) {
+    a.Leaf(t);
+};
 
 template <class T> Object* AcceptRef(Object* found) {
     if constexpr (std::is_same_v<T, GameObject>) {
@@ -136,8 +148,9 @@ template <class T> void Archive::Value(T& value) {
     } else if constexpr (detail::Leaf<T>) {
         Leaf(value);
     } else {
-        static_assert(detail::Visitable<T>, "a serialized field needs a leaf type, an enum, a Ref, a vector "
-                                            "or a struct with Visit(Archive&)");
+        static_assert(detail::Visitable<T>,
+                      "a serialized field needs a leaf type, an enum, a Ref, a vector "
+                      "or a struct with Visit(Archive&)");
         BeginStruct();
         value.Visit(*this);
         EndStruct();

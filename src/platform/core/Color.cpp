@@ -9,7 +9,9 @@
 
 namespace {
 
-std::uint8_t ToByte(float channel) { return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f)); }
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f));
+}
 
 struct NamedColor {
     std::string_view name;
@@ -18,17 +20,17 @@ struct NamedColor {
 
 // The names rich text and the assets may use, with their conventional HTML values.
 constexpr std::array c_NamedColors = {
-    NamedColor{"red", {255, 0, 0, 255}},        NamedColor{"cyan", {0, 255, 255, 255}},
-    NamedColor{"blue", {0, 0, 255, 255}},       NamedColor{"darkblue", {0, 0, 160, 255}},
+    NamedColor{"red", {255, 0, 0, 255}},           NamedColor{"cyan", {0, 255, 255, 255}},
+    NamedColor{"blue", {0, 0, 255, 255}},          NamedColor{"darkblue", {0, 0, 160, 255}},
     NamedColor{"lightblue", {173, 216, 230, 255}}, NamedColor{"purple", {128, 0, 128, 255}},
-    NamedColor{"yellow", {255, 255, 0, 255}},   NamedColor{"lime", {0, 255, 0, 255}},
-    NamedColor{"fuchsia", {255, 0, 255, 255}},  NamedColor{"white", {255, 255, 255, 255}},
-    NamedColor{"silver", {192, 192, 192, 255}}, NamedColor{"grey", {128, 128, 128, 255}},
-    NamedColor{"black", {0, 0, 0, 255}},        NamedColor{"orange", {255, 165, 0, 255}},
-    NamedColor{"brown", {165, 42, 42, 255}},    NamedColor{"maroon", {128, 0, 0, 255}},
-    NamedColor{"green", {0, 128, 0, 255}},      NamedColor{"olive", {128, 128, 0, 255}},
-    NamedColor{"navy", {0, 0, 128, 255}},       NamedColor{"teal", {0, 128, 128, 255}},
-    NamedColor{"aqua", {0, 255, 255, 255}},     NamedColor{"magenta", {255, 0, 255, 255}},
+    NamedColor{"yellow", {255, 255, 0, 255}},      NamedColor{"lime", {0, 255, 0, 255}},
+    NamedColor{"fuchsia", {255, 0, 255, 255}},     NamedColor{"white", {255, 255, 255, 255}},
+    NamedColor{"silver", {192, 192, 192, 255}},    NamedColor{"grey", {128, 128, 128, 255}},
+    NamedColor{"black", {0, 0, 0, 255}},           NamedColor{"orange", {255, 165, 0, 255}},
+    NamedColor{"brown", {165, 42, 42, 255}},       NamedColor{"maroon", {128, 0, 0, 255}},
+    NamedColor{"green", {0, 128, 0, 255}},         NamedColor{"olive", {128, 128, 0, 255}},
+    NamedColor{"navy", {0, 0, 128, 255}},          NamedColor{"teal", {0, 128, 128, 255}},
+    NamedColor{"aqua", {0, 255, 255, 255}},        NamedColor{"magenta", {255, 0, 255, 255}},
 };
 
 int HexDigit(char c) {
@@ -117,12 +119,24 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     const float t = v * (1.0f - s * (1.0f - fraction));
     Color color;
     switch (sector) {
-        case 0: color = {v, t, p}; break;
-        case 1: color = {q, v, p}; break;
-        case 2: color = {p, v, t}; break;
-        case 3: color = {p, q, v}; break;
-        case 4: color = {t, p, v}; break;
-        default: color = {v, p, q}; break;
+        case 0:
+            color = {v, t, p};
+            break;
+        case 1:
+            color = {q, v, p};
+            break;
+        case 2:
+            color = {p, v, t};
+            break;
+        case 3:
+            color = {p, q, v};
+            break;
+        case 4:
+            color = {t, p, v};
+            break;
+        default:
+            color = {v, p, q};
+            break;
     }
     if (!hdr) {
         color.r = Mathf::Clamp01(color.r);
@@ -151,8 +165,9 @@ bool TryParseHtmlString(std::string_view text, Color& color) {
     if (!text.empty() && text.front() == '#') {
         if (!ParseHex(text.substr(1), parsed)) return false;
     } else {
-        const auto named = std::find_if(c_NamedColors.begin(), c_NamedColors.end(),
-                                        [text](const NamedColor& entry) { return EqualsIgnoringCase(entry.name, text); });
+        const auto named = std::find_if(c_NamedColors.begin(), c_NamedColors.end(), [text](const NamedColor& entry) {
+            return EqualsIgnoringCase(entry.name, text);
+        });
         if (named == c_NamedColors.end()) return false;
         parsed = named->color;
     }

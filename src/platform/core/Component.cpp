@@ -8,8 +8,8 @@
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
 Component::~Component() {

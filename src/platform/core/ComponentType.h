@@ -63,16 +63,13 @@ std::string DemangledName(const std::type_info& info);
 }  // namespace detail
 
 template <class T> const TypeQuery& TypeQuery::Of() {
-    static const TypeQuery query{Next(), [](const Component& component) {
-                                     return dynamic_cast<const T*>(&component) != nullptr;
-                                 }};
+    static const TypeQuery query{
+        Next(), [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }};
     return query;
 }
 
 /// Whether the component is a T, by its type's remembered answer.
-template <class T> bool IsA(const Component& component) {
-    return component.type().Is(TypeQuery::Of<T>(), component);
-}
+template <class T> bool IsA(const Component& component) { return component.type().Is(TypeQuery::Of<T>(), component); }
 
 /// The component as a T; only after IsA<T>. Interfaces outside the component tree need the real cast.
 template <class T> T* As(Component* component) {
@@ -84,14 +81,16 @@ template <class T> T* As(Component* component) {
 
 template <class T> const ComponentType& ComponentType::Of() {
     static_assert(std::is_base_of_v<Component, T>);
-    static const ComponentType type{detail::DemangledName(typeid(T)), std::type_index(typeid(T)),
+    static const ComponentType type{detail::DemangledName(typeid(T)),
+                                    std::type_index(typeid(T)),
                                     [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
-                                    detail::HooksOf<T>(), {}};
+                                    detail::HooksOf<T>(),
+                                    {}};
     return type;
 }
 
 /// Makes a component type loadable from prefabs by its class name.
-#define REGISTER_COMPONENT(T)                                                               \
-    namespace {                                                                             \
-    const bool s_Registered##T = (ComponentType::Register(ComponentType::Of<T>()), true);  \
+#define REGISTER_COMPONENT(T)                                                             \
+    namespace {                                                                           \
+    const bool s_Registered##T = (ComponentType::Register(ComponentType::Of<T>()), true); \
     }

@@ -111,9 +111,8 @@ void CoroutineScheduler::Stop(CoroutineHandle handle) {
     entry->stopped = true;
     Component* owner = entry->handle.promise().owner;
     --owner->m_CoroutineCount;
-    CoroutineHandle child = entry->handle.promise().wait.kind == CoroutineWait::Kind::Child
-                                ? entry->handle.promise().wait.child
-                                : 0;
+    CoroutineHandle child =
+        entry->handle.promise().wait.kind == CoroutineWait::Kind::Child ? entry->handle.promise().wait.child : 0;
     // A sequence may stop itself; its frame is freed once it has suspended.
     if (std::find(m_Running.begin(), m_Running.end(), handle) == m_Running.end()) {
         entry->handle.destroy();
@@ -134,11 +133,16 @@ bool CoroutineScheduler::Ready(const CoroutineWait& wait, bool fixedStep) const 
     if (fixedStep) return wait.kind == Kind::FixedStep && clock.fixedStepCount > wait.frame;
     if (wait.kind == Kind::FixedStep || clock.frameCount <= wait.frame) return false;
     switch (wait.kind) {
-        case Kind::Seconds: return clock.time >= wait.until;
-        case Kind::Realtime: return clock.realtime >= wait.until;
-        case Kind::Until: return wait.predicate();
-        case Kind::Child: return !IsRunning(wait.child);
-        default: return true;
+        case Kind::Seconds:
+            return clock.time >= wait.until;
+        case Kind::Realtime:
+            return clock.realtime >= wait.until;
+        case Kind::Until:
+            return wait.predicate();
+        case Kind::Child:
+            return !IsRunning(wait.child);
+        default:
+            return true;
     }
 }
 

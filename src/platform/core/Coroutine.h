@@ -10,8 +10,8 @@ class Component;
 struct CoroutineWait {
     enum class Kind { None, Frame, Seconds, Realtime, FixedStep, Until, Child };
     Kind kind = Kind::None;
-    double until = 0;           // Seconds: scaled game time, Realtime: real time
-    std::int64_t frame = 0;     // the frame (or fixed step) in which the wait began
+    double until = 0;        // Seconds: scaled game time, Realtime: real time
+    std::int64_t frame = 0;  // the frame (or fixed step) in which the wait began
     std::function<bool()> predicate;
     std::uint64_t child = 0;
 };

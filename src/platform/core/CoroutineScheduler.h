@@ -36,5 +36,5 @@ private:
     std::vector<Entry> m_Entries;
     CoroutineHandle m_NextId = 1;
     std::vector<CoroutineHandle> m_Running;  // sequences inside resume(), innermost last
-    int m_Depth = 0;  // resumes in progress; compaction waits until none is
+    int m_Depth = 0;                         // resumes in progress; compaction waits until none is
 };

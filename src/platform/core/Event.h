@@ -36,8 +36,7 @@ public:
     bool Active() const { return m_Token != 0 && !m_Event.expired(); }
 
 private:
-    template <class... Args>
-    friend class Event;
+    template <class... Args> friend class Event;
     using Remover = void (*)(void* handlers, std::uint64_t token);
     Subscription(std::weak_ptr<void> event, Remover remove, std::uint64_t token)
         : m_Event(std::move(event)), m_Remove(remove), m_Token(token) {}
@@ -52,8 +51,7 @@ private:
 /// A handler removed during a broadcast is skipped at once: its owner may be gone by the time the
 /// broadcast reaches it (a handler that destroys other subscribers). A copy starts with the same
 /// handlers, but the subscriptions stay with the original.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 

@@ -5,15 +5,13 @@
 namespace {
 
 // The two keys around t and how far t is from the first to the second; outside the keys, the end key twice.
-template <class Key>
-struct Segment {
+template <class Key> struct Segment {
     const Key& left;
     const Key& right;
     float fraction;
 };
 
-template <class Key>
-Segment<Key> Locate(const std::vector<Key>& keys, float t) {
+template <class Key> Segment<Key> Locate(const std::vector<Key>& keys, float t) {
     // Written as !(t > …) so that a NaN t reads as the first key.
     if (!(t > keys.front().time)) return {keys.front(), keys.front(), 0.0f};
     if (t >= keys.back().time) return {keys.back(), keys.back(), 0.0f};
@@ -23,8 +21,7 @@ Segment<Key> Locate(const std::vector<Key>& keys, float t) {
     return {left, *next, (t - left.time) / (next->time - left.time)};
 }
 
-template <class Key>
-void SortByTime(std::vector<Key>& keys) {
+template <class Key> void SortByTime(std::vector<Key>& keys) {
     // Stable, so two keys at one time keep their authored order and make a hard edge.
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }

@@ -43,8 +43,7 @@ private:
 };
 
 /// A weak reference: reads as none once its object is destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

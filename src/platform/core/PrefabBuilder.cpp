@@ -61,8 +61,8 @@ std::unique_ptr<GameObject> PrefabBuilder::Build(const Json& node, const std::st
                 return std::isfinite(n.get<double>()) && std::abs(n.get<double>()) <= c_MaxCoordinate;
             };
             if (!IsNumberArray(value, {3}) || !std::all_of(value.begin(), value.end(), withinReach)) {
-                m_Reader.Error(at, fmt::format("expected an array of 3 numbers from {} to {}", -c_MaxCoordinate,
-                                               c_MaxCoordinate));
+                m_Reader.Error(
+                    at, fmt::format("expected an array of 3 numbers from {} to {}", -c_MaxCoordinate, c_MaxCoordinate));
                 continue;
             }
             const Vector3 v(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());

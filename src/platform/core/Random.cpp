@@ -87,8 +87,8 @@ float Random::Range(float a, float b) {
 int Random::Range(int a, int b) {
     if (a == b) return a;
     const std::int64_t low = a < b ? a : static_cast<std::int64_t>(b) + 1;
-    const std::uint32_t span = static_cast<std::uint32_t>(a < b ? static_cast<std::int64_t>(b) - a
-                                                                : static_cast<std::int64_t>(a) - b);
+    const std::uint32_t span =
+        static_cast<std::uint32_t>(a < b ? static_cast<std::int64_t>(b) - a : static_cast<std::int64_t>(a) - b);
     // Lemire's multiply-and-reject: unbiased for every span, usually without a division.
     std::uint64_t product = static_cast<std::uint64_t>(Next()) * span;
     if (static_cast<std::uint32_t>(product) < span) {

@@ -1,12 +1,12 @@
 #include "platform/core/Resources.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/JsonReader.h"
 #include "platform/core/Layers.h"
@@ -30,7 +30,7 @@ constexpr std::string_view c_AssetSuffix = ".asset.json";
 struct Cache {
     fs::path root = "assets";
     std::map<std::string, std::unique_ptr<Object>, std::less<>> loaded;  // null: failed to load
-    std::set<std::string, std::less<>> loading;                            // to catch reference cycles
+    std::set<std::string, std::less<>> loading;                          // to catch reference cycles
     std::vector<std::string>* errorSink = nullptr;
 };
 

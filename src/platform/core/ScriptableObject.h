@@ -23,10 +23,10 @@ struct AssetType {
 };
 
 /// Makes a data-asset type loadable from `*.asset.json` by its class name.
-#define REGISTER_ASSET(T)                                                                               \
-    namespace {                                                                                         \
-    const bool s_RegisteredAsset##T = (AssetType::Register(AssetType{                                   \
-                                           detail::DemangledName(typeid(T)),                            \
-                                           [] { return std::unique_ptr<ScriptableObject>(new T()); }}), \
-                                       true);                                                           \
+#define REGISTER_ASSET(T)                                                                                             \
+    namespace {                                                                                                       \
+    const bool s_RegisteredAsset##T =                                                                                 \
+        (AssetType::Register(                                                                                         \
+             AssetType{detail::DemangledName(typeid(T)), [] { return std::unique_ptr<ScriptableObject>(new T()); }}), \
+         true);                                                                                                       \
     }

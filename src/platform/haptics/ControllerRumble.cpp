@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"

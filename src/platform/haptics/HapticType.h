@@ -19,7 +19,7 @@ enum class HapticType : std::int8_t {
 };
 
 template <> struct EnumNames<HapticType> {
-    static constexpr std::array<std::string_view, 9> names{"Selection",    "Success",      "Warning",
-                                                           "Failure",      "LightImpact",  "MediumImpact",
-                                                           "HeavyImpact",  "RigidImpact",  "SoftImpact"};
+    static constexpr std::array<std::string_view, 9> names{"Selection",   "Success",     "Warning",
+                                                           "Failure",     "LightImpact", "MediumImpact",
+                                                           "HeavyImpact", "RigidImpact", "SoftImpact"};
 };

@@ -1,6 +1,7 @@
 #include "platform/haptics/Haptics.h"
 
 #include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/core/Application.h"
@@ -42,14 +43,16 @@ void Haptics::Play(HapticType type, bool vibrateWithoutHaptics) {
     if (!Known(type, "Haptics::Play")) return;
     HapticsBackend* device = TheState().active ? Backend() : nullptr;
     if (!device) return;
-    if (device->supportsHaptics()) device->Play(type);
-    else if (vibrateWithoutHaptics) device->Vibrate();
+    if (device->supportsHaptics())
+        device->Play(type);
+    else if (vibrateWithoutHaptics)
+        device->Vibrate();
 }
 
 void Haptics::PlayContinuous(float intensity, float sharpness, float duration, HapticType fallback) {
     if (!(duration >= 0) || !std::isfinite(duration)) {
-        Debug::LogError(fmt::format("Haptics::PlayContinuous: duration must be a number of seconds ≥ 0, got {}",
-                                    duration));
+        Debug::LogError(
+            fmt::format("Haptics::PlayContinuous: duration must be a number of seconds ≥ 0, got {}", duration));
         return;
     }
     if (!Known(fallback, "Haptics::PlayContinuous")) return;

@@ -10,7 +10,7 @@ public:
     enum class Kind { Pattern, Continuous, Stop, Vibrate };
     struct Played {
         Kind kind;
-        HapticType type = HapticType::Selection;  ///< for Pattern
+        HapticType type = HapticType::Selection;           ///< for Pattern
         float intensity = 0, sharpness = 0, duration = 0;  ///< for Continuous
     };
 

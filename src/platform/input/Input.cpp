@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 constexpr std::uint32_t c_PressKeys =
     (1u << unsigned(KeyCode::Space)) | (1u << unsigned(KeyCode::Return)) | (1u << unsigned(KeyCode::KeypadEnter));
@@ -27,33 +26,33 @@ void Input::MoveTo(float x, float y) { m_Position = {x, float(Screen::height()) 
 
 void Input::Apply(const Pending& event) {
     switch (event.kind) {
-    case Kind::Mouse:
-        m_MouseHeld = event.down;
-        MoveTo(event.x, event.y);
-        break;
-    case Kind::MouseMove:
-        MoveTo(event.x, event.y);
-        break;
-    case Kind::Touch:
-        if (!m_PrimaryFinger && event.down) m_PrimaryFinger = event.finger;
-        if (m_PrimaryFinger != event.finger) break;
-        MoveTo(event.x, event.y);
-        if (!event.down) m_PrimaryFinger.reset();
-        break;
-    case Kind::Key: {
-        std::uint32_t bit = Bit(event.key);
-        bool wasHeld = m_KeysHeld & bit;
-        if (event.down == wasHeld) break;
-        m_KeysHeld ^= bit;
-        (event.down ? m_KeysDown : m_KeysUp) |= bit;
-        break;
-    }
-    case Kind::ReleaseAll:
-        m_MouseHeld = false;
-        m_PrimaryFinger.reset();
-        m_KeysUp |= m_KeysHeld;
-        m_KeysHeld = 0;
-        break;
+        case Kind::Mouse:
+            m_MouseHeld = event.down;
+            MoveTo(event.x, event.y);
+            break;
+        case Kind::MouseMove:
+            MoveTo(event.x, event.y);
+            break;
+        case Kind::Touch:
+            if (!m_PrimaryFinger && event.down) m_PrimaryFinger = event.finger;
+            if (m_PrimaryFinger != event.finger) break;
+            MoveTo(event.x, event.y);
+            if (!event.down) m_PrimaryFinger.reset();
+            break;
+        case Kind::Key: {
+            std::uint32_t bit = Bit(event.key);
+            bool wasHeld = m_KeysHeld & bit;
+            if (event.down == wasHeld) break;
+            m_KeysHeld ^= bit;
+            (event.down ? m_KeysDown : m_KeysUp) |= bit;
+            break;
+        }
+        case Kind::ReleaseAll:
+            m_MouseHeld = false;
+            m_PrimaryFinger.reset();
+            m_KeysUp |= m_KeysHeld;
+            m_KeysHeld = 0;
+            break;
     }
 }
 

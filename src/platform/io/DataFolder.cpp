@@ -94,10 +94,11 @@ std::optional<fs::path> Locate(const fs::path& relative, std::string_view action
         Debug::LogError("cannot " + std::string(action) + " " + quoted + ": no data folder is set");
         return std::nullopt;
     }
-    const bool climbs = std::any_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+    const bool climbs =
+        std::any_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
     if (relative.has_root_path() || climbs) {
-        Debug::LogError("refused to " + std::string(action) + " " + quoted + ": the path leads outside the data folder " +
-                        s_Current.string());
+        Debug::LogError("refused to " + std::string(action) + " " + quoted +
+                        ": the path leads outside the data folder " + s_Current.string());
         return std::nullopt;
     }
     return relative.empty() ? s_Current : s_Current / relative;

@@ -181,45 +181,47 @@ void LegStepper::StepLegs(const Vector3& position, const Quaternion& rotation, c
         // Feet land ahead of the rest point by half a swing's travel, so a stride straddles it.
         Vector3 ideal = rest + lead * swing;
         switch (leg->m_State) {
-        case State::Unplaced: {
-            std::optional<FloorHit> hold = FootHold(rest);
-            leg->m_Foot = hold ? hold->point : rest;
-            leg->m_State = hold ? State::Planted : State::Dangling;
-            break;
-        }
-        case State::Planted: {
-            Vector3 drift = ideal - leg->m_Foot;
-            drift.y = 0;
-            if (rest.y - leg->m_Foot.y > m_ProbeBelow) {
-                leg->m_State = State::Dangling;  // the body has left this foot behind (a jump, a fall)
-            } else if (Vec3::Magnitude(drift) > m_StepDistance && CanLift(i)) {
+            case State::Unplaced: {
+                std::optional<FloorHit> hold = FootHold(rest);
+                leg->m_Foot = hold ? hold->point : rest;
+                leg->m_State = hold ? State::Planted : State::Dangling;
+                break;
+            }
+            case State::Planted: {
+                Vector3 drift = ideal - leg->m_Foot;
+                drift.y = 0;
+                if (rest.y - leg->m_Foot.y > m_ProbeBelow) {
+                    leg->m_State = State::Dangling;  // the body has left this foot behind (a jump, a fall)
+                } else if (Vec3::Magnitude(drift) > m_StepDistance && CanLift(i)) {
+                    if (std::optional<FloorHit> hold = FootHold(ideal))
+                        begin(*leg, hold->point);
+                    else
+                        leg->m_State = State::Dangling;
+                }
+                break;
+            }
+            case State::Stepping: {
+                leg->m_StepProgress = std::min(1.0f, leg->m_StepProgress + dt / leg->m_StepTime);
+                float s = leg->m_StepProgress;
+                const Vector3& from = leg->m_StepFrom;
+                const Vector3& to = leg->m_StepTo;
+                // Rise first and reach forward later, so the foot clears the edge of a ledge it steps onto.
+                float peak = std::max(from.y, to.y) + m_StepHeight;
+                float arc = std::sin(Mathf::c_PI * s);
+                float reach = Mathf::SmoothStep(0, 1, (s - 0.2f) / 0.6f);
+                leg->m_Foot = Vec3::Lerp(from, to, reach);
+                leg->m_Foot.y = s < 0.5f ? from.y + (peak - from.y) * arc : to.y + (peak - to.y) * arc;
+                if (s >= 1) {
+                    leg->m_Foot = to;
+                    leg->m_State = State::Planted;
+                }
+                break;
+            }
+            case State::Dangling: {
+                leg->m_Foot = Vec3::MoveTowards(leg->m_Foot, ideal, danglingSpeed * dt);
                 if (std::optional<FloorHit> hold = FootHold(ideal)) begin(*leg, hold->point);
-                else leg->m_State = State::Dangling;
+                break;
             }
-            break;
-        }
-        case State::Stepping: {
-            leg->m_StepProgress = std::min(1.0f, leg->m_StepProgress + dt / leg->m_StepTime);
-            float s = leg->m_StepProgress;
-            const Vector3& from = leg->m_StepFrom;
-            const Vector3& to = leg->m_StepTo;
-            // Rise first and reach forward later, so the foot clears the edge of a ledge it steps onto.
-            float peak = std::max(from.y, to.y) + m_StepHeight;
-            float arc = std::sin(Mathf::c_PI * s);
-            float reach = Mathf::SmoothStep(0, 1, (s - 0.2f) / 0.6f);
-            leg->m_Foot = Vec3::Lerp(from, to, reach);
-            leg->m_Foot.y = s < 0.5f ? from.y + (peak - from.y) * arc : to.y + (peak - to.y) * arc;
-            if (s >= 1) {
-                leg->m_Foot = to;
-                leg->m_State = State::Planted;
-            }
-            break;
-        }
-        case State::Dangling: {
-            leg->m_Foot = Vec3::MoveTowards(leg->m_Foot, ideal, danglingSpeed * dt);
-            if (std::optional<FloorHit> hold = FootHold(ideal)) begin(*leg, hold->point);
-            break;
-        }
         }
     }
 }

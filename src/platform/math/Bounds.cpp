@@ -9,9 +9,7 @@ void Bounds::SetMinMax(const Vector3& min, const Vector3& max) {
 
 void Bounds::Encapsulate(const Vector3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
 
-void Bounds::Encapsulate(const Bounds& other) {
-    SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
-}
+void Bounds::Encapsulate(const Bounds& other) { SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max())); }
 
 bool Bounds::Contains(const Vector3& point) const {
     return glm::all(glm::lessThanEqual(glm::abs(point - center), extents));

@@ -2,7 +2,8 @@
 #include <limits>
 #include <numbers>
 
-/// Scalar helpers with the engine's conventions: angles in degrees, interpolation factors clamped unless named Unclamped.
+/// Scalar helpers with the engine's conventions: angles in degrees, interpolation factors clamped unless named
+/// Unclamped.
 namespace Mathf {
 
 /// The smallest positive float (a denormal); the floor of Approximately's tolerance.

@@ -1,6 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
 #include <algorithm>
+
 #include <glm/common.hpp>
 
 #include "platform/core/Archive.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <glm/common.hpp>
 
 #include "platform/core/Archive.h"
@@ -56,9 +57,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& sc
     float radius = 0, halfSegment = 0;
     ScaledDimensions(scale, radius, halfSegment);
     switch (std::clamp(m_Direction, 0, 2)) {
-        case 0: return std::make_unique<btCapsuleShapeX>(radius, halfSegment * 2);
-        case 2: return std::make_unique<btCapsuleShapeZ>(radius, halfSegment * 2);
-        default: return std::make_unique<btCapsuleShape>(radius, halfSegment * 2);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, halfSegment * 2);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, halfSegment * 2);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, halfSegment * 2);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/math/Types.h"
 #include "platform/math/Bounds.h"
+#include "platform/math/Types.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -61,10 +61,10 @@ private:
     Vector3 m_ShapeScale{0, 0, 0};
     bool m_ShapeDirty = true;
     std::unique_ptr<btCollisionObject> m_Object;  // own object: static, trigger or triangle mesh
-    Rigidbody* m_Body = nullptr;                   // the body it was attached to
-    int m_ChildIndex = -1;                         // place in the body's compound shape
-    int m_Serial = 0;                              // registration order, the key of stable event order
-    int m_Slot = -1;                               // place in the world's list; -1 when not registered
+    Rigidbody* m_Body = nullptr;                  // the body it was attached to
+    int m_ChildIndex = -1;                        // place in the body's compound shape
+    int m_Serial = 0;                             // registration order, the key of stable event order
+    int m_Slot = -1;                              // place in the world's list; -1 when not registered
     bool m_Pending = false;
     std::uint32_t m_SyncedVersion = 0;
     int m_SyncedLayer = 0;

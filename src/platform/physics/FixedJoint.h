@@ -25,7 +25,7 @@ private:
     friend class PhysicsWorld;
     Ref<Rigidbody> m_ConnectedBody;
     std::unique_ptr<btTypedConstraint> m_Constraint;
-    Rigidbody* m_JoinedBody = nullptr;       // the bodies the constraint was made with
+    Rigidbody* m_JoinedBody = nullptr;  // the bodies the constraint was made with
     Rigidbody* m_JoinedConnected = nullptr;
     int m_Slot = -1;
     bool m_Pending = false;

@@ -43,9 +43,9 @@ Bounds MeshCollider::bounds() const {
 bool MeshCollider::ValidTriangles() const {
     const std::string where = "MeshCollider on '" + name() + "': ";
     if (m_Mesh.m_Indices.empty() || m_Mesh.m_Indices.size() % 3 != 0) {
-        Debug::LogError(where + "m_Indices must hold three indices per triangle, got " +
-                            std::to_string(m_Mesh.m_Indices.size()),
-                        this);
+        Debug::LogError(
+            where + "m_Indices must hold three indices per triangle, got " + std::to_string(m_Mesh.m_Indices.size()),
+            this);
         return false;
     }
     for (size_t i = 0; i < m_Mesh.m_Indices.size(); ++i)
@@ -77,9 +77,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
         for (const Vector3& vertex : m_Mesh.m_Vertices)
             m_TreeVertices.insert(m_TreeVertices.end(), {vertex.x, vertex.y, vertex.z});
         m_TreeIndices = m_Mesh.m_Indices;
-        m_TreeMesh = std::make_unique<btTriangleIndexVertexArray>(
-            int(m_TreeIndices.size() / 3), m_TreeIndices.data(), int(3 * sizeof(int)), int(m_Mesh.m_Vertices.size()),
-            m_TreeVertices.data(), int(3 * sizeof(float)));
+        m_TreeMesh = std::make_unique<btTriangleIndexVertexArray>(int(m_TreeIndices.size() / 3), m_TreeIndices.data(),
+                                                                  int(3 * sizeof(int)), int(m_Mesh.m_Vertices.size()),
+                                                                  m_TreeVertices.data(), int(3 * sizeof(float)));
         m_Tree = std::make_unique<btBvhTriangleMeshShape>(m_TreeMesh.get(), true);
     }
     return std::make_unique<btScaledBvhTriangleMeshShape>(m_Tree.get(), ToBullet(scale));

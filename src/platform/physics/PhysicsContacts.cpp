@@ -1,5 +1,7 @@
 // The contact pass of the physics world: after each step, the touching pairs found in Bullet's manifolds are
 // compared with the last step's, and the Enter / Exit reports delivered to the components of both sides.
+#include "platform/physics/PhysicsContacts.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -7,7 +9,6 @@
 #include "platform/math/Vec.h"
 #include "platform/physics/BulletSupport.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsContacts.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -70,13 +71,13 @@ void PhysicsWorld::FindTouches() {
         added.forSecond.rigidbody = first.m_Body;
         added.forSecond.relativeVelocity = -added.forFirst.relativeVelocity;
         if (kind != Report::CollisionEnter) return;
-        auto range = std::equal_range(m_TouchPoints.begin(), m_TouchPoints.end(), touch.key,
-                                      [](const auto& x, const auto& y) {
-                                          if constexpr (std::is_same_v<std::decay_t<decltype(x)>, TouchPoint>)
-                                              return x.key < y;
-                                          else
-                                              return x < y.key;
-                                      });
+        auto range =
+            std::equal_range(m_TouchPoints.begin(), m_TouchPoints.end(), touch.key, [](const auto& x, const auto& y) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, TouchPoint>)
+                    return x.key < y;
+                else
+                    return x < y.key;
+            });
         for (auto it = range.first; it != range.second; ++it) {
             const btManifoldPoint& point = it->manifold->getContactPoint(it->point);
             // Bullet's normal points from its second object towards its first.
@@ -95,8 +96,7 @@ void PhysicsWorld::FindTouches() {
         if (was && now && was->key == now->key && was->trigger == now->trigger) {
             ++o, ++n;
         } else if (was && (!now || was->key <= now->key)) {
-            if (was->first && was->second)
-                report(was->trigger ? Report::TriggerExit : Report::CollisionExit, *was);
+            if (was->first && was->second) report(was->trigger ? Report::TriggerExit : Report::CollisionExit, *was);
             ++o;
         } else {
             report(now->trigger ? Report::TriggerEnter : Report::CollisionEnter, *now);
@@ -121,10 +121,18 @@ void PhysicsWorld::Deliver() {
             Ref<GameObject> bodyObject(carrier != own ? carrier : nullptr);
             auto hook = [&](Component& component) {
                 switch (report.kind) {
-                    case Report::TriggerEnter: component.OnTriggerEnter(other); break;
-                    case Report::TriggerExit: component.OnTriggerExit(other); break;
-                    case Report::CollisionEnter: component.OnCollisionEnter(collision); break;
-                    case Report::CollisionExit: component.OnCollisionExit(collision); break;
+                    case Report::TriggerEnter:
+                        component.OnTriggerEnter(other);
+                        break;
+                    case Report::TriggerExit:
+                        component.OnTriggerExit(other);
+                        break;
+                    case Report::CollisionEnter:
+                        component.OnCollisionEnter(collision);
+                        break;
+                    case Report::CollisionExit:
+                        component.OnCollisionExit(collision);
+                        break;
                 }
             };
             Notify(own, hook);

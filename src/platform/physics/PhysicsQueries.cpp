@@ -1,8 +1,8 @@
 // The queries of the physics world: ray casts, sphere casts and box overlaps into caller-provided buffers.
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Vec.h"

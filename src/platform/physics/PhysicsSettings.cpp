@@ -27,9 +27,9 @@ void PhysicsSettings::Apply(PhysicsWorld& world) const {
         int b = LayerMask::NameToLayer(pair.m_LayerB);
         for (const std::string* unknown : {a < 0 ? &pair.m_LayerA : nullptr, b < 0 ? &pair.m_LayerB : nullptr})
             if (unknown)
-                Debug::LogError(fmt::format("{}: m_IgnoredLayerPairs[{}]: no layer is named \"{}\"", c_ResourcePath,
-                                            i, *unknown),
-                                this);
+                Debug::LogError(
+                    fmt::format("{}: m_IgnoredLayerPairs[{}]: no layer is named \"{}\"", c_ResourcePath, i, *unknown),
+                    this);
         if (a >= 0 && b >= 0) world.IgnoreLayerCollision(a, b, true);
     }
 }

@@ -284,8 +284,8 @@ void PhysicsWorld::MakeBody(Rigidbody& body) {
 
 void PhysicsWorld::ConfigureBody(Rigidbody& body) {
     btRigidBody& bullet = *body.m_Body;
-    int flags = bullet.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        bullet.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (body.m_IsKinematic) {
         bullet.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         bullet.setMassProps(0, btVector3(0, 0, 0));
@@ -648,8 +648,7 @@ void PhysicsWorld::WriteBack() {
         body->m_SyncedVersion = transform.worldVersion();
         for (Collider* collider : body->m_Colliders) collider->m_SyncedVersion = collider->transform()->worldVersion();
         for (Collider* collider : body->m_Followers) {
-            collider->m_Object->setWorldTransform(
-                ToBullet(collider->WorldCenter(), collider->transform()->rotation()));
+            collider->m_Object->setWorldTransform(ToBullet(collider->WorldCenter(), collider->transform()->rotation()));
             m_World->updateSingleAabb(collider->m_Object.get());
             collider->m_SyncedVersion = collider->transform()->worldVersion();
         }

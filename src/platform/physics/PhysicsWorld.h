@@ -59,9 +59,8 @@ public:
                  QueryTriggerInteraction triggers);
     int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
                         float maxDistance, int layerMask, QueryTriggerInteraction triggers);
-    int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
-                           std::span<RaycastHit> results, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers);
+    int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction, std::span<RaycastHit> results,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     int OverlapBox(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
                    const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers);
 
@@ -131,8 +130,7 @@ private:
     /// Every query starts here: pending registrations carried out and, when asked for, transforms synced.
     void PrepareQuery();
     /// PrepareQuery, then the cast's span; false when the cast cannot hit anything.
-    bool PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius,
-                     CastSpan& span);
+    bool PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius, CastSpan& span);
     int CastRay(const Vector3& origin, const CastSpan& span, std::span<RaycastHit> results, int layerMask,
                 QueryTriggerInteraction triggers, bool nearestOnly);
     bool ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float margin, float& start,

@@ -119,10 +119,18 @@ void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (m_IsKinematic) return;
     switch (mode) {
-        case ForceMode::Force: m_Force += force; break;
-        case ForceMode::Acceleration: m_Force += force * m_Mass; break;
-        case ForceMode::Impulse: m_VelocityChange += force / m_Mass; break;
-        case ForceMode::VelocityChange: m_VelocityChange += force; break;
+        case ForceMode::Force:
+            m_Force += force;
+            break;
+        case ForceMode::Acceleration:
+            m_Force += force * m_Mass;
+            break;
+        case ForceMode::Impulse:
+            m_VelocityChange += force / m_Mass;
+            break;
+        case ForceMode::VelocityChange:
+            m_VelocityChange += force;
+            break;
     }
     if (InWorld()) m_Body->activate(true);
 }
@@ -132,10 +140,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     AddForce(force, mode);
     Vector3 arm = position - transform()->position();
     switch (mode) {
-        case ForceMode::Force: m_Torque += Vec3::Cross(arm, force); break;
-        case ForceMode::Acceleration: m_Torque += Vec3::Cross(arm, force * m_Mass); break;
-        case ForceMode::Impulse: m_AngularImpulse += Vec3::Cross(arm, force); break;
-        case ForceMode::VelocityChange: m_AngularImpulse += Vec3::Cross(arm, force * m_Mass); break;
+        case ForceMode::Force:
+            m_Torque += Vec3::Cross(arm, force);
+            break;
+        case ForceMode::Acceleration:
+            m_Torque += Vec3::Cross(arm, force * m_Mass);
+            break;
+        case ForceMode::Impulse:
+            m_AngularImpulse += Vec3::Cross(arm, force);
+            break;
+        case ForceMode::VelocityChange:
+            m_AngularImpulse += Vec3::Cross(arm, force * m_Mass);
+            break;
     }
 }
 

@@ -8,10 +8,11 @@
 #include <ctime>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 #include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/ProcessReset.h"
@@ -34,8 +35,7 @@ bool s_Dirty = false;
 // The last write error logged: a full disk would otherwise log the same line every frame.
 std::string s_LastFailure;
 
-template <class T>
-const T* Find(std::string_view key) {
+template <class T> const T* Find(std::string_view key) {
     const auto it = s_Values.find(key);
     return it == s_Values.end() ? nullptr : std::get_if<T>(&it->second);
 }
@@ -43,7 +43,8 @@ const T* Find(std::string_view key) {
 // Floats compare by bits so that NaN set twice is no change and -0 over 0 is one.
 bool Same(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
-    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    if (const float* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 

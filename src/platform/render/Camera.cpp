@@ -1,14 +1,15 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/core/Screen.h"
 
 REGISTER_COMPONENT(Camera)
 

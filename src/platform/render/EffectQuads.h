@@ -22,8 +22,8 @@ struct EffectQuads {
         indices.clear();
     }
     /// Corners in turn around the quad: a and b take colour ca at texture row va, c and d cb at vb.
-    void Add(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,
-             const Color& cb, float va, float vb) {
+    void Add(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
+             float va, float vb) {
         const auto base = std::uint32_t(vertices.size());
         vertices.push_back({a, {0, va}, ca});
         vertices.push_back({b, {1, va}, ca});

@@ -1,20 +1,21 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <deque>
 #include <limits>
-#include <fmt/format.h>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -24,7 +25,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/core/Screen.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiDrawData.h"
 
@@ -43,27 +43,32 @@ enum class ShadeMode : int {
 /// Put before every shader's source: the version, the ShadeMode names and the variant's own defines and
 /// functions.
 std::string ShaderPrelude(const std::string& header) {
-    return fmt::format("#version 330 core\n"
-                       "#define SHADE_LIT {}\n#define SHADE_UNLIT {}\n#define SHADE_GRADIENT {}\n"
-                       "#define SHADE_EFFECT_TEXTURED {}\n#define SHADE_EFFECT_DISC {}\n"
-                       "#define SHADE_EFFECT_PLAIN {}\n{}",
-                       int(ShadeMode::Lit), int(ShadeMode::Unlit), int(ShadeMode::Gradient),
-                       int(ShadeMode::EffectTextured), int(ShadeMode::EffectDisc), int(ShadeMode::EffectPlain),
-                       header);
+    return fmt::format(
+        "#version 330 core\n"
+        "#define SHADE_LIT {}\n#define SHADE_UNLIT {}\n#define SHADE_GRADIENT {}\n"
+        "#define SHADE_EFFECT_TEXTURED {}\n#define SHADE_EFFECT_DISC {}\n"
+        "#define SHADE_EFFECT_PLAIN {}\n{}",
+        int(ShadeMode::Lit), int(ShadeMode::Unlit), int(ShadeMode::Gradient), int(ShadeMode::EffectTextured),
+        int(ShadeMode::EffectDisc), int(ShadeMode::EffectPlain), header);
 }
 
 ShadeMode ShadeModeOf(MaterialShader shader) {
     switch (shader) {
-        case MaterialShader::Unlit: return ShadeMode::Unlit;
-        case MaterialShader::Gradient: return ShadeMode::Gradient;
-        default: return ShadeMode::Lit;
+        case MaterialShader::Unlit:
+            return ShadeMode::Unlit;
+        case MaterialShader::Gradient:
+            return ShadeMode::Gradient;
+        default:
+            return ShadeMode::Lit;
     }
 }
 
 /// Blending of everything drawn over the opaque scene by its material's mode.
 void UseBlend(BlendMode mode) {
-    if (mode == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (mode == BlendMode::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 /// One float attribute of the vertex array being built, read from the buffer bound to GL_ARRAY_BUFFER.
@@ -627,7 +632,8 @@ void GlRenderer::State::Clear(Camera& camera) {
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 }
 
@@ -704,8 +710,8 @@ Program& GlRenderer::State::MeshProgram(ShadeMode mode, bool textured, bool flat
     Program& variant = meshVariants[int(mode)][textured][flat];
     if (!variant.id)
         variant.Build(c_MeshVertex, c_MeshFragment, "mesh",
-                      fmt::format("#define MESH_SHADE {}\n#define MESH_TEXTURED {}\n#define MESH_FLAT {}\n{}", int(mode),
-                                  int(textured), int(flat), c_MeshLight));
+                      fmt::format("#define MESH_SHADE {}\n#define MESH_TEXTURED {}\n#define MESH_FLAT {}\n{}",
+                                  int(mode), int(textured), int(flat), c_MeshLight));
     return variant;
 }
 
@@ -834,8 +840,8 @@ void GlRenderer::State::DrawEffects() {
         effect.Set("u_SoftDistance", std::max(soft, 1e-3f));
         // The array buffer binding is not part of the vertex array's state.
         glBindBuffer(GL_ARRAY_BUFFER, effectVertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.vertices.size() * sizeof(EffectVertex)),
-                     quads.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.vertices.size() * sizeof(EffectVertex)), quads.vertices.data(),
+                     GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.indices.size() * sizeof(std::uint32_t)),
                      quads.indices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(quads.indices.size()), GL_UNSIGNED_INT, nullptr);

@@ -42,8 +42,10 @@ void Material::SetShader(MaterialShader shader) {
 }
 
 void Material::SetColor(std::string_view name, const Color& value) {
-    if (auto it = Find(m_Colors, name); it != m_Colors.end()) it->value = value;
-    else m_Colors.push_back({std::string(name), value});
+    if (auto it = Find(m_Colors, name); it != m_Colors.end())
+        it->value = value;
+    else
+        m_Colors.push_back({std::string(name), value});
     ++m_Version;
 }
 
@@ -53,8 +55,10 @@ Color Material::GetColor(std::string_view name) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    if (auto it = Find(m_Floats, name); it != m_Floats.end()) it->value = value;
-    else m_Floats.push_back({std::string(name), value});
+    if (auto it = Find(m_Floats, name); it != m_Floats.end())
+        it->value = value;
+    else
+        m_Floats.push_back({std::string(name), value});
     ++m_Version;
 }
 
@@ -64,8 +68,10 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 }
 
 void Material::SetTexture(std::string_view name, const Texture2D* texture) {
-    if (auto it = Find(m_Textures, name); it != m_Textures.end()) *it = {it->name, "", texture};
-    else m_Textures.push_back({std::string(name), "", texture});
+    if (auto it = Find(m_Textures, name); it != m_Textures.end())
+        *it = {it->name, "", texture};
+    else
+        m_Textures.push_back({std::string(name), "", texture});
     ++m_Version;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "platform/math/Mathf.h"
@@ -133,9 +134,9 @@ std::shared_ptr<const Mesh> MakeCube() {
 std::shared_ptr<const Mesh> MakeWedge() {
     MeshBuilder b;
     const Vector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    b.Quad(Vector3(-0.5f, -0.5f, 0.5f), x, -z);  // bottom
-    b.Quad(Vector3(0.5f, -0.5f, 0.5f), -x, y);   // tall back at +Z
-    b.Quad(Vector3(-0.5f, -0.5f, -0.5f), x, y + z);  // slope
+    b.Quad(Vector3(-0.5f, -0.5f, 0.5f), x, -z);                                        // bottom
+    b.Quad(Vector3(0.5f, -0.5f, 0.5f), -x, y);                                         // tall back at +Z
+    b.Quad(Vector3(-0.5f, -0.5f, -0.5f), x, y + z);                                    // slope
     b.FlatTriangle({-0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f});  // left side
     b.FlatTriangle({0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f});     // right side
     return b.Finish("Wedge");
@@ -188,15 +189,18 @@ std::shared_ptr<const Mesh> MakeRoundWithDetails(PrimitiveType type) {
 std::shared_ptr<const Mesh> Make(PrimitiveType type) {
     MeshBuilder b;
     switch (type) {
-        case PrimitiveType::Cube: return MakeCube();
-        case PrimitiveType::Wedge: return MakeWedge();
+        case PrimitiveType::Cube:
+            return MakeCube();
+        case PrimitiveType::Wedge:
+            return MakeWedge();
         case PrimitiveType::Plane:
             b.Quad(Vector3(-5, 0, -5), Vector3(10, 0, 0), Vector3(0, 0, 10));
             return b.Finish("Plane");
         case PrimitiveType::Quad:
             b.Quad(Vector3(-0.5f, -0.5f, 0), Vector3(1, 0, 0), Vector3(0, 1, 0));
             return b.Finish("Quad");
-        default: return MakeRoundWithDetails(type);
+        default:
+            return MakeRoundWithDetails(type);
     }
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/Archive.h"
-#include "platform/math/Types.h"
 #include "platform/math/Bounds.h"
+#include "platform/math/Types.h"
 
 /// A run of a mesh's indices drawn with one material: sub-mesh i takes the renderer's material slot i.
 struct SubMesh {
@@ -29,7 +29,7 @@ struct MeshVertex {
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad, Wedge };
 template <> struct EnumNames<PrimitiveType> {
     static constexpr std::array<std::string_view, 7> names{"Sphere", "Capsule", "Cylinder", "Cube",
-                                                          "Plane",  "Quad",    "Wedge"};
+                                                           "Plane",  "Quad",    "Wedge"};
 };
 
 /// Triangles with normals and texture coordinates. A triangle's front is the side from which its

@@ -31,7 +31,8 @@ void RenderWorld::Add(Renderer* renderer) {
 void RenderWorld::Remove(Renderer* renderer) {
     std::erase(m_Renderers, renderer);
     m_ListenedStale = true;
-    if (renderer->kind() == RendererKind::Particles) std::erase(m_ParticleSystems, static_cast<ParticleSystem*>(renderer));
+    if (renderer->kind() == RendererKind::Particles)
+        std::erase(m_ParticleSystems, static_cast<ParticleSystem*>(renderer));
     if (renderer->kind() == RendererKind::Trail) std::erase(m_Trails, static_cast<TrailRenderer*>(renderer));
     if (renderer->m_Visible) {
         renderer->m_Visible = false;
@@ -104,7 +105,9 @@ void RenderWorld::Notify(Renderer& renderer, bool visible) {
     for (const auto& component : renderer.gameObject()->components()) receivers.emplace_back(component.get());
     for (const Ref<Component>& receiver : receivers) {
         if (!receiver) continue;
-        if (visible) receiver->OnBecameVisible();
-        else receiver->OnBecameInvisible();
+        if (visible)
+            receiver->OnBecameVisible();
+        else
+            receiver->OnBecameInvisible();
     }
 }

@@ -14,8 +14,10 @@ void Renderer::OnEnable() { Engine::Get().System<RenderWorld>().Add(this); }
 void Renderer::OnDisable() { Engine::Get().System<RenderWorld>().Remove(this); }
 
 void Renderer::SetSharedMaterial(Material* material) {
-    if (m_Materials.empty()) m_Materials.emplace_back(material);
-    else m_Materials[0] = material;
+    if (m_Materials.empty())
+        m_Materials.emplace_back(material);
+    else
+        m_Materials[0] = material;
 }
 
 std::vector<Material*> Renderer::sharedMaterials() const {

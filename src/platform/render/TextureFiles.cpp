@@ -3,10 +3,11 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <fmt/format.h>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"

@@ -1,6 +1,7 @@
 #include "platform/spline/Spline.h"
 
 #include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/core/Archive.h"
@@ -56,9 +57,9 @@ void Spline::Rebuild() const {
     m_Samples.clear();
     m_Distances.clear();
     if (m_Points.size() < 2) {
-        Debug::LogError(fmt::format("Spline '{}': m_Points needs at least 2 control points, has {}", name(),
-                                    m_Points.size()),
-                        this);
+        Debug::LogError(
+            fmt::format("Spline '{}': m_Points needs at least 2 control points, has {}", name(), m_Points.size()),
+            this);
         return;
     }
     int segments = segmentCount();
@@ -148,8 +149,10 @@ float Spline::GetNearestPointTF(const Vector3& localPoint) const {
     };
     for (int i = 0; i < c_NearestRefinements; ++i) {
         float a = low + (high - low) / 3, b = high - (high - low) / 3;
-        if (distanceTo(a) < distanceTo(b)) high = b;
-        else low = a;
+        if (distanceTo(a) < distanceTo(b))
+            high = b;
+        else
+            low = a;
     }
     float parameter = std::clamp((low + high) * 0.5f, 0.0f, total);
     return Mathf::Clamp01(DistanceAt(parameter) / length());

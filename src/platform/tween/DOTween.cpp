@@ -9,9 +9,8 @@
 
 namespace {
 
-template <class T>
-Tween StartValue(Object* target, std::function<T()> getter, std::function<void(T)> setter, const T& endValue,
-                 float duration) {
+template <class T> Tween StartValue(Object* target, std::function<T()> getter, std::function<void(T)> setter,
+                                    const T& endValue, float duration) {
     if (!getter || !setter) {
         Debug::LogError(fmt::format("DOTween::To: {} is empty", getter ? "setter" : "getter"), target);
         return {};

@@ -16,8 +16,7 @@ inline Color Blend(const Color& a, const Color& b, float e) {
 }  // namespace TweenBlend
 
 /// Tweens any value that TweenBlend::Blend knows from what the getter reads at the start to an end value.
-template <class T>
-class ValueAction final : public TweenAction {
+template <class T> class ValueAction final : public TweenAction {
 public:
     ValueAction(std::function<T()> getter, std::function<void(T)> setter, const T& end)
         : m_Getter(std::move(getter)), m_Setter(std::move(setter)), m_End(end) {}

@@ -8,10 +8,10 @@
 class GameObject;
 
 /// Turns the primary pointer into user-interface events. Each frame it hands the pointer of the engine's
-/// Input to Process (tests may call Process themselves) and answers the input's "over the UI" query: the topmost raycast target under the pointer (see CanvasSystem::Raycast) decides what the
-/// pointer is over; enter / exit, down, up and click (up over the object the press went down on) go to the
-/// pointer handlers of the nearest object at or above the hit graphic that has enabled ones.
-/// Reached with `EventSystem::current()`.
+/// Input to Process (tests may call Process themselves) and answers the input's "over the UI" query: the topmost
+/// raycast target under the pointer (see CanvasSystem::Raycast) decides what the pointer is over; enter / exit, down,
+/// up and click (up over the object the press went down on) go to the pointer handlers of the nearest object at or
+/// above the hit graphic that has enabled ones. Reached with `EventSystem::current()`.
 class EventSystem final : public EngineSystem {
 public:
     SystemPhase phase() const override { return SystemPhase::Interface; }

@@ -100,8 +100,8 @@ void FontAtlas::Grow() {
 
 Vector4 FontAtlas::uv(const GlyphInfo& glyph) const {
     float width = float(m_Texture.width), height = float(m_Texture.height);
-    return {float(glyph.atlasX) / width, float(glyph.atlasY) / height, float(glyph.atlasX + glyph.x1 - glyph.x0) / width,
-            float(glyph.atlasY + glyph.y1 - glyph.y0) / height};
+    return {float(glyph.atlasX) / width, float(glyph.atlasY) / height,
+            float(glyph.atlasX + glyph.x1 - glyph.x0) / width, float(glyph.atlasY + glyph.y1 - glyph.y0) / height};
 }
 
 bool FontAtlas::Pack(int width, int height, int& x, int& y) {
@@ -126,7 +126,8 @@ const GlyphInfo* FontAtlas::Glyph(FontStyle style, char32_t codePoint, int pixel
     if (m_Faces.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, c_MaxPixelSize);
     size_t faceIndex = style == FontStyle::Bold && m_Faces.size() > 1 ? 1 : 0;
-    std::uint64_t key = (std::uint64_t(faceIndex) << 40) | (std::uint64_t(pixelSize) << 24) | std::uint64_t(codePoint & 0xFFFFFF);
+    std::uint64_t key =
+        (std::uint64_t(faceIndex) << 40) | (std::uint64_t(pixelSize) << 24) | std::uint64_t(codePoint & 0xFFFFFF);
     if (auto it = m_Glyphs.find(key); it != m_Glyphs.end()) return &it->second;
 
     const stbtt_fontinfo* face = &m_Faces[faceIndex]->info;

@@ -15,7 +15,6 @@ float SegmentDistance(Vector2 point, Vector2 a, Vector2 b) {
     return glm::length(point - (a + ab * t));
 }
 
-
 Rect Around(Vector2 center, float radius) { return {center.x - radius, center.y - radius, 2 * radius, 2 * radius}; }
 }  // namespace
 

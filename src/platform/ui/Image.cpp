@@ -61,18 +61,22 @@ void Image::PopulateMesh(UiMeshBuilder& builder, const Rect& area) {
             float cut = rect.width * amount;
             float cutU = (uv.z - uv.x) * amount;
             if (m_FillOrigin == c_OriginRight)
-                builder.AddQuad(texture, {rect.xMax() - cut, rect.y}, rect.max(), {uv.z - cutU, uv.y, uv.z, uv.w}, color);
+                builder.AddQuad(texture, {rect.xMax() - cut, rect.y}, rect.max(), {uv.z - cutU, uv.y, uv.z, uv.w},
+                                color);
             else
-                builder.AddQuad(texture, rect.min(), {rect.x + cut, rect.yMax()}, {uv.x, uv.y, uv.x + cutU, uv.w}, color);
+                builder.AddQuad(texture, rect.min(), {rect.x + cut, rect.yMax()}, {uv.x, uv.y, uv.x + cutU, uv.w},
+                                color);
             return;
         }
         case FillMethod::Vertical: {
             float cut = rect.height * amount;
             float cutV = (uv.w - uv.y) * amount;  // v grows downwards
             if (m_FillOrigin == c_OriginTop)
-                builder.AddQuad(texture, {rect.x, rect.yMax() - cut}, rect.max(), {uv.x, uv.y, uv.z, uv.y + cutV}, color);
+                builder.AddQuad(texture, {rect.x, rect.yMax() - cut}, rect.max(), {uv.x, uv.y, uv.z, uv.y + cutV},
+                                color);
             else
-                builder.AddQuad(texture, rect.min(), {rect.xMax(), rect.y + cut}, {uv.x, uv.w - cutV, uv.z, uv.w}, color);
+                builder.AddQuad(texture, rect.min(), {rect.xMax(), rect.y + cut}, {uv.x, uv.w - cutV, uv.z, uv.w},
+                                color);
             return;
         }
         case FillMethod::Radial360:

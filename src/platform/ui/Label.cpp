@@ -64,8 +64,8 @@ void Label::PopulateMesh(UiMeshBuilder& builder, const Rect& rect) {
     if (!atlas.loaded()) return;
     if (m_LayoutDirty || rect != m_LayoutRect || builder.pixelsPerUnit() != m_LayoutPixelsPerUnit ||
         m_Layout.atlasGeneration != atlas.generation()) {
-        TextLayoutSettings settings{rect, m_Alignment, m_WordWrapping, builder.pixelsPerUnit(),
-                                    builder.minimumTextPixels(), m_Bold};
+        TextLayoutSettings settings{
+            rect, m_Alignment, m_WordWrapping, builder.pixelsPerUnit(), builder.minimumTextPixels(), m_Bold};
         m_Layout = LayoutText(RichText::Parse(m_Text, m_FontSize, m_RichText), settings, atlas);
         m_LayoutDirty = false;
         m_LayoutRect = rect;

@@ -17,7 +17,9 @@ struct Rect {
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
     /// Edges included.
-    bool Contains(Vector2 point) const { return point.x >= x && point.y >= y && point.x <= xMax() && point.y <= yMax(); }
+    bool Contains(Vector2 point) const {
+        return point.x >= x && point.y >= y && point.x <= xMax() && point.y <= yMax();
+    }
 
     static Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
     bool operator==(const Rect&) const = default;

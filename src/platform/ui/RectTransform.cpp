@@ -31,7 +31,7 @@ namespace {
 const Canvas* ScreenRootCanvas(const GameObject& object) {
     auto* canvas = object.GetComponent<Canvas>();
     return canvas && canvas->isRootCanvas() && canvas->renderMode() == RenderMode::ScreenSpaceOverlay ? canvas
-                                                                                                        : nullptr;
+                                                                                                      : nullptr;
 }
 }  // namespace
 

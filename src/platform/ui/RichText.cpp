@@ -7,7 +7,8 @@ namespace {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -100,7 +101,9 @@ public:
 
 private:
     float fontSize() const { return m_Sizes.empty() ? m_BaseSize : m_Sizes.back(); }
-    std::optional<Color> color() const { return m_Colors.empty() ? std::nullopt : std::optional<Color>(m_Colors.back()); }
+    std::optional<Color> color() const {
+        return m_Colors.empty() ? std::nullopt : std::optional<Color>(m_Colors.back());
+    }
     bool bold() const { return m_BoldDepth > 0; }
 
     RichTextElement Styled(RichTextElement::Kind kind) const {

@@ -53,7 +53,8 @@ void PaintIcons(Registry& registry) {
     atlas->width = c_IconSize * c_IconColumns;
     atlas->height = c_IconSize * c_IconRows;
     atlas->pixels.assign(size_t(atlas->width) * size_t(atlas->height) * 4, 0);
-    for (size_t i = 0; i < atlas->pixels.size(); i += 4) atlas->pixels[i] = atlas->pixels[i + 1] = atlas->pixels[i + 2] = 255;
+    for (size_t i = 0; i < atlas->pixels.size(); i += 4)
+        atlas->pixels[i] = atlas->pixels[i + 1] = atlas->pixels[i + 2] = 255;
 
     int slot = 0;
     auto icon = [&](const char* name, auto&& paint) {

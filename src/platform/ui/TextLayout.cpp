@@ -76,10 +76,10 @@ std::vector<Item> MakeItems(const std::vector<RichTextElement>& elements, const 
             case RichTextElement::Kind::Sprite: {
                 const Sprite* sprite = FindSprite(element);
                 if (!sprite) {
-                    Debug::LogWarning("Rich text sprite not found: " +
-                                      (element.spriteName.empty()
-                                           ? "\"" + element.spriteAsset + "\" index " + std::to_string(element.spriteIndex)
-                                           : "\"" + element.spriteName + "\""));
+                    Debug::LogWarning("Rich text sprite not found: " + (element.spriteName.empty()
+                                                                            ? "\"" + element.spriteAsset + "\" index " +
+                                                                                  std::to_string(element.spriteIndex)
+                                                                            : "\"" + element.spriteName + "\""));
                     break;
                 }
                 Item item;
@@ -183,7 +183,8 @@ void MeasureLines(std::vector<Line>& lines, const std::vector<Item>& items, cons
 }
 }  // namespace
 
-TextLayout LayoutText(const std::vector<RichTextElement>& elements, const TextLayoutSettings& settings, FontAtlas& atlas) {
+TextLayout LayoutText(const std::vector<RichTextElement>& elements, const TextLayoutSettings& settings,
+                      FontAtlas& atlas) {
     TextLayout layout;
     if (!atlas.loaded()) return layout;
     std::uint64_t generation = atlas.generation();
@@ -219,14 +220,20 @@ TextLayout LayoutText(const std::vector<RichTextElement>& elements, const TextLa
             const Item& item = items[i];
             if (item.kind == Item::Kind::Sprite) {
                 float bottom = baseline - item.size * c_SpriteDescent;
-                layout.quads.push_back({item.sprite->texture().get(), {x, bottom}, {x + item.advance, bottom + item.size},
-                                        item.sprite->uv(), std::nullopt, true});
+                layout.quads.push_back({item.sprite->texture().get(),
+                                        {x, bottom},
+                                        {x + item.advance, bottom + item.size},
+                                        item.sprite->uv(),
+                                        std::nullopt,
+                                        true});
             } else if (item.glyph.x1 > item.glyph.x0) {
                 const GlyphInfo& g = item.glyph;
                 float scale = item.unitsPerPixel;
                 layout.quads.push_back({&atlas.texture(),
                                         {x + float(g.x0) * scale, baseline - float(g.y1) * scale},
-                                        {x + float(g.x1) * scale, baseline - float(g.y0) * scale}, atlas.uv(g), item.color,
+                                        {x + float(g.x1) * scale, baseline - float(g.y0) * scale},
+                                        atlas.uv(g),
+                                        item.color,
                                         false});
             }
             x += item.advance;

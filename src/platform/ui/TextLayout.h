@@ -47,4 +47,5 @@ struct TextLayout {
 
 /// Lays parsed rich text out in the rectangle. Sprites are looked up by name in the sprite registry; one
 /// that is missing is left out with a warning. With no font loaded the layout is empty.
-TextLayout LayoutText(const std::vector<RichTextElement>& elements, const TextLayoutSettings& settings, FontAtlas& atlas);
+TextLayout LayoutText(const std::vector<RichTextElement>& elements, const TextLayoutSettings& settings,
+                      FontAtlas& atlas);

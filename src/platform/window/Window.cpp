@@ -1,25 +1,26 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fmt/format.h>
 #include <map>
 #include <thread>
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/debugui/DebugUi.h"
 #include "platform/debugui/DebugUiHost.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/core/Screen.h"
 #include "platform/render/TextureFiles.h"
 
 namespace WindowEvents {
@@ -63,14 +64,15 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
             input.FeedPointerMove(float(event.motion.x), float(event.motion.y));
             pointer(PointerEvent::Kind::Move, -1, {float(event.motion.x), float(event.motion.y)});
             break;
-        case SDL_MOUSEWHEEL: WindowEvents::onWheel().Invoke(event.wheel.preciseY); break;
+        case SDL_MOUSEWHEEL:
+            WindowEvents::onWheel().Invoke(event.wheel.preciseY);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             if (event.type == SDL_FINGERDOWN && !fingers.count(event.tfinger.fingerId)) {
                 int id = 0;
-                while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; }))
-                    ++id;
+                while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
                 fingers[event.tfinger.fingerId] = id;
             }
             auto found = fingers.find(event.tfinger.fingerId);
@@ -81,7 +83,8 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
             PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                       : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                    : PointerEvent::Kind::Move;
-            input.FeedTouch(std::int64_t(event.tfinger.fingerId), kind != PointerEvent::Kind::Up, position.x, position.y);
+            input.FeedTouch(std::int64_t(event.tfinger.fingerId), kind != PointerEvent::Kind::Up, position.x,
+                            position.y);
             pointer(kind, found->second, position);
             if (kind == PointerEvent::Kind::Up) fingers.erase(found);
             break;
@@ -91,13 +94,18 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
             if (event.key.repeat) break;
             SDL_Keycode key = event.key.keysym.sym;
             bool down = event.type == SDL_KEYDOWN;
-            if (key == SDLK_SPACE) input.FeedKey(KeyCode::Space, down);
-            else if (key == SDLK_RETURN) input.FeedKey(KeyCode::Return, down);
-            else if (key == SDLK_KP_ENTER) input.FeedKey(KeyCode::KeypadEnter, down);
-            else if (key == SDLK_ESCAPE) input.FeedKey(KeyCode::Escape, down);
+            if (key == SDLK_SPACE)
+                input.FeedKey(KeyCode::Space, down);
+            else if (key == SDLK_RETURN)
+                input.FeedKey(KeyCode::Return, down);
+            else if (key == SDLK_KP_ENTER)
+                input.FeedKey(KeyCode::KeypadEnter, down);
+            else if (key == SDLK_ESCAPE)
+                input.FeedKey(KeyCode::Escape, down);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -199,16 +207,25 @@ bool Window::PumpEvents() {
             open = false;
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SendApplicationFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Engine::Get().SendApplicationFocus(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // The releases would be missed while away.
                     Engine::Get().System<Input>().ReleaseAll();
                     Engine::Get().SendApplicationFocus(false);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: Engine::Get().SendApplicationPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: Engine::Get().SendApplicationPause(false); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshScreenSize(s.window); break;
-                default: break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Engine::Get().SendApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Engine::Get().SendApplicationPause(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    RefreshScreenSize(s.window);
+                    break;
+                default:
+                    break;
             }
         }
         FeedInput(event, s.window, s.fingers);

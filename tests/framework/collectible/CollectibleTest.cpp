@@ -26,14 +26,17 @@ protected:
         m_Store.WriteConfigs(CollectibleConfig::FullName(),
                              json::array({{{"id", c_Coins}, {"name", "Coins"}, {"baseAmount", 300}},
                                           {{"id", c_Gems}, {"name", "Gems"}, {"maxAmount", 5}},
-                                          Skin(101), Skin(102), Skin(103),
+                                          Skin(101),
+                                          Skin(102),
+                                          Skin(103),
                                           {{"id", 104}, {"name", "Hidden"}, {"enable", false}}}));
-        m_Store.WriteConfigs(PackConfig::FullName(), json::array({{{"id", c_Pack},
-                                                                   {"name", "Pack"},
-                                                                   {"collectiblesIds", {c_Coins, c_Gems}},
-                                                                   {"amounts", {100, 2}}}}));
-        m_Store.WriteConfigs(CategoryConfig::FullName(),
-                             json::array({{{"id", c_Category}, {"name", "Skins"}, {"labels", {c_SkinLabel}}, {"currencyId", c_Coins}}}));
+        m_Store.WriteConfigs(
+            PackConfig::FullName(),
+            json::array(
+                {{{"id", c_Pack}, {"name", "Pack"}, {"collectiblesIds", {c_Coins, c_Gems}}, {"amounts", {100, 2}}}}));
+        m_Store.WriteConfigs(
+            CategoryConfig::FullName(),
+            json::array({{{"id", c_Category}, {"name", "Skins"}, {"labels", {c_SkinLabel}}, {"currencyId", c_Coins}}}));
     }
     static json Skin(int id) {
         return {{"id", id}, {"name", "Skin" + std::to_string(id)}, {"maxAmount", 1}, {"labels", {c_SkinLabel}}};
@@ -58,7 +61,8 @@ TEST_F(CollectibleTest, AmountsStartAtTheBaseAndStayWithinBounds) {
     EXPECT_EQ(Amount(c_Coins), 300);
 
     std::vector<double> deltas;
-    Subscription watching = collectibles.collectibleAmountChanged.Subscribe([&](ICollectible*, double delta) { deltas.push_back(delta); });
+    Subscription watching =
+        collectibles.collectibleAmountChanged.Subscribe([&](ICollectible*, double delta) { deltas.push_back(delta); });
     collectibles.FindWithConfigId(c_Coins)->CollectDelta(-500, false);
     EXPECT_EQ(Amount(c_Coins), 300);
     EXPECT_FALSE(collectibles.CanAfford(c_Coins, -500));
@@ -121,8 +125,9 @@ TEST_F(CollectibleTest, AmountsAndPicksSurviveARestart) {
 
 TEST(ShortNumberTest, KeepsThreeDigitsAndASuffix) {
     const std::pair<double, const char*> cases[] = {
-        {0.4, "0"}, {7, "7"}, {999, "999"}, {1234, "1.23k"}, {45678, "45.6k"}, {999999, "999k"}, {2.5e6, "2.50m"},
-        {5e116, "500Z"}, {5e117, "4.99aa"}, {INFINITY, "Inf"},  // the last suffix of the table, then two letters
+        {0.4, "0"},       {7, "7"},        {999, "999"},      {1234, "1.23k"},   {45678, "45.6k"}, {999999, "999k"},
+        {2.5e6, "2.50m"}, {5e116, "500Z"}, {5e117, "4.99aa"}, {INFINITY, "Inf"},  // the last suffix of the table, then
+                                                                                  // two letters
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(ToShortString(value), text) << value;
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "framework/data/StoreFolders.h"
 #include "framework/collectible/CollectibleConfigs.h"
 #include "framework/data/JsonHelper.h"
 #include "framework/data/ParsingMasks.h"
+#include "framework/data/StoreFolders.h"
 #include "platform/core/Log.h"
 
 using namespace QuilloPackages::Tool::Collectible;
@@ -63,7 +63,7 @@ TEST_F(DatabaseTest, ReadsTheTemporaryVersionFirstAndWritesForGoodUnderReleaseOn
 TEST_F(DatabaseTest, DamagedFilesNeverCostTheOtherVersionAndAreSetAside) {
     struct Case {
         const char* name;
-        const char* temp;     // null: no such file
+        const char* temp;  // null: no such file
         const char* release;
         std::vector<double> amounts;  // after binding to the three configs
         int errors;
@@ -75,8 +75,12 @@ TEST_F(DatabaseTest, DamagedFilesNeverCostTheOtherVersionAndAreSetAside) {
         {"truncated temporary version", truncated.c_str(), good.c_str(), {40, 41, 2}, 1, true},
         {"damaged release version alone", nullptr, truncated.c_str(), {5, 0, 0}, 1, true},
         {"killed before the move: whole temporary version", good.c_str(), nullptr, {40, 41, 2}, 0, false},
-        {"wrong field type", nullptr, R"({"data":[{"id":7,"configId":1,"amount":"lots"},{"id":8,"configId":2,"amount":9}]})",
-         {5, 9, 0}, 1, false},
+        {"wrong field type",
+         nullptr,
+         R"({"data":[{"id":7,"configId":1,"amount":"lots"},{"id":8,"configId":2,"amount":9}]})",
+         {5, 9, 0},
+         1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,8 +162,9 @@ TEST_F(DatabaseTest, ListOfAnUnknownTypeIsOutDatedAndSkipped) {
     m_Store.WriteInfo({c_Configs, "QuilloPackages.Tool.Collectible.RetiredConfig"}, {c_Plain});
     LogCapture log;
     m_Store.Start();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Data type QuilloPackages.Tool.Collectible.RetiredConfig is out dated and the "
-                                           "deserialization of this is type now impossible"),
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "Data type QuilloPackages.Tool.Collectible.RetiredConfig is out dated and the "
+                        "deserialization of this is type now impossible"),
               1);
     EXPECT_EQ(Database::GetData<CollectibleConfig>()->size(), 3u);
 }

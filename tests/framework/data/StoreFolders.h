@@ -55,7 +55,8 @@ public:
         Write(m_Assets.path() / "Database/DatabaseInfo.json", info.dump());
     }
     void WriteConfigs(const std::string& fullName, const nlohmann::json& records) {
-        Write(m_Assets.path() / "Database/Config/Release" / (fullName + ".json"), nlohmann::json{{"data", records}}.dump());
+        Write(m_Assets.path() / "Database/Config/Release" / (fullName + ".json"),
+              nlohmann::json{{"data", records}}.dump());
     }
     /// version is "Temp/" or "Release/".
     std::filesystem::path ProgressFile(const std::string& fullName, const std::string& version = "Release/") const {

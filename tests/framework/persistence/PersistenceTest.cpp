@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "framework/persistence/BinaryPrefs.h"
@@ -75,8 +76,9 @@ TEST_F(PersistenceTest, DictionaryWithUnequalArraysIsRefused) {
     PlayerPrefs::SetString(Application::productName() + "_SAVE_", R"({"m_Keys":["a","b"],"m_Values":["1"]})");
     LogCapture log;
     EXPECT_EQ(SaveManager::Instance().Get<int>("a", 5), 5);
-    EXPECT_EQ(log.Count(LogLevel::Error, "there are 2 keys and 1 values after deserialization. Make sure that both "
-                                         "key and value types are serializable."),
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "there are 2 keys and 1 values after deserialization. Make sure that both "
+                        "key and value types are serializable."),
               1);
 }
 
@@ -99,8 +101,8 @@ TEST_F(PersistenceTest, BinaryPrefsWriteOnlyOnSaveAndReadBackTheirTypes) {
 
     BinaryPrefs::OnFocusChanged(false);
     EXPECT_TRUE(BinaryPrefs::HasKey("coins", true));
-    EXPECT_EQ(SaveFiles(), (std::vector<std::string>{"coins.quillosave", "day.quillosave", "name.quillosave",
-                                                     "score.quillosave"}));
+    EXPECT_EQ(SaveFiles(),
+              (std::vector<std::string>{"coins.quillosave", "day.quillosave", "name.quillosave", "score.quillosave"}));
     // The cache was dropped: everything below comes back from the files.
     EXPECT_EQ(BinaryPrefs::GetInt("coins", 0), 12);
     EXPECT_EQ(BinaryPrefs::GetDouble("day", 0), 46015.0);

@@ -1,3 +1,5 @@
+#include "framework/shop/ShopView.h"
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -9,7 +11,6 @@
 #include "framework/shop/Shop.h"
 #include "framework/shop/ShopPurchaseData.h"
 #include "framework/shop/ShopService.h"
-#include "framework/shop/ShopView.h"
 #include "framework/shop/SubTagView.h"
 #include "framework/shop/TradeCenter.h"
 #include "framework/structure/FabricFacade.h"
@@ -19,14 +20,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Transform.h"
 #include "platform/ui/UiBuild.h"
 
 using namespace QuilloPackages::Meta::Shop;
+using nlohmann::json;
 using QuilloPackages::Tech::Structure::FabricRetailer;
 using QuilloPackages::Tech::Trade::TradeCenter;
 using QuilloPackages::Tech::Trade::TradeInfo;
@@ -34,12 +36,12 @@ using QuilloPackages::Tool::Collectible::CategoryConfig;
 using QuilloPackages::Tool::Collectible::CollectibleConfig;
 using QuilloPackages::Tool::Collectible::CollectibleViewModel;
 using QuilloPackages::Tool::Collectible::ICollectible;
-using nlohmann::json;
 
 namespace {
 
 json Skin(int id, double owned) {
-    return {{"id", id}, {"name", fmt::format("Skin{}", id)}, {"baseAmount", owned}, {"maxAmount", 1}, {"labels", {10, 11}}};
+    return {
+        {"id", id}, {"name", fmt::format("Skin{}", id)}, {"baseAmount", owned}, {"maxAmount", 1}, {"labels", {10, 11}}};
 }
 
 /// A shop of one category (200: skins 100 to 104, 100 owned) sold for coins (collectible 1) at 100 each, the
@@ -47,14 +49,19 @@ json Skin(int id, double owned) {
 class ShopViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Store.WriteInfo({CollectibleConfig::FullName(), CategoryConfig::FullName(), TradeInfo::FullName(), ShopConfig::FullName()},
-                          {QuilloPackages::Tool::Collectible::PlainProgress::FullName(),
-                           QuilloPackages::Tool::Collectible::CategoryProgress::FullName(), ShopProgress::FullName()});
+        m_Store.WriteInfo(
+            {CollectibleConfig::FullName(), CategoryConfig::FullName(), TradeInfo::FullName(), ShopConfig::FullName()},
+            {QuilloPackages::Tool::Collectible::PlainProgress::FullName(),
+             QuilloPackages::Tool::Collectible::CategoryProgress::FullName(), ShopProgress::FullName()});
         m_Store.WriteConfigs(ShopConfig::FullName(), json::array({{{"id", 500}, {"categoryIds", m_CategoryIds}}}));
-        m_Store.WriteConfigs(CategoryConfig::FullName(),
-                             json::array({{{"id", 200}, {"name", "Common"}, {"labels", {10, 11}}, {"multiplier", 1.5}, {"currencyId", 1}}}));
-        m_Store.WriteConfigs(TradeInfo::FullName(),
-                             json::array({{{"id", 400}, {"convertibleSourceId", 1}, {"convertibleRef", m_TradeTargets}, {"conversionRate", m_TradeRates}}}));
+        m_Store.WriteConfigs(
+            CategoryConfig::FullName(),
+            json::array(
+                {{{"id", 200}, {"name", "Common"}, {"labels", {10, 11}}, {"multiplier", 1.5}, {"currencyId", 1}}}));
+        m_Store.WriteConfigs(TradeInfo::FullName(), json::array({{{"id", 400},
+                                                                  {"convertibleSourceId", 1},
+                                                                  {"convertibleRef", m_TradeTargets},
+                                                                  {"conversionRate", m_TradeRates}}}));
         json collectibles = json::array({{{"id", 1}, {"name", "Coins"}, {"baseAmount", m_Coins}}});
         for (int id = 100; id <= 104; ++id) {
             collectibles.push_back(Skin(id, id == 100 || id < 100 + m_Owned ? 1 : 0));
@@ -83,7 +90,8 @@ protected:
         RectTransform* buy = UiBuild::Stretch(*root->gameObject(), "Buy");
         m_View->buttonPayment = UiBuild::AddButton(buy, "", 40, Color::white, [] {});
         m_View->buttonPaymentText = buy->transform()->GetChild(0)->gameObject()->GetComponent<Label>();
-        m_View->nextPage = UiBuild::AddButton(UiBuild::Stretch(*root->gameObject(), "Next"), ">", 40, Color::white, [] {});
+        m_View->nextPage =
+            UiBuild::AddButton(UiBuild::Stretch(*root->gameObject(), "Next"), ">", 40, Color::white, [] {});
         screen->SetActive(true);
         // The view binds itself to the program's fabric when it starts.
         m_Engine.RunFrames(1);
@@ -189,10 +197,19 @@ protected:
 
 TEST_F(ShopBadDataTest, EachFaultIsOneLineNamingItsFileAndTheRestOfTheShopWorks) {
     EXPECT_EQ(m_Log.Count(LogLevel::Error, "QuilloPackages.Meta.Shop.ShopConfig.json: category 999"), 1);
-    EXPECT_EQ(m_Log.Count(LogLevel::Error, "QuilloPackages.Tech.Trade.TradeInfo.json: QuilloPackages.Tech.Trade.TradeInfo id 400: its target 777"), 1);
-    EXPECT_EQ(m_Log.Count(LogLevel::Error, "TradeInfo.json: QuilloPackages.Tech.Trade.TradeInfo id 400: the price of 200 is not above 0"), 1);
-    EXPECT_EQ(m_Log.Count(LogLevel::Error, "QuilloPackages.Tool.Collectible.CollectibleConfig.json: "
-                                           "QuilloPackages.Tool.Collectible.CollectibleConfig id 104: its prefab 'Skins/Missing' does not load"),
+    EXPECT_EQ(
+        m_Log.Count(
+            LogLevel::Error,
+            "QuilloPackages.Tech.Trade.TradeInfo.json: QuilloPackages.Tech.Trade.TradeInfo id 400: its target 777"),
+        1);
+    EXPECT_EQ(
+        m_Log.Count(LogLevel::Error,
+                    "TradeInfo.json: QuilloPackages.Tech.Trade.TradeInfo id 400: the price of 200 is not above 0"),
+        1);
+    EXPECT_EQ(m_Log.Count(
+                  LogLevel::Error,
+                  "QuilloPackages.Tool.Collectible.CollectibleConfig.json: "
+                  "QuilloPackages.Tool.Collectible.CollectibleConfig id 104: its prefab 'Skins/Missing' does not load"),
               1);
     EXPECT_EQ(m_Log.Count(LogLevel::Error), 4);
     ASSERT_EQ(m_Shop.fullCategoryList().size(), 1u);
@@ -206,14 +223,17 @@ TEST_F(ShopBadDataTest, EachFaultIsOneLineNamingItsFileAndTheRestOfTheShopWorks)
 
 TEST(TradeCenterTest, RatesLeadThroughOtherSourcesAndNeverLoop) {
     StoreFolders store;
-    store.WriteInfo({CollectibleConfig::FullName(), TradeInfo::FullName()}, {QuilloPackages::Tool::Collectible::PlainProgress::FullName()});
+    store.WriteInfo({CollectibleConfig::FullName(), TradeInfo::FullName()},
+                    {QuilloPackages::Tool::Collectible::PlainProgress::FullName()});
     json configs = json::array();
     for (int id : {1, 2, 3, 4}) configs.push_back({{"id", id}, {"name", fmt::format("C{}", id)}, {"baseAmount", 0}});
     store.WriteConfigs(CollectibleConfig::FullName(), configs);
     // 1 buys 2 at 10; 2 buys 3 at 4; 3 buys 2 back at 1 (a loop); nothing buys 4.
-    store.WriteConfigs(TradeInfo::FullName(), json::array({{{"id", 1}, {"convertibleSourceId", 1}, {"convertibleRef", {2}}, {"conversionRate", {10}}},
-                                                          {{"id", 2}, {"convertibleSourceId", 2}, {"convertibleRef", {3}}, {"conversionRate", {4}}},
-                                                          {{"id", 3}, {"convertibleSourceId", 3}, {"convertibleRef", {2}}, {"conversionRate", {1}}}}));
+    store.WriteConfigs(
+        TradeInfo::FullName(),
+        json::array({{{"id", 1}, {"convertibleSourceId", 1}, {"convertibleRef", {2}}, {"conversionRate", {10}}},
+                     {{"id", 2}, {"convertibleSourceId", 2}, {"convertibleRef", {3}}, {"conversionRate", {4}}},
+                     {{"id", 3}, {"convertibleSourceId", 3}, {"convertibleRef", {2}}, {"conversionRate", {1}}}}));
     store.Start();
     Engine engine;
     CollectibleViewModel collectibles;
@@ -233,8 +253,10 @@ TEST(TradeCenterTest, RatesLeadThroughOtherSourcesAndNeverLoop) {
     };
     for (const auto& row : rows) {
         const double price = trade.ConversionFor(row.from, row.to, row.amount);
-        if (std::isnan(row.price)) EXPECT_TRUE(std::isnan(price)) << row.from << " to " << row.to;
-        else EXPECT_DOUBLE_EQ(price, row.price) << row.from << " to " << row.to;
+        if (std::isnan(row.price))
+            EXPECT_TRUE(std::isnan(price)) << row.from << " to " << row.to;
+        else
+            EXPECT_DOUBLE_EQ(price, row.price) << row.from << " to " << row.to;
     }
     collectibles.Collect(1, 25);
     EXPECT_FALSE(trade.CanAfford(1, 2, 3));

@@ -83,11 +83,12 @@ protected:
 TEST_F(FabricTest, ServiceCompletesWhenItsLastViewModelIsReady) {
     struct Case {
         const char* name;
-        bool walletFirst;     // registered before the service
-        bool walletAtOnce;    // ready as soon as it is registered
+        bool walletFirst;   // registered before the service
+        bool walletAtOnce;  // ready as soon as it is registered
     };
-    for (const Case& c : {Case{"registered and ready before", true, true}, Case{"registered before, ready later", true, false},
-                          Case{"registered after, ready at once", false, true}, Case{"registered after, ready later", false, false}}) {
+    for (const Case& c :
+         {Case{"registered and ready before", true, true}, Case{"registered before, ready later", true, false},
+          Case{"registered after, ready at once", false, true}, Case{"registered after, ready later", false, false}}) {
         SCOPED_TRACE(c.name);
         FabricRetailer retailer;
         Wallet wallet;

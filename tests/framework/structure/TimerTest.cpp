@@ -1,3 +1,5 @@
+#include "framework/structure/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "framework/persistence/BinaryPrefs.h"
 #include "framework/structure/TimeManager.h"
-#include "framework/structure/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/DataFolder.h"

@@ -1,8 +1,8 @@
+#include "framework/utilities/ExtensionMethodsList.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "framework/utilities/ExtensionMethodsList.h"
 
 using QuilloPackages::Tech::ExtensionMethodsList;
 
@@ -16,8 +16,8 @@ TEST(ExtensionMethodsListTest, ShiftRotatesOrRefuses) {
         int errors;
     };
     const Case cases[] = {
-        {1, {4, 1, 2, 3}, 0}, {-1, {2, 3, 4, 1}, 0}, {3, {2, 3, 4, 1}, 0}, {0, {1, 2, 3, 4}, 0},
-        {4, {1, 2, 3, 4}, 1}, {-4, {1, 2, 3, 4}, 1},
+        {1, {4, 1, 2, 3}, 0}, {-1, {2, 3, 4, 1}, 0}, {3, {2, 3, 4, 1}, 0},
+        {0, {1, 2, 3, 4}, 0}, {4, {1, 2, 3, 4}, 1},  {-4, {1, 2, 3, 4}, 1},
     };
     for (const Case& c : cases) {
         List list{1, 2, 3, 4};

@@ -1,9 +1,10 @@
+#include "framework/utilities/PositionController.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/utilities/PositionController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -130,8 +131,10 @@ TEST_F(PositionControllerTest, PausingOrReachingTheInterfaceEndsADragAndIgnoresT
         PositionController* controller = Controller(PositionController::c_ScreenPixels);
         Press(10, 10);
         m_Engine.RunFrames(1);
-        if (pause) Time::SetTimeScale(0);
-        else input().SetPointerOverUiQuery([] { return true; });
+        if (pause)
+            Time::SetTimeScale(0);
+        else
+            input().SetPointerOverUiQuery([] { return true; });
         Move(40, 40);
         m_Engine.RunFrames(2);
         EXPECT_EQ(m_Recorder->Kinds(), (std::vector<std::string>{"start", "move", "end"}));

@@ -16,7 +16,9 @@ struct CohortCase {
     bool ldTrackingSet;
 };
 
-void PrintTo(const CohortCase& c, std::ostream* os) { *os << (c.cohort ? "cohort \"" + *c.cohort + "\"" : "no cohort"); }
+void PrintTo(const CohortCase& c, std::ostream* os) {
+    *os << (c.cohort ? "cohort \"" + *c.cohort + "\"" : "no cohort");
+}
 
 class ConstantsCohortTest : public ::testing::TestWithParam<CohortCase> {
 protected:

@@ -105,8 +105,7 @@ TEST_P(FSMManagerFinishTest, ReportsTheLevelPlayedEvenWhenAHandlerLevelsUp) {
     EXPECT_EQ(records[3]["win"], c.win);
     EXPECT_EQ(records[3]["score"], c.score);
     EXPECT_EQ(records[3]["level"], "007");
-    EXPECT_EQ(records[3]["props"],
-              (json{{"EndZoneCoins", -1}, {"FinishZonePlacement", ""}, {"FeverActivations", 0}}));
+    EXPECT_EQ(records[3]["props"], (json{{"EndZoneCoins", -1}, {"FinishZonePlacement", ""}, {"FeverActivations", 0}}));
     EXPECT_EQ(records[4]["kind"], "design");
     EXPECT_EQ(records[4]["name"], c.designEvent);
     EXPECT_EQ(records[5]["name"], "Currency gain");

@@ -3,17 +3,18 @@
 
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/GeneralManager.h"
 #include "game/flow/PlayerManager.h"
-#include "game/racers/HumanPlayerController.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/StartManager.h"
+#include "game/racers/HumanPlayerController.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -9,9 +9,9 @@
 #include "game/flow/SoloMode.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/racers/HumanPlayerController.h"
+#include "game/racers/RacerScene.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
-#include "game/racers/RacerScene.h"
 
 namespace {
 /// End screens that answer every rewarded-video offer at once, as the player chose.
@@ -38,7 +38,8 @@ protected:
         m_Modes->SetViews(&m_Views);
         GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
         m_Roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
-        m_Roster->m_DefaultHumanPrefab = Resources::Load<GameObject>("Racers/HumanRacer")->GetComponent<PlayerController>();
+        m_Roster->m_DefaultHumanPrefab =
+            Resources::Load<GameObject>("Racers/HumanRacer")->GetComponent<PlayerController>();
         m_Roster->m_AIPrefab = Resources::Load<GameObject>("Racers/ComputerRacer")->GetComponent<PlayerController>();
         m_Roster->m_PseudoPool = {"A", "B", "C", "D"};
         m_World = Instantiate(Resources::Load<GameObject>("World/WorldGenerator"))->GetComponent<WorldGenerator>();
@@ -196,7 +197,8 @@ TEST_F(GameModeTest, ARestartRebuildsTheEliminationsFromTheSavedStep) {
         StartRace(EGameMode::ELIMINATION_RACE);
         EXPECT_EQ(SaveManager::GetGameStep(), c.step);
         std::vector<bool> active;
-        for (const Ref<PlayerController>& racer : m_Roster->Players()) active.push_back(racer->gameObject()->activeSelf());
+        for (const Ref<PlayerController>& racer : m_Roster->Players())
+            active.push_back(racer->gameObject()->activeSelf());
         EXPECT_EQ(active, c.active);
         Reset();
     }

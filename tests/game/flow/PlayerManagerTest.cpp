@@ -1,18 +1,20 @@
+#include "game/flow/PlayerManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/NicknamePicker.h"
-#include "game/flow/PlayerManager.h"
 #include "game/racers/FollowPlayer.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/racers/PlayerColorData.h"
@@ -59,7 +61,9 @@ protected:
     }
 
     /// Puts the racer's body at that Z.
-    static void PlaceAt(PlayerController* racer, float z) { racer->m_Body->SetPosition({racer->m_Body->position().x, 1, z}); }
+    static void PlaceAt(PlayerController* racer, float z) {
+        racer->m_Body->SetPosition({racer->m_Body->position().x, 1, z});
+    }
 
     std::vector<nlohmann::json> CurrencyGains() const {
         std::vector<nlohmann::json> events;
@@ -338,7 +342,7 @@ TEST_F(PlayerManagerTest, TheGameModeJudgesTheHumansRankByMode) {
         GamePhase phase;
     };
     const Case cases[] = {
-        {std::nullopt, 1, true, GamePhase::SUCCESS},       // the simple race looks at the rank alone
+        {std::nullopt, 1, true, GamePhase::SUCCESS},  // the simple race looks at the rank alone
         {std::nullopt, 2, false, GamePhase::FAILURE},
         {"SoloMode", 1, false, GamePhase::SUCCESS},
         {"SoloMode", 1, true, GamePhase::FAILURE},

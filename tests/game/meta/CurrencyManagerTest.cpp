@@ -1,26 +1,29 @@
+#include "game/meta/CurrencyManager.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/collectible/CollectibleViewModel.h"
 #include "framework/data/StoreFolders.h"
-#include "game/meta/CurrencyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
+using nlohmann::json;
 using QuilloPackages::Tool::Collectible::CollectibleConfig;
 using QuilloPackages::Tool::Collectible::CollectibleViewModel;
-using nlohmann::json;
 
 namespace {
 /// A wallet over a currency collectible (id 1) that starts at 100 coins.
 class CurrencyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Store.WriteConfigs(CollectibleConfig::FullName(), json::array({{{"id", 1}, {"name", "Coins"}, {"baseAmount", 100}}}));
+        m_Store.WriteConfigs(CollectibleConfig::FullName(),
+                             json::array({{{"id", 1}, {"name", "Coins"}, {"baseAmount", 100}}}));
         m_Store.Start();
         m_ViewModel.Initialize();
         m_Wallet = GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
-        m_Events = CurrencyManager::onCurrencyModified.Subscribe(
-            [this](int balance, int change) { m_Log.push_back({balance, change}); });
+        m_Events = CurrencyManager::onCurrencyModified.Subscribe([this](int balance, int change) {
+            m_Log.push_back({balance, change});
+        });
     }
     std::vector<std::pair<int, int>> TakeLog() { return std::exchange(m_Log, {}); }
 

@@ -18,9 +18,9 @@
 using IncrementalFramework::DMIncrementalData;
 using IncrementalFramework::IncrementalCurrency;
 using IncrementalFramework::IncrementalData;
+using nlohmann::json;
 using QuilloPackages::Tool::Collectible::CollectibleConfig;
 using QuilloPackages::Tool::Collectible::CollectibleViewModel;
-using nlohmann::json;
 
 namespace {
 
@@ -31,12 +31,11 @@ TEST(IncrementalDataTest, PricesFollowTheirRules) {
     const struct {
         int step, geometric, shrinking;
     } rows[] = {
-        {0, 100, 1},   // the shrinking rule's first step costs 1
-        {1, 107, 3},   // then its first price
-        {2, 114, 142}, // 100 × 1.2 × 1.19
-        {3, 122, 168}, // × 1.18
-        {10, 196, 421},
-        {20, 386, 934},  // the multiplier has stopped falling at 1.08
+        {0, 100, 1},                     // the shrinking rule's first step costs 1
+        {1, 107, 3},                     // then its first price
+        {2, 114, 142},                   // 100 × 1.2 × 1.19
+        {3, 122, 168},                   // × 1.18
+        {10, 196, 421}, {20, 386, 934},  // the multiplier has stopped falling at 1.08
     };
     for (const auto& row : rows) {
         EXPECT_EQ(geometric.GetPriceAtStep(row.step), row.geometric) << "step " << row.step;
@@ -94,7 +93,8 @@ protected:
         IncrementalFixture::SetUp();
         m_Data.m_MaxStep = 3;
         IncrementalCurrency::SetCurrency(1'000'000);
-        m_Store.WriteConfigs(CollectibleConfig::FullName(), json::array({{{"id", 1}, {"name", "Coins"}, {"baseAmount", 300}}}));
+        m_Store.WriteConfigs(CollectibleConfig::FullName(),
+                             json::array({{{"id", 1}, {"name", "Coins"}, {"baseAmount", 300}}}));
         m_Store.Start();
         m_ViewModel.Initialize();
         m_Wallet = GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();

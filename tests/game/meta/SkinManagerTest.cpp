@@ -1,9 +1,10 @@
+#include "game/meta/SkinManager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "game/meta/ShopPreviewModelTransformer.h"
-#include "game/meta/SkinManager.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/racers/KeepWorldRotation.h"
 #include "game/racers/SkinInfo.h"

@@ -189,8 +189,8 @@ TEST_F(BallPoolTest, WallsStandOnlyBesideTheOuterLanesAndBallsBehindTheCameraHid
         float x;
         bool left, right;
     };
-    for (Case c : {Case{"Lane", 0, false, true}, Case{"Lane(Clone)", -7, false, false},
-                   Case{"Lane(Clone)", -21, true, false}}) {
+    for (Case c :
+         {Case{"Lane", 0, false, true}, Case{"Lane(Clone)", -7, false, false}, Case{"Lane(Clone)", -21, true, false}}) {
         SCOPED_TRACE(c.x);
         BallPoolGenerator* pool = Pool(c.lane, c.x, 4);
         EXPECT_EQ(pool->m_LeftWall->enabled(), c.left);

@@ -54,7 +54,8 @@ protected:
     /// The shipped roster of a simple race: the human racer at x = 0, computer racers 7 m apart to the left.
     PlayerManager* Roster() {
         auto* roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
-        roster->m_DefaultHumanPrefab = Resources::Load<GameObject>("Racers/HumanRacer")->GetComponent<PlayerController>();
+        roster->m_DefaultHumanPrefab =
+            Resources::Load<GameObject>("Racers/HumanRacer")->GetComponent<PlayerController>();
         roster->m_AIPrefab = Resources::Load<GameObject>("Racers/ComputerRacer")->GetComponent<PlayerController>();
         roster->m_PseudoPool = {"Ana", "Bo", "Cy", "Di"};
         roster->Setup();

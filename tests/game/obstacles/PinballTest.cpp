@@ -1,4 +1,5 @@
 #include "game/obstacles/Pinball.h"
+
 #include "game/racers/RacerScene.h"
 #include "platform/anim/Animator.h"
 

@@ -1,13 +1,13 @@
 #include <array>
 
+#include "game/flow/StartManager.h"
 #include "game/obstacles/Booster.h"
+#include "game/obstacles/ObstacleScene.h"
 #include "game/obstacles/TrapActivator.h"
+#include "game/world/GenerationRythmData.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldChunkData.h"
-#include "game/world/GenerationRythmData.h"
 #include "game/world/WorldGenerator.h"
-#include "game/flow/StartManager.h"
-#include "game/obstacles/ObstacleScene.h"
 #include "platform/core/Log.h"
 
 REGISTER_ANIMATION_EVENT(CallCounter, CountEntry)

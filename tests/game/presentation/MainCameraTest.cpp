@@ -1,3 +1,5 @@
+#include "game/presentation/MainCamera.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include "game/flow/FSMManager.h"
 #include "game/obstacles/DepthActivator.h"
 #include "game/presentation/DepthDisableCamera.h"
-#include "game/presentation/MainCamera.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"

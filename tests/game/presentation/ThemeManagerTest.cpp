@@ -1,10 +1,11 @@
+#include "game/presentation/ThemeManager.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <set>
 
-#include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/presentation/ZoningRevealFX.h"
 #include "game/world/WorldThemeData.h"
@@ -18,9 +19,9 @@
 
 namespace {
 /// The six roles a theme colours, in the order the theme manager copies them.
-constexpr std::array c_Roles{&WorldThemeData::m_FloorTexture, &WorldThemeData::m_Background,
+constexpr std::array c_Roles{&WorldThemeData::m_FloorTexture,       &WorldThemeData::m_Background,
                              &WorldThemeData::m_FloorTextureShader, &WorldThemeData::m_MainFloor,
-                             &WorldThemeData::m_SideFloor, &WorldThemeData::m_StripsFloor};
+                             &WorldThemeData::m_SideFloor,          &WorldThemeData::m_StripsFloor};
 
 /// A theme whose six materials are made here; `tint` tells the themes apart.
 struct OwnedTheme {
@@ -121,8 +122,8 @@ TEST_F(ThemeManagerTest, ForcedColours_PaintTheFloorsAndADarkerBackgroundBottom)
 
     m_Themes->ReloadForcedColors();
 
-    for (Material* floor : {m_Base.data->m_FloorTexture.get(), m_Base.data->m_MainFloor.get(),
-                            m_Base.data->m_FloorTextureShader.get()}) {
+    for (Material* floor :
+         {m_Base.data->m_FloorTexture.get(), m_Base.data->m_MainFloor.get(), m_Base.data->m_FloorTextureShader.get()}) {
         EXPECT_EQ(floor->color(), Color::green);
         EXPECT_EQ(floor->GetColor("_EmissionColor"), Color::green);
     }

@@ -1,9 +1,10 @@
+#include "game/presentation/ZoningManager.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "game/presentation/ThemeManager.h"
-#include "game/presentation/ZoningManager.h"
 #include "game/world/WorldThemeData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"

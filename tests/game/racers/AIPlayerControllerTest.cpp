@@ -1,16 +1,17 @@
+#include "game/racers/AIPlayerController.h"
+
 #include <cmath>
 #include <vector>
 
 #include "game/flow/PlayerManager.h"
+#include "game/flow/SaveManager.h"
 #include "game/racers/AIManager.h"
-#include "game/racers/AIPlayerController.h"
 #include "game/racers/AISegment.h"
+#include "game/racers/RacerScene.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
-#include "game/flow/SaveManager.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
-#include "game/racers/RacerScene.h"
 
 namespace {
 using Mode = PlayerController::EPlayerMoveMode;
@@ -47,7 +48,8 @@ protected:
     /// A roster of the human racer and `computers` computer racers, ranked by hand.
     void BuildField(int computers) {
         auto* roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
-        roster->m_DefaultHumanPrefab = Resources::Load<GameObject>("Racers/HumanRacer")->GetComponent<PlayerController>();
+        roster->m_DefaultHumanPrefab =
+            Resources::Load<GameObject>("Racers/HumanRacer")->GetComponent<PlayerController>();
         roster->m_AIPrefab = Resources::Load<GameObject>("Racers/ComputerRacer")->GetComponent<PlayerController>();
         roster->m_AINumber = computers;
         roster->m_PseudoPool = {"A", "B", "C", "D"};
@@ -79,7 +81,7 @@ TEST_F(AIPlayerControllerTest, HintsCoverTheirStretchAndOnlyRacersMoreSkilledTha
         float zoneCovered;
     };
     const Case cases[] = {
-        {5, 0.9f, 0, nullptr, -Mathf::c_Infinity},  // no hint there
+        {5, 0.9f, 0, nullptr, -Mathf::c_Infinity},   // no hint there
         {15, 0.5f, 2, walk, 30},                     // skill equal to the roll hint's: only the walk is usable
         {30, 0.2f, 1, nullptr, -Mathf::c_Infinity},  // end included, but the skill is not above the hint's
         {20, 0.6f, 2, nullptr, 0},                   // both usable: one is drawn (checked below)
@@ -142,10 +144,10 @@ TEST_F(AIPlayerControllerTest, SkillRangeFollowsTheSavedLevel) {
 TEST_F(AIPlayerControllerTest, TheDriverFollowsItsHintElseRollsDownSlopesAndOutOfStalls) {
     struct Case {
         const char* name;
-        float slope;       // floor tilt about X, degrees; positive falls away
-        bool wall;         // a wall right ahead
-        Action hint;       // NOTHING here stands for no hint at all
-        bool rolls;        // within 2 s
+        float slope;  // floor tilt about X, degrees; positive falls away
+        bool wall;    // a wall right ahead
+        Action hint;  // NOTHING here stands for no hint at all
+        bool rolls;   // within 2 s
         bool dead = false;
     };
     const Case cases[] = {
@@ -229,7 +231,7 @@ TEST_F(AIPlayerControllerTest, RacersAheadOfTheHumanAreHeldBackByLeadAndMissingS
     const Case cases[] = {
         {30, 0.5f, 1.5f + 0.2f},  // 30 / 10 × 0.5 × (0.5 × 2), and the weak racers' 0.2
         {30, 0.7f, 0.9f},
-        {3, 0.7f, 0},             // within the band's dead zone
+        {3, 0.7f, 0},  // within the band's dead zone
     };
     BuildField(2);
     Rb(m_Human).SetIsKinematic(true);

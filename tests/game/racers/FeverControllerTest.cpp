@@ -20,9 +20,7 @@ protected:
     }
     static FeverController& Fever(PlayerController* racer) { return *racer->m_FeverController; }
     /// Seconds filled.
-    static float Bar(PlayerController* racer) {
-        return Fever(racer).GetFeverPercent(0) * Fever(racer).m_ProcTimeValue;
-    }
+    static float Bar(PlayerController* racer) { return Fever(racer).GetFeverPercent(0) * Fever(racer).m_ProcTimeValue; }
     /// Steps with the forward speed held at that value.
     void Hold(PlayerController* racer, float forward, int steps) {
         for (int i = 0; i < steps; ++i) {

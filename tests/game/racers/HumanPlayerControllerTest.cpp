@@ -1,15 +1,16 @@
+#include "game/racers/HumanPlayerController.h"
+
 #include <algorithm>
 
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
-#include "game/racers/HumanPlayerController.h"
+#include "game/racers/RacerScene.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "game/racers/RacerScene.h"
 
 namespace {
 /// The shipped human racer on a flat floor, steered through the pointer, with haptics recorded.

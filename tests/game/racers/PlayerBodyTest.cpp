@@ -1,16 +1,17 @@
+#include "game/racers/PlayerBody.h"
+
 #include <cmath>
 
 #include "game/meta/IncrementalManager.h"
 #include "game/racers/CollisionIgnorer.h"
 #include "game/racers/FollowPlayer.h"
 #include "game/racers/KeepWorldRotation.h"
-#include "game/racers/PlayerBody.h"
 #include "game/racers/PlayerColorData.h"
 #include "game/racers/PlayerLeg.h"
 #include "game/racers/PlayerLegVisual.h"
 #include "game/racers/PlayerVisual.h"
-#include "game/racers/RotateBasedOnVelocity.h"
 #include "game/racers/RacerScene.h"
+#include "game/racers/RotateBasedOnVelocity.h"
 #include "game/ui/PlayerHUD.h"
 #include "platform/legs/LegSkeleton.h"
 #include "platform/legs/LegStep.h"
@@ -215,8 +216,10 @@ TEST_F(RacerPartsTest, IgnorerLetsItsCollidersPassThroughEachOther) {
             ignorer->m_CollidersToIgnore.emplace_back(shelf->GetComponent<Collider>());
         }
         Step(60);
-        if (ignore) EXPECT_LT(crate->transform()->position().y, -3);
-        else EXPECT_NEAR(crate->transform()->position().y, 1, 0.05f);
+        if (ignore)
+            EXPECT_LT(crate->transform()->position().y, -3);
+        else
+            EXPECT_NEAR(crate->transform()->position().y, 1, 0.05f);
         NextCase();
     }
 }

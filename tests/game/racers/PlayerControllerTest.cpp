@@ -111,8 +111,10 @@ TEST_F(PlayerControllerTest, ExternalForceLiftsTheVerticalClampForItsTime) {
         Place(racer, {0, 500, 0}, {0, 30, 0});
         Step();
         float maximum = racer->m_MinMaxVerticalVelocity.y;
-        if (c.clamped) EXPECT_LE(Rb(racer).velocity().y, maximum);
-        else EXPECT_GT(Rb(racer).velocity().y, 28);
+        if (c.clamped)
+            EXPECT_LE(Rb(racer).velocity().y, maximum);
+        else
+            EXPECT_GT(Rb(racer).velocity().y, 28);
         NextCase();
     }
 }
@@ -125,10 +127,8 @@ TEST_F(PlayerControllerTest, JumpGoesUpFromSpeedAndHopsForwardWhenSlow) {
         Vector3 after;  // with m_JumpForce 7 and m_JumpWhileBackwardForwardForce 7
     };
     const Case cases[] = {
-        {"slow: a forward hop", {0, 0, 3}, 1, {0, 0, 7}},
-        {"backward: a forward hop", {0, -1, -2}, 1, {0, 0, 7}},
-        {"fast enough: up", {0, 0, 4}, 1, {0, 7, 4}},
-        {"up, with the modifier", {0, -2, 6}, 1.5f, {0, 10.5f, 6}},
+        {"slow: a forward hop", {0, 0, 3}, 1, {0, 0, 7}}, {"backward: a forward hop", {0, -1, -2}, 1, {0, 0, 7}},
+        {"fast enough: up", {0, 0, 4}, 1, {0, 7, 4}},     {"up, with the modifier", {0, -2, 6}, 1.5f, {0, 10.5f, 6}},
         {"rising: nothing", {0, 1, 3}, 1, {0, 1, 3}},
     };
     AddFloor();
@@ -211,9 +211,9 @@ TEST_F(PlayerControllerTest, RollRequestedBeforeTheMinimumLegTimeWaitsForItUnles
 TEST_F(PlayerControllerTest, FloorSamplerPrefersTheForwardCastAndFallsBackToACastFromAbove) {
     struct Case {
         const char* name;
-        float stepTop;     // a low step ahead of the body, from z = 0.6; none when NaN
-        float targetY;     // where the walk target is before sampling
-        float expected;    // floor height ahead
+        float stepTop;   // a low step ahead of the body, from z = 0.6; none when NaN
+        float targetY;   // where the walk target is before sampling
+        float expected;  // floor height ahead
     };
     const float none = std::nanf("");
     const Case cases[] = {

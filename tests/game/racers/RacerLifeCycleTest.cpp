@@ -88,9 +88,9 @@ TEST_F(RacerLifeCycleTest, TeleportLandsOnTheHighestFloorUnderThePoint) {
         Vector3 expected;  // body position, m_HeightOffset 1 included
     };
     const Case cases[] = {
-        {50, {0, 5 + 1, 50}},   // a platform over the floor
-        {20, {0, 0 + 1, 20}},   // the floor alone
-        {900, {0, 3 + 1, 0}},   // nothing there: where it was, raised
+        {50, {0, 5 + 1, 50}},  // a platform over the floor
+        {20, {0, 0 + 1, 20}},  // the floor alone
+        {900, {0, 3 + 1, 0}},  // nothing there: where it was, raised
     };
     AddFloor();
     AddBox("Platform", {0, 4.5f, 50}, {4, 1, 10});

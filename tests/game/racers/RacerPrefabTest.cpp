@@ -1,7 +1,7 @@
 #include "game/racers/HumanPlayerController.h"
 #include "game/racers/PlayerBody.h"
-#include "platform/core/Log.h"
 #include "game/racers/RacerScene.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -59,10 +59,12 @@ TEST_F(RacerTuningTest, RollerGainsThirtyToFortyFiveMetresPerSecondDownhill) {
     racer->m_MinimumLegTime = 0;
     racer->ChangeMoveMode(PlayerController::EPlayerMoveMode::ROLL);
     float top = 0;
-    ASSERT_TRUE(StepUntil([&] {
-        top = std::max(top, Rb(racer).velocity().z);
-        return Z(racer) > 125;
-    }, 12));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            top = std::max(top, Rb(racer).velocity().z);
+            return Z(racer) > 125;
+        },
+        12));
     EXPECT_GE(top, 30);
     EXPECT_LE(top, 45);
 }
@@ -71,14 +73,16 @@ TEST_F(RacerTuningTest, JumpClearsTheGap) {
     PlayerController* racer = OnCourse({0, c_Ledge, 188});
     bool jumped = false;
     float lowest = Y(racer);
-    ASSERT_TRUE(StepUntil([&] {
-        if (!jumped && Z(racer) > 198.8f && racer->IsGrounded()) {
-            racer->Jump();
-            jumped = true;
-        }
-        lowest = std::min(lowest, Y(racer));
-        return Z(racer) > 212;
-    }, 6));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (!jumped && Z(racer) > 198.8f && racer->IsGrounded()) {
+                racer->Jump();
+                jumped = true;
+            }
+            lowest = std::min(lowest, Y(racer));
+            return Z(racer) > 212;
+        },
+        6));
     EXPECT_TRUE(jumped);
     EXPECT_GT(lowest, c_Ledge);
     EXPECT_NEAR(Y(racer), c_Ledge + racer->m_HeightOffset, 0.3f);
@@ -88,13 +92,15 @@ TEST_F(RacerTuningTest, WalkerOffTheDropOpensItsParachuteAndSinksSlowly) {
     PlayerController* racer = OnCourse({0, c_Ledge, 208});
     bool glided = false;
     float fastestFall = 0;
-    ASSERT_TRUE(StepUntil([&] {
-        if (racer->Gliding) {
-            glided = true;
-            fastestFall = std::min(fastestFall, Rb(racer).velocity().y);
-        }
-        return Y(racer) < c_Ledge - 8.5f;
-    }, 8));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (racer->Gliding) {
+                glided = true;
+                fastestFall = std::min(fastestFall, Rb(racer).velocity().y);
+            }
+            return Y(racer) < c_Ledge - 8.5f;
+        },
+        8));
     EXPECT_TRUE(glided);
     EXPECT_GT(fastestFall, -10);
 }

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/flow/FSMManager.h"
 #include "game/racers/FeverController.h"

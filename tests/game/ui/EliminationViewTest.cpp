@@ -33,7 +33,9 @@ protected:
         return rows;
     }
 
-    static EliminationRoundIcon& Icon(const EliminationRoundRecap& recap, size_t round) { return *recap.m_Icons[round]; }
+    static EliminationRoundIcon& Icon(const EliminationRoundRecap& recap, size_t round) {
+        return *recap.m_Icons[round];
+    }
 };
 
 TEST_F(EliminationViewTest, AWonRoundTicksItsIconMarksTheRacersOutAndNamesTheNextStep) {

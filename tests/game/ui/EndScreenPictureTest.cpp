@@ -33,8 +33,8 @@ protected:
     }
 
     /// Share of the region's pixels that pass the test.
-    template <class Test> static float Share(const Texture2D& picture, int left, int top, int right, int bottom,
-                                             Test test) {
+    template <class Test>
+    static float Share(const Texture2D& picture, int left, int top, int right, int bottom, Test test) {
         int passing = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) passing += test(Pixel(picture, x, y)) ? 1 : 0;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/ui/Leaderboard.h"
+#include "game/ui/ScreenScene.h"
 #include "platform/tween/DOTween.h"
 #include "platform/ui/Label.h"
 #include "publisher/PublisherSdk.h"
-#include "game/ui/ScreenScene.h"
 
 namespace {
 class EndViewTest : public ScreenScene {

@@ -1,6 +1,7 @@
+#include "game/ui/Leaderboard.h"
+
 #include <gtest/gtest.h>
 
-#include "game/ui/Leaderboard.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
@@ -36,9 +37,9 @@ TEST_F(LeaderboardTest, PositionsReadAsEnglishOrdinals) {
         int position;
         const char* text;
     };
-    const Case cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},     {11, "11th"},   {12, "12th"},
-                          {13, "13th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"},   {101, "101st"}, {111, "111th"},
-                          {112, "112th"}, {113, "113th"}, {0, "0th"}};
+    const Case cases[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {11, "11th"},
+                          {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},
+                          {101, "101st"}, {111, "111th"}, {112, "112th"}, {113, "113th"}, {0, "0th"}};
     for (const Case& c : cases) EXPECT_EQ(m_Row->GetPositionText(c.position), c.text) << c.position;
     m_Row->m_AddPositionSuffix = false;
     EXPECT_EQ(m_Row->GetPositionText(22), "22");

@@ -1,5 +1,6 @@
-#include "game/racers/RacerScene.h"
 #include "game/ui/PlayerHUD.h"
+
+#include "game/racers/RacerScene.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -43,8 +44,8 @@ TEST_F(PlayerHUDTest, RanksReadWithTheSuffixOfTheSystemLanguage) {
         const char* suffix;
     };
     const Case cases[] = {
-        {"en", 1, "st"},   {"en", 2, "nd"},  {"en", 3, "rd"},   {"en", 4, "th"},   {"en", 11, "th"},
-        {"en", 12, "th"},  {"en", 13, "th"}, {"en", 21, "st"},  {"en", 22, "nd"},  {"en", 23, "rd"},
+        {"en", 1, "st"},   {"en", 2, "nd"},   {"en", 3, "rd"},   {"en", 4, "th"},      {"en", 11, "th"},
+        {"en", 12, "th"},  {"en", 13, "th"},  {"en", 21, "st"},  {"en", 22, "nd"},     {"en", 23, "rd"},
         {"en", 111, "th"}, {"en", 112, "th"}, {"en", 113, "th"}, {"en_GB", 101, "st"}, {"fr", 1, "e"},
         {"fr", 2, "e"},    {"ja", 3, "位"},   {"de", 1, ""},
     };

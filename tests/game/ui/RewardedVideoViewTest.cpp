@@ -1,6 +1,7 @@
+#include "game/ui/RewardedVideoView.h"
+
 #include <gtest/gtest.h>
 
-#include "game/ui/RewardedVideoView.h"
 #include "game/ui/ScreenScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -58,6 +58,8 @@ protected:
         return -1;
     }
 
-    template <class T> static bool Active(const Ref<T>& part) { return part && part->gameObject()->activeInHierarchy(); }
+    template <class T> static bool Active(const Ref<T>& part) {
+        return part && part->gameObject()->activeInHierarchy();
+    }
     static bool Active(const Ref<GameObject>& part) { return part && part->activeInHierarchy(); }
 };

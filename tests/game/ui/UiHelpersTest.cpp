@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/SaveManager.h"
+#include "game/ui/RewardedVideoView.h"
 #include "game/ui/ScreenScene.h"
 #include "game/ui/SettingsButtonsList.h"
 #include "game/ui/ToggleButton.h"
-#include "game/ui/RewardedVideoView.h"
 #include "game/ui/UIBinding.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"

@@ -1,7 +1,8 @@
+#include "game/ui/View.h"
+
 #include <gtest/gtest.h>
 
 #include "game/ui/ScaleAnimation.h"
-#include "game/ui/View.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 

@@ -147,7 +147,8 @@ TEST_F(FinishZoneTest, GatesOnlyRaiseTheMultiplierAndShowIt) {
     PlayerController* racer = GameObject::Create("Racer")->AddComponent<PlayerController>();
     std::vector<FinishZoneMultiplier*> gates;
     for (int multiplier : {2, 5, 3})
-        gates.push_back(Effector<FinishZoneMultiplier>([&](FinishZoneMultiplier& gate) { gate.m_Multiplier = multiplier; }));
+        gates.push_back(
+            Effector<FinishZoneMultiplier>([&](FinishZoneMultiplier& gate) { gate.m_Multiplier = multiplier; }));
     for (FinishZoneMultiplier* gate : gates) gate->OnPlayerEnter(racer);
     EXPECT_EQ(racer->Multiplier, 5);
     EXPECT_EQ(gates[1]->m_HUD->text(), "x5");

@@ -29,11 +29,10 @@ TEST_F(LevelDataTest, ChunkWindowIsInclusiveAndPatternWindowIsTwoLowerBounds) {
         bool chunkUsable, patternUsable;
     };
     const Case cases[] = {
-        {{3, 3}, 2, false, false}, {{3, 3}, 3, true, false},  {{3, 3}, 4, false, true},
-        {{-1, 5}, 1, true, false}, {{-1, 5}, 5, true, true},  {{-1, 5}, 6, false, true},
-        {{4, -1}, 3, false, false}, {{4, -1}, 4, true, false}, {{4, -1}, 5, true, true},
-        {{-1, -1}, 1, true, true},  {{1, 10}, 9, true, false}, {{1, 10}, 10, true, true},
-        {{-1, 7}, 6, true, false},  {{-1, 7}, 7, true, true},
+        {{3, 3}, 2, false, false}, {{3, 3}, 3, true, false},  {{3, 3}, 4, false, true},   {{-1, 5}, 1, true, false},
+        {{-1, 5}, 5, true, true},  {{-1, 5}, 6, false, true}, {{4, -1}, 3, false, false}, {{4, -1}, 4, true, false},
+        {{4, -1}, 5, true, true},  {{-1, -1}, 1, true, true}, {{1, 10}, 9, true, false},  {{1, 10}, 10, true, true},
+        {{-1, 7}, 6, true, false}, {{-1, 7}, 7, true, true},
     };
     WorldChunkData chunk;
     GenerationRythmData pattern;

@@ -145,8 +145,7 @@ protected:
         m_Theme.m_BackgroundElementParallaxMovement = 0.25f;
     }
 
-    template <class T>
-    T* Decor(const char* name, const Vector3& position) {
+    template <class T> T* Decor(const char* name, const Vector3& position) {
         GameObject* decor = GameObject::Create(name);
         decor->transform()->SetLocalPosition(position);
         return decor->AddComponent<T>();

@@ -65,8 +65,7 @@ TEST_F(ShippedLevelsTest, LevelsOneToFiftyComposeWithoutWarnings) {
         EXPECT_EQ(m_Generator->Lanes().size(), 4u) << "level " << level;
         m_Generator->Clear();
     }
-    for (const LogEntry& entry : log.entries())
-        EXPECT_EQ(entry.level, LogLevel::Info) << entry.message;
+    for (const LogEntry& entry : log.entries()) EXPECT_EQ(entry.level, LogLevel::Info) << entry.message;
 }
 
 TEST_F(ShippedLevelsTest, TheStartAreaShowsOnePieceBehindEveryLaneOfTheRace) {

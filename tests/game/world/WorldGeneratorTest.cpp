@@ -1,3 +1,5 @@
+#include "game/world/WorldGenerator.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "game/world/BorderGenerator.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldThemeData.h"
-#include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -143,8 +144,8 @@ TEST_F(WorldGeneratorTest, ChunkCountFollowsTheCurveAndTheLongerLevelsCohort) {
 
 TEST_F(WorldGeneratorTest, RhythmPatternsAreCutAtTheEndAndLoseTheirClimbsInNoClimbing) {
     for (auto [cohort, expected] :
-         {std::pair{std::optional<std::string>(), std::vector<Kind>{Kind::ROLL, Kind::CLIMB, Kind::PEACE, Kind::ROLL,
-                                                                    Kind::CLIMB}},
+         {std::pair{std::optional<std::string>(),
+                    std::vector<Kind>{Kind::ROLL, Kind::CLIMB, Kind::PEACE, Kind::ROLL, Kind::CLIMB}},
           std::pair{std::optional<std::string>("NoClimbingLD"),
                     std::vector<Kind>{Kind::ROLL, Kind::PEACE, Kind::ROLL, Kind::PEACE, Kind::ROLL, Kind::PEACE}}}) {
         Build(cohort);
@@ -232,8 +233,7 @@ TEST_F(WorldGeneratorTest, ChunksAreLaidEndToEndOnLanesCopiedSideBySide) {
     Build(std::nullopt, 1);
     m_Generator->m_MinMaxChunks = {3, 3};
     m_Generator->m_LaneOffset = {-7, 0, 0};
-    m_Generator->m_WorldChunkDataList = {Chunk("Up", Kind::ROLL, false, {-1, -1}, 0, 2),
-                                         Chunk("Flat", Kind::ROLL)};
+    m_Generator->m_WorldChunkDataList = {Chunk("Up", Kind::ROLL, false, {-1, -1}, 0, 2), Chunk("Flat", Kind::ROLL)};
     m_Generator->m_RythmDataList = {Pattern({Kind::ROLL})};
     std::vector<WorldChunk*> announced;
     Subscription token =
@@ -295,10 +295,9 @@ TEST_F(WorldGeneratorTest, SkyRunGoesOnlyWhereItFitsBeforeTheLimit) {
     m_Generator->m_MinSkyChunksCount = m_Generator->m_MaxSkyChunksCount = 1;
     m_Generator->m_OffsetFromReceivableEndPoint = {0, 30, 0};
     // Every course chunk may receive; the sky pieces never appear on the course (CLIMB is not in the rhythm).
-    m_Generator->m_WorldChunkDataList = {Chunk("R1", Kind::ROLL, false, {-1, -1}, 2),
-                                         Chunk("R2", Kind::ROLL, false, {-1, -1}, 2),
-                                         Chunk("Sky1", Kind::CLIMB, false, {-1, -1}, 1),
-                                         Chunk("Sky2", Kind::CLIMB, false, {-1, -1}, 1)};
+    m_Generator->m_WorldChunkDataList = {
+        Chunk("R1", Kind::ROLL, false, {-1, -1}, 2), Chunk("R2", Kind::ROLL, false, {-1, -1}, 2),
+        Chunk("Sky1", Kind::CLIMB, false, {-1, -1}, 1), Chunk("Sky2", Kind::CLIMB, false, {-1, -1}, 1)};
     m_Generator->m_RythmDataList = {Pattern({Kind::ROLL})};
     for (int seed = 0; seed < 20; ++seed) {
         Random::InitState(seed);
@@ -352,7 +351,8 @@ TEST_F(WorldGeneratorTest, OnlyTheOuterEdgesGetBordersAndASingleLaneGetsBoth) {
                 if (!marker->enabled()) xs.push_back(marker->transform()->position().x);
             std::sort(xs.begin(), xs.end());
             ASSERT_EQ(xs.size(), c.bordersPerLane[lane].size()) << "lane " << lane;
-            for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.bordersPerLane[lane][i], 1e-4f) << "lane " << lane;
+            for (size_t i = 0; i < xs.size(); ++i)
+                EXPECT_NEAR(xs[i], c.bordersPerLane[lane][i], 1e-4f) << "lane " << lane;
         }
     }
 }

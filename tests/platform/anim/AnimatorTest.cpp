@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>

@@ -16,7 +16,7 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndClampsOutside) {
     };
     for (const Case& c : {Case{&linear, -1, 0}, Case{&linear, 0.5f, 2.5f}, Case{&linear, 3, 10},
                           Case{&ease, 0.5f, 0.5f}, Case{&ease, 0.25f, 0.15625f},  // 3t²−2t³
-                          Case{&sloped, 0.5f, 0.75f},                            // h00·0 + h10·2 + h01·1
+                          Case{&sloped, 0.5f, 0.75f},                             // h00·0 + h10·2 + h01·1
                           Case{&sloped, 2, 1}}) {
         EXPECT_NEAR(c.curve->Evaluate(c.t), c.expected, 1e-5f) << "t=" << c.t;
     }
@@ -39,9 +39,9 @@ TEST(ColorTest, HtmlParseAndFormatRoundTrip) {
         bool ok;
         const char* rgba;  // formatted back when ok
     };
-    for (const Case& c : {Case{"#FF000080", true, "FF000080"}, Case{"#00ff00", true, "00FF00FF"},
-                          Case{"#F0A", true, "FF00AAFF"}, Case{"red", true, "FF0000FF"}, Case{"#GG0000", false, ""},
-                          Case{"", false, ""}}) {
+    for (const Case& c :
+         {Case{"#FF000080", true, "FF000080"}, Case{"#00ff00", true, "00FF00FF"}, Case{"#F0A", true, "FF00AAFF"},
+          Case{"red", true, "FF0000FF"}, Case{"#GG0000", false, ""}, Case{"", false, ""}}) {
         Color color = Color::white;
         EXPECT_EQ(ColorUtility::TryParseHtmlString(c.text, color), c.ok) << c.text;
         if (c.ok) {

@@ -1,9 +1,10 @@
+#include "platform/core/Instantiate.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Archive.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Instantiate.h"
 #include "platform/core/Transform.h"
 
 namespace {
@@ -27,8 +28,10 @@ public:
 
 class InstantiateTest : public ::testing::Test {
 protected:
-    InstantiateTest() { m_Engine.RegisterScene(0, "Test", [] {});
-        m_Engine.LoadSceneNow(0); }
+    InstantiateTest() {
+        m_Engine.RegisterScene(0, "Test", [] {});
+        m_Engine.LoadSceneNow(0);
+    }
     Engine m_Engine;
 };
 

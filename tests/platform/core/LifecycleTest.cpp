@@ -118,7 +118,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndClearsWeakReferences
     EXPECT_FALSE(recorder);
     // The doomed object still took its part in the frame before it went.
     const std::vector<std::string> tail(s_Calls.end() - 4, s_Calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"child.Update", "child.LateUpdate", "child.OnDisable", "child.OnDestroy"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"child.Update", "child.LateUpdate", "child.OnDisable", "child.OnDestroy"}));
     EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
 }
 

@@ -1,3 +1,5 @@
+#include "platform/core/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
-#include "platform/core/Resources.h"
 #include "platform/core/ScriptableObject.h"
 #include "platform/core/Transform.h"
 
@@ -18,9 +19,7 @@ namespace {
 enum class Mood { Calm, Angry };
 }  // namespace
 
-template <> struct EnumNames<Mood> {
-    static constexpr std::array<std::string_view, 2> names{"Calm", "Angry"};
-};
+template <> struct EnumNames<Mood> { static constexpr std::array<std::string_view, 2> names{"Calm", "Angry"}; };
 
 namespace {
 class Tuning : public ScriptableObject {
@@ -173,7 +172,8 @@ TEST_F(ResourcesTest, ANestedPrefabTakesTheComponentsAndChildrenAddedOnIt) {
     const auto* walker = hatted->GetComponent<Walker>();
     ASSERT_NE(walker, nullptr);
     EXPECT_EQ(walker->m_Foot.get(), hatted->transform()->GetChild(0));
-    EXPECT_EQ(Resources::Load<GameObject>("Racers/Walker")->GetComponent<Walker>(), nullptr) << "the original is untouched";
+    EXPECT_EQ(Resources::Load<GameObject>("Racers/Walker")->GetComponent<Walker>(), nullptr)
+        << "the original is untouched";
 }
 
 TEST_F(ResourcesTest, PrefabThatNestsItselfIsRefusedWithoutCrashing) {

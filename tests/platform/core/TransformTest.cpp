@@ -1,10 +1,11 @@
+#include "platform/core/Transform.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Transform.h"
 #include "platform/math/Quat.h"
 
 namespace {
@@ -67,9 +68,7 @@ TEST(TransformTest, WorldVersionMovesForEveryReaderBelowAWrite) {
         {"root moves", [](Chain&, Transform&) {}, [](Chain& c, Transform&) { c.root->SetPosition(Vector3(0, 5, 0)); },
          Vector3(1, 5, 1)},
         {"root moves and turns at once", [](Chain&, Transform&) {},
-         [](Chain& c, Transform&) {
-             c.root->SetPositionAndRotation(Vector3(0, 5, 0), Quat::Euler(Vector3(0, 90, 0)));
-         },
+         [](Chain& c, Transform&) { c.root->SetPositionAndRotation(Vector3(0, 5, 0), Quat::Euler(Vector3(0, 90, 0))); },
          Vector3(1, 5, -1)},
         {"grandparent of a new parent, neither ever read, moves",
          [](Chain& c, Transform& other) { c.leaf->SetParent(&other, false); },

@@ -1,3 +1,5 @@
+#include "platform/haptics/Haptics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/ControllerRumble.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 
 namespace {

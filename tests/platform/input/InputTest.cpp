@@ -1,7 +1,8 @@
+#include "platform/input/Input.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 
 namespace {
 
@@ -44,7 +45,11 @@ TEST_F(InputTest, PrimaryPressIsLatchedPerFrame) {
          {mouseDown, nothing, mouseUp, nothing},
          {{true, true, false}, {false, true, false}, {false, false, true}, {false, false, false}}},
         {"press and release within one frame",
-         {[](Input& i) { i.FeedPointer(true, 1, 1); i.FeedPointer(false, 1, 1); }, nothing},
+         {[](Input& i) {
+              i.FeedPointer(true, 1, 1);
+              i.FeedPointer(false, 1, 1);
+          },
+          nothing},
          {{true, false, true}, {false, false, false}}},
         {"Space presses",
          {[](Input& i) { i.FeedKey(KeyCode::Space, true); }, [](Input& i) { i.FeedKey(KeyCode::Space, false); }},
@@ -53,21 +58,18 @@ TEST_F(InputTest, PrimaryPressIsLatchedPerFrame) {
          {[](Input& i) { i.FeedKey(KeyCode::Return, true); }, [](Input& i) { i.FeedKey(KeyCode::Return, true); },
           [](Input& i) { i.FeedKey(KeyCode::Return, false); }},
          {{true, true, false}, {false, true, false}, {false, false, true}}},
-        {"keypad Enter presses",
-         {[](Input& i) { i.FeedKey(KeyCode::KeypadEnter, true); }},
-         {{true, true, false}}},
-        {"Escape does not press",
-         {[](Input& i) { i.FeedKey(KeyCode::Escape, true); }},
-         {{false, false, false}}},
+        {"keypad Enter presses", {[](Input& i) { i.FeedKey(KeyCode::KeypadEnter, true); }}, {{true, true, false}}},
+        {"Escape does not press", {[](Input& i) { i.FeedKey(KeyCode::Escape, true); }}, {{false, false, false}}},
         {"mouse and Space overlapping make one press and one release",
          {mouseDown, [](Input& i) { i.FeedKey(KeyCode::Space, true); }, mouseUp,
           [](Input& i) { i.FeedKey(KeyCode::Space, false); }},
          {{true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}}},
-        {"a release with nothing held is no release",
-         {mouseUp},
-         {{false, false, false}}},
+        {"a release with nothing held is no release", {mouseUp}, {{false, false, false}}},
         {"losing focus releases what is held",
-         {[](Input& i) { i.FeedTouch(7, true, 5, 5); i.FeedKey(KeyCode::Space, true); },
+         {[](Input& i) {
+              i.FeedTouch(7, true, 5, 5);
+              i.FeedKey(KeyCode::Space, true);
+          },
           [](Input& i) { i.ReleaseAll(); }},
          {{true, true, false}, {false, false, true}}},
     };

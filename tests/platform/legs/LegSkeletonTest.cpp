@@ -1,9 +1,10 @@
+#include "platform/legs/LegSkeleton.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/legs/LegSkeleton.h"
 #include "platform/legs/LegStep.h"
 #include "platform/legs/LegStepper.h"
 #include "platform/math/Quat.h"
@@ -108,11 +109,14 @@ TEST_F(LegSkeletonTest, BadBoneListsAreReportedAndLeftAlone) {
     };
     const Case cases[] = {
         {"two bones", {m_Hip, m_Knee}, "LegSkeleton 'Leg': m_Bones needs 3 bones (hip, knee, foot), has 2"},
-        {"a missing bone", {m_Hip, nullptr, m_Foot},
+        {"a missing bone",
+         {m_Hip, nullptr, m_Foot},
          "LegSkeleton 'Leg': m_Bones needs 3 bones (hip, knee, foot), has 2"},
-        {"four bones", {m_Hip, m_Knee, m_Foot, m_Foot},
+        {"four bones",
+         {m_Hip, m_Knee, m_Foot, m_Foot},
          "LegSkeleton 'Leg': m_Bones needs 3 bones (hip, knee, foot), has 4"},
-        {"not a chain", {m_Hip, m_Foot, m_Knee},
+        {"not a chain",
+         {m_Hip, m_Foot, m_Knee},
          "LegSkeleton 'Leg': m_Bones[1] 'Foot' is not a child of the bone before it"},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "platform/legs/LegStepper.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "platform/core/Transform.h"
 #include "platform/legs/LegSkeleton.h"
 #include "platform/legs/LegStep.h"
-#include "platform/legs/LegStepper.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
@@ -29,8 +30,7 @@ const Height c_Drop = [](float, float z) { return z < 5 ? 0.5f : 0.0f; };
 
 /// A height field answering the stepper's downward probes, as the physics ray cast would.
 FloorProbe ProbeOf(Height floor) {
-    return [floor](const Vector3& origin, const Vector3& direction, float maxDistance,
-                   int) -> std::optional<FloorHit> {
+    return [floor](const Vector3& origin, const Vector3& direction, float maxDistance, int) -> std::optional<FloorHit> {
         EXPECT_EQ(direction, Vec3::down);
         float y = floor(origin.x, origin.z);
         float distance = origin.y - y;
@@ -121,8 +121,8 @@ TEST_F(LegStepperTest, WalksOverFloorsWithFeetOnTheFloor) {
         const char* what;
         Height floor;
     };
-    const Case cases[] = {{"plane", c_Plane}, {"25 degree slope", c_Slope25}, {"0.5 ledge up", c_Ledge},
-                          {"0.5 drop", c_Drop}};
+    const Case cases[] = {
+        {"plane", c_Plane}, {"25 degree slope", c_Slope25}, {"0.5 ledge up", c_Ledge}, {"0.5 drop", c_Drop}};
     const float speed = 6, seconds = 4;
     for (const Case& c : cases) {
         LegStepper* stepper = MakeWalker(c.floor, 4, speed);

@@ -1,13 +1,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/TempFolder.h"
+#include "PhysicsScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "PhysicsScene.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -150,9 +150,8 @@ TEST_F(ContactTest, SettingsAssetAppliesGravityAndTheMatrixAndNamesUnknownLayers
     EXPECT_EQ(Physics::gravity(), Vector3(0, -2, 0));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 5));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(4, 0));
-    EXPECT_EQ(log.Count(LogLevel::Error,
-                        "Settings/Physics: m_IgnoredLayerPairs[1]: no layer is named \"No Such Layer\""),
-              1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "Settings/Physics: m_IgnoredLayerPairs[1]: no layer is named \"No Such Layer\""), 1);
     auto* body = AddBall("Ball", Vector3(0, 10, 0))->GetComponent<Rigidbody>();
     Step(50);
     EXPECT_NEAR(body->velocity().y, -2, 1e-3f);

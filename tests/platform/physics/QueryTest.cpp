@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <array>
 
+#include "PhysicsScene.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
-#include "PhysicsScene.h"
 
 namespace {
 
@@ -42,12 +42,27 @@ TEST_F(QueryTest, RaycastReturnsEveryHitUpToTheBufferWithTheMaskAndTriggerRule) 
         std::vector<std::string> hits;  // sorted; empty names with a count only check how many
         int count;
     } const cases[] = {
-        {"all", 6, Physics::c_AllLayers, QueryTriggerInteraction::UseGlobal, Physics::c_Infinity,
-         {"Floor0", "Floor1", "Floor2", "Floor3"}, 4},
-        {"no triggers", 6, Physics::c_AllLayers, QueryTriggerInteraction::Ignore, Physics::c_Infinity,
-         {"Floor0", "Floor2", "Floor3"}, 3},
-        {"layer 8 masked out", 6, ~(1 << 8), QueryTriggerInteraction::Collide, Physics::c_Infinity,
-         {"Floor0", "Floor1", "Floor3"}, 3},
+        {"all",
+         6,
+         Physics::c_AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         Physics::c_Infinity,
+         {"Floor0", "Floor1", "Floor2", "Floor3"},
+         4},
+        {"no triggers",
+         6,
+         Physics::c_AllLayers,
+         QueryTriggerInteraction::Ignore,
+         Physics::c_Infinity,
+         {"Floor0", "Floor2", "Floor3"},
+         3},
+        {"layer 8 masked out",
+         6,
+         ~(1 << 8),
+         QueryTriggerInteraction::Collide,
+         Physics::c_Infinity,
+         {"Floor0", "Floor1", "Floor3"},
+         3},
         {"only layer 8", 6, 1 << 8, QueryTriggerInteraction::Collide, Physics::c_Infinity, {"Floor2"}, 1},
         {"short ray", 6, Physics::c_AllLayers, QueryTriggerInteraction::Collide, 12.5f, {"Floor0", "Floor1"}, 2},
         {"buffer of two", 2, Physics::c_AllLayers, QueryTriggerInteraction::Collide, Physics::c_Infinity, {}, 2},

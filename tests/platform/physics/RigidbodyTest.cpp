@@ -1,9 +1,9 @@
+#include "PhysicsScene.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "PhysicsScene.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_F(RigidbodyTest, ForceModesScaleWithMassAsTheyShould) {
         float mass;
         float speed;
     } const cases[] = {
-        {ForceMode::Acceleration, 1, 2 * 0.02f},   {ForceMode::Acceleration, 10, 2 * 0.02f},
+        {ForceMode::Acceleration, 1, 2 * 0.02f},    {ForceMode::Acceleration, 10, 2 * 0.02f},
         {ForceMode::Acceleration, 0.5f, 2 * 0.02f}, {ForceMode::Force, 1, 2 * 0.02f},
         {ForceMode::Force, 10, 0.2f * 0.02f},       {ForceMode::Impulse, 4, 0.5f},
         {ForceMode::VelocityChange, 4, 2},

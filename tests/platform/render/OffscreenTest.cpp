@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Application.h"
@@ -45,7 +47,7 @@ class QuadSource : public UiDrawSource {
 public:
     Vector3 m_WorldQuad{1.3f, 0.f, 0.f};
 
-    static constexpr Vector4 c_Plain{40, 60, 120, 80};     // x, y, width, height
+    static constexpr Vector4 c_Plain{40, 60, 120, 80};  // x, y, width, height
     static constexpr Vector4 c_Pictured{300, 60, 120, 80};
 
     QuadSource() {
@@ -228,8 +230,10 @@ TEST_F(OffscreenTest, FarRoundShapesAndPicturedMeshesShowTheirColours) {
     for (const Case& c : cases) {
         Vector3 screen = Camera::main()->WorldToScreenPoint(c.position);
         Color32 seen = Pixel(picture, int(screen.x), 959 - int(screen.y));
-        if (c.redShows) EXPECT_GT(seen.r, seen.g + 60) << c.what;
-        else EXPECT_GT(seen.g, seen.r + 60) << c.what << ": its picture's colour";
+        if (c.redShows)
+            EXPECT_GT(seen.r, seen.g + 60) << c.what;
+        else
+            EXPECT_GT(seen.g, seen.r + 60) << c.what << ": its picture's colour";
         EXPECT_GT(seen.r + seen.g, seen.b + 60) << c.what << " covers the sky";
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Engine.h"

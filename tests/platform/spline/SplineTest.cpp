@@ -1,3 +1,5 @@
+#include "platform/spline/Spline.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
-#include "platform/spline/Spline.h"
 #include "platform/spline/SplineController.h"
 
 namespace {

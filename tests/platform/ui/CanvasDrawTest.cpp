@@ -70,9 +70,9 @@ TEST_F(CanvasDrawTest, ALabelsGlyphsSitInsideItsRectangleWhereItsAlignmentSays) 
         float row;     // and down: 0 top, 0.5 middle, 1 bottom
     };
     const Case cases[] = {
-        {TextAlignment::TopLeft, 0, 0},     {TextAlignment::Top, 0.5f, 0},      {TextAlignment::TopRight, 1, 0},
-        {TextAlignment::Left, 0, 0.5f},     {TextAlignment::Center, 0.5f, 0.5f}, {TextAlignment::Right, 1, 0.5f},
-        {TextAlignment::BottomLeft, 0, 1},  {TextAlignment::Bottom, 0.5f, 1},   {TextAlignment::BottomRight, 1, 1},
+        {TextAlignment::TopLeft, 0, 0},    {TextAlignment::Top, 0.5f, 0},       {TextAlignment::TopRight, 1, 0},
+        {TextAlignment::Left, 0, 0.5f},    {TextAlignment::Center, 0.5f, 0.5f}, {TextAlignment::Right, 1, 0.5f},
+        {TextAlignment::BottomLeft, 0, 1}, {TextAlignment::Bottom, 0.5f, 1},    {TextAlignment::BottomRight, 1, 1},
     };
     for (const Case& c : cases) {
         label->SetAlignment(c.alignment);
@@ -178,12 +178,25 @@ TEST_F(CanvasDrawTest, FillAmountCutsAFilledImageToItsShare) {
         {"vertical from the bottom", Image::FillMethod::Vertical, Image::c_OriginBottom, true, 0.5f, {0, 1}},
         {"vertical from the top", Image::FillMethod::Vertical, Image::c_OriginTop, true, 0.5f, {0, -1}},
         // Half a turn clockwise from the bottom sweeps through the left side.
-        {"radial from the bottom, clockwise", Image::FillMethod::Radial360, Image::c_Origin360Bottom, true, 0.5f, {-1, 0}},
-        {"radial from the bottom, anticlockwise", Image::FillMethod::Radial360, Image::c_Origin360Bottom, false, 0.5f,
+        {"radial from the bottom, clockwise",
+         Image::FillMethod::Radial360,
+         Image::c_Origin360Bottom,
+         true,
+         0.5f,
+         {-1, 0}},
+        {"radial from the bottom, anticlockwise",
+         Image::FillMethod::Radial360,
+         Image::c_Origin360Bottom,
+         false,
+         0.5f,
          {1, 0}},
         {"radial from the top, clockwise", Image::FillMethod::Radial360, Image::c_Origin360Top, true, 0.5f, {1, 0}},
         {"radial from the right, clockwise", Image::FillMethod::Radial360, Image::c_Origin360Right, true, 0.5f, {0, 1}},
-        {"radial, a quarter from the top clockwise", Image::FillMethod::Radial360, Image::c_Origin360Top, true, 0.25f,
+        {"radial, a quarter from the top clockwise",
+         Image::FillMethod::Radial360,
+         Image::c_Origin360Top,
+         true,
+         0.25f,
          {1, -1}},
         {"radial, three quarters", Image::FillMethod::Radial360, Image::c_Origin360Left, true, 0.75f, {0, 0}},
         {"horizontal, a tenth", Image::FillMethod::Horizontal, Image::c_OriginLeft, true, 0.1f, {-1, 0}},

@@ -65,7 +65,7 @@ TEST_F(EventSystemTest, TheEnginesPointerClicksButtonsAndIsSeenOverTheInterface)
     m_Top->GetComponent<RectTransform>()->SetAnchoredPosition({0, 400});
     const Vector2 above{m_Centre.x, m_Centre.y - 400};  // window pixels from the top left
     Input& input = m_Engine.System<Input>();
-        input.FeedPointer(true, above.x, above.y);
+    input.FeedPointer(true, above.x, above.y);
     m_Engine.RunFrames(1);
     EXPECT_TRUE(input.IsPointerOverUi());
     input.FeedPointer(false, above.x, above.y);

@@ -1,9 +1,10 @@
+#include "platform/ui/FontAtlas.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/core/Log.h"
-#include "platform/ui/FontAtlas.h"
 
 namespace {
 TEST(FontAtlasTest, CharactersDejaVuLacksComeFromTheFallbackFaceAtTheirFullWidth) {

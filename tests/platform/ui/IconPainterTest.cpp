@@ -1,10 +1,11 @@
+#include "platform/ui/IconPainter.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 
 #include "platform/render/Texture2D.h"
-#include "platform/ui/IconPainter.h"
 
 namespace {
 
@@ -29,18 +30,37 @@ TEST(IconPainterTest, ShapesReachTheirEdges) {
         Vector2 outside;  // a point past it by a couple of pixels
     };
     const Case cases[] = {
-        {"disc, left rim", [](IconPainter& p) { p.Disc({0.5f, 0.5f}, 0.3f, Color::white); }, {0.205f, 0.5f},
+        {"disc, left rim",
+         [](IconPainter& p) {
+             p.Disc({0.5f, 0.5f}, 0.3f, Color::white);
+         },
+         {0.205f, 0.5f},
          {0.15f, 0.5f}},
-        {"disc, top rim", [](IconPainter& p) { p.Disc({0.5f, 0.5f}, 0.3f, Color::white); }, {0.5f, 0.795f},
+        {"disc, top rim",
+         [](IconPainter& p) {
+             p.Disc({0.5f, 0.5f}, 0.3f, Color::white);
+         },
+         {0.5f, 0.795f},
          {0.5f, 0.86f}},
-        {"ring, right rim", [](IconPainter& p) { p.Ring({0.5f, 0.5f}, 0.2f, 0.4f, Color::white); }, {0.895f, 0.5f},
+        {"ring, right rim",
+         [](IconPainter& p) {
+             p.Ring({0.5f, 0.5f}, 0.2f, 0.4f, Color::white);
+         },
+         {0.895f, 0.5f},
          {0.95f, 0.5f}},
-        {"stroke, round end", [](IconPainter& p) { p.Stroke({0.3f, 0.3f}, {0.7f, 0.3f}, 0.2f, Color::white); },
-         {0.795f, 0.3f}, {0.86f, 0.3f}},
-        {"stroke, side", [](IconPainter& p) { p.Stroke({0.3f, 0.3f}, {0.7f, 0.3f}, 0.2f, Color::white); },
-         {0.5f, 0.205f}, {0.5f, 0.14f}},
-        {"polygon, corner", [&](IconPainter& p) { p.Polygon(triangle, Color::white); }, {0.88f, 0.5f},
-         {0.95f, 0.5f}},
+        {"stroke, round end",
+         [](IconPainter& p) {
+             p.Stroke({0.3f, 0.3f}, {0.7f, 0.3f}, 0.2f, Color::white);
+         },
+         {0.795f, 0.3f},
+         {0.86f, 0.3f}},
+        {"stroke, side",
+         [](IconPainter& p) {
+             p.Stroke({0.3f, 0.3f}, {0.7f, 0.3f}, 0.2f, Color::white);
+         },
+         {0.5f, 0.205f},
+         {0.5f, 0.14f}},
+        {"polygon, corner", [&](IconPainter& p) { p.Polygon(triangle, Color::white); }, {0.88f, 0.5f}, {0.95f, 0.5f}},
         {"fill, far corner", [](IconPainter& p) { p.Fill(Color::white); }, {0.99f, 0.01f}, {1.05f, 0.01f}},
     };
     for (const Case& c : cases) {

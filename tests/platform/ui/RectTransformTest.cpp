@@ -29,7 +29,8 @@ TEST_F(RectTransformTest, ScalesFromTheReferenceResolution) {
     for (const Case& c : cases) {
         Screen::SetSize(c.screen);
         canvas()->SetMatchWidthOrHeight(c.match);
-        EXPECT_NEAR(canvas()->scaleFactor(), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(canvas()->scaleFactor(), c.expected, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
         Vector2 size = canvas()->canvasSize();
         EXPECT_NEAR(size.x * c.expected, float(c.screen.x), 1e-3f);
         EXPECT_NEAR(size.y * c.expected, float(c.screen.y), 1e-3f);
@@ -46,13 +47,24 @@ TEST_F(RectTransformTest, LaysOutAnchorsAndOffsetsInWindowPixels) {
     };
     const Case cases[] = {
         {"centred square", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {245, 455, 50, 50}},
-        {"centred, moved right and up", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 200}, {100, 100}, {295, 355, 50, 50}},
+        {"centred, moved right and up",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 200},
+         {100, 100},
+         {295, 355, 50, 50}},
         {"stretched over the canvas", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 540, 960}},
         {"stretched, inset by the size delta", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-200, -400}, {50, 100, 440, 760}},
         {"top left corner, pivot on the corner", {0, 1}, {0, 1}, {0, 1}, {20, -40}, {200, 100}, {10, 20, 100, 50}},
         {"bottom right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 50}, {485, 930, 50, 25}},
         {"top bar across the width", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, {0, 0, 540, 75}},
-        {"pivot off centre moves the box, not the anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100},
+        {"pivot off centre moves the box, not the anchor",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {100, 100},
          {270, 430, 50, 50}},
         {"left half", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 270, 960}},
     };
