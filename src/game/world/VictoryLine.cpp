@@ -10,8 +10,11 @@
 #include "game/world/FinishZoneCurrency.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 
 void VictoryLine::Awake() {
@@ -38,6 +41,15 @@ void VictoryLine::PlaceAt(const Vector3& position) {
     gameObject()->SetActive(true);
 }
 
+float VictoryLine::SecondsSinceCrossing(const Collider& entering, const PlayerController& racer) const {
+    const BoxCollider* box = m_BoxCollider;
+    const Rigidbody* body = racer.m_RB;
+    const float speed = body ? body->velocity().z : 0.0f;
+    if (!box || speed <= 0) return 0;
+    const float past = entering.bounds().max().z - box->bounds().min().z;
+    return Mathf::Clamp(past / speed, 0.0f, Time::fixedDeltaTime());
+}
+
 float VictoryLine::GetZ() const {
     const BoxCollider* box = m_BoxCollider;
     if (!box) return transform()->position().z;
@@ -50,7 +62,8 @@ void VictoryLine::OnTriggerEnter(Collider* other) {
     const FSMManager* flow = FSMManager::Instance();
     const GamePhase phase = flow ? flow->CurrentPhase() : GamePhase::MAIN_MENU;
     if (phase != GamePhase::MAIN_MENU && phase != GamePhase::RESET) {
-        if (PlayerManager* roster = PlayerManager::Instance()) roster->RegisterFinishedPlayer(racer);
+        if (PlayerManager* roster = PlayerManager::Instance())
+            roster->RegisterFinishedPlayer(racer, SecondsSinceCrossing(*other, *racer));
         if (racer->IsHuman() && !m_IsParachute) PlayWinParticles();
     }
     racer->HasCrossedFinishLine = true;

@@ -37,6 +37,9 @@ public:
     void PlaceAt(const Vector3& position);
     /// World z of the centre of the line's trigger: where the race is won.
     float GetZ() const;
+    /// Seconds, within the physics step just simulated, since the entering collider's front crossed the line's
+    /// near face at the racer's speed: racers that cross in one step are ranked by it.
+    float SecondsSinceCrossing(const Collider& entering, const PlayerController& racer) const;
 
     void Awake() override;
     void OnTriggerEnter(Collider* other) override;
