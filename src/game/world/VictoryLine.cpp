@@ -57,16 +57,19 @@ float VictoryLine::GetZ() const {
 }
 
 void VictoryLine::OnTriggerEnter(Collider* other) {
-    PlayerController* racer = other->gameObject()->GetComponentInParent<PlayerController>();
-    if (!racer) return;
+    if (PlayerController* racer = other->gameObject()->GetComponentInParent<PlayerController>())
+        Cross(*racer, SecondsSinceCrossing(*other, *racer));
+}
+
+void VictoryLine::Cross(PlayerController& racer, float secondsSinceCrossing) {
     const FSMManager* flow = FSMManager::Instance();
     const GamePhase phase = flow ? flow->CurrentPhase() : GamePhase::MAIN_MENU;
     if (phase != GamePhase::MAIN_MENU && phase != GamePhase::RESET) {
         if (PlayerManager* roster = PlayerManager::Instance())
-            roster->RegisterFinishedPlayer(racer, SecondsSinceCrossing(*other, *racer));
-        if (racer->IsHuman() && !m_IsParachute) PlayWinParticles();
+            roster->RegisterFinishedPlayer(&racer, secondsSinceCrossing);
+        if (racer.IsHuman() && !m_IsParachute) PlayWinParticles();
     }
-    racer->HasCrossedFinishLine = true;
+    racer.HasCrossedFinishLine = true;
 }
 
 void VictoryLine::OnPlayerHitCurrencyZone(PlayerController* racer) {

@@ -41,6 +41,10 @@ public:
     /// near face at the racer's speed: racers that cross in one step are ranked by it.
     float SecondsSinceCrossing(const Collider& entering, const PlayerController& racer) const;
 
+    /// The racer has crossed the line, secondsSinceCrossing ago within the physics step just simulated: outside
+    /// the menu and the reset it is registered as finished, and the human racer gets the win effects.
+    void Cross(PlayerController& racer, float secondsSinceCrossing);
+
     void Awake() override;
     void OnTriggerEnter(Collider* other) override;
     void Visit(Archive& archive) override;
