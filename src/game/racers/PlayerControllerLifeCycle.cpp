@@ -42,9 +42,10 @@ void PlayerController::Kill() {
     if (Rigidbody* rb = m_RB) rb->SetVelocity(Vec3::zero);
 }
 
-// Sent for every deadly contact, also of a racer already dead, so the count shows which obstacles bite.
+// Sent for every deadly contact of the race, also of a racer already dead, so the count shows which obstacles bite.
+// Only during the race: its level is the saved one until a win raises it.
 void PlayerController::TrackKilledEvent(const GameObject* other) {
-    if (!other) return;
+    if (!other || !IsRacing()) return;
     const WorldChunk* chunk = other->GetComponentInParent<WorldChunk>(true);
     PublisherSdk::TrackCustomEvent("Killed", {{"Level", LevelNumberText(SaveManager::GetLevel())},
                                               {"ObstacleName", other->name()},

@@ -171,6 +171,8 @@ TEST_F(GameModeTest, EliminationRoundsDropTheLastAndALostRoundIsRacedAgainAfterA
     EXPECT_EQ(m_Fsm->CurrentPhase(), GamePhase::SUCCESS);
     EXPECT_EQ(mode->CurrentStep(), 1);
     EXPECT_EQ(mode->EliminatedIDs(), std::vector<int>{2});
+    EXPECT_EQ(mode->LastEliminatedID(), 2);
+    EXPECT_EQ(mode->Attempt(), 1);
     EXPECT_FALSE(mode->IsOver());
     Reset();
     ASSERT_EQ(m_Modes->GameMode(), mode);  // kept across RESET
@@ -184,6 +186,8 @@ TEST_F(GameModeTest, EliminationRoundsDropTheLastAndALostRoundIsRacedAgainAfterA
     End(2);
     EXPECT_EQ(m_Views.offers, 1);
     EXPECT_EQ(mode->CurrentStep(), 2);
+    EXPECT_EQ(mode->Attempt(), 2);  // a new try at the round, re-seeded for it
+    EXPECT_EQ(mode->LastEliminatedID(), 0);
     EXPECT_EQ(mode->GetResult(), EGameModeResult::NONE);
     EXPECT_EQ(m_Fsm->CurrentPhase(), GamePhase::MAIN_MENU);  // RESET, then the next menu
     EXPECT_EQ(Gains(), gains);                               // the lost round's reward is not paid
