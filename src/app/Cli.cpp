@@ -122,14 +122,14 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 /// with the bot playing, its race time. Exits 1 when the game scene could not be assembled. computerRacers replaces the
 /// simple race's number. With races, the bot plays that many races instead.
 int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,
-        std::optional<int> computerRacers) {
+        std::optional<int> computerRacers, bool holdLevel) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
     return InEngine(session, true, "", [&](Engine& engine) {
         if (bot) {
             engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
             engine.System<Bot>().SetSpending(spend);
         }
-        if (races > 0) return RunRaces(engine, races);
+        if (races > 0) return RunRaces(engine, races, holdLevel ? session.level : std::nullopt);
         const auto start = std::chrono::steady_clock::now();
         engine.LoadSceneNow(c_LauncherScene);
         engine.RunFrames(frames);
@@ -233,6 +233,8 @@ int RunCommandLine(int argc, char** argv) {
     std::optional<int> computerRacers;
     sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
         ->check(CLI::NonNegativeNumber);
+    bool holdLevel = false;
+    sim->add_flag("--hold-level", holdLevel, "Race every race at the level given by --level, for measuring one level");
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
 
     try {
@@ -253,7 +255,15 @@ int RunCommandLine(int argc, char** argv) {
             std::cerr << "sim: --spend needs --bot: nobody would spend the coins\n";
             return 2;
         }
-        return Sim(session, frames, bot, spend, botSkill, races, computerRacers);
+        if (holdLevel && !session.level) {
+            std::cerr << "sim: --hold-level needs --level: there is no level to hold\n";
+            return 2;
+        }
+        if (holdLevel && races == 0) {
+            std::cerr << "sim: --hold-level needs --races: a run of frames races no levels to hold\n";
+            return 2;
+        }
+        return Sim(session, frames, bot, spend, botSkill, races, computerRacers, holdLevel);
     }
     if (validate->parsed()) return Validate(session);
     if (view->parsed()) return View(session, prefab, window);
