@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 class Engine;
 
 /// `sim --races`: starts the game in the engine and lets the game's own flow run race after race (main menu,
@@ -10,3 +12,5 @@ int RunRaces(Engine& engine, int races);
 
 /// The wallet's balance, the coins still parked for an end screen included; 0 without a wallet.
 int WalletBalance();
+/// The upgrade steps bought, as saved: {"legs": N, "parachute": N}; empty without the upgrade records.
+nlohmann::json SavedUpgrades();

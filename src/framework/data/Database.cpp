@@ -91,6 +91,23 @@ void Database::Write(int options) {
     PlayerPrefs::SetInt(SerializationHelper::DatabaseId, s_Info->IdCounter);
 }
 
+std::vector<DataFolder::FileChange> Database::PendingChanges() {
+    std::vector<DataFolder::FileChange> changes;
+    if (!s_IsInit) return changes;
+    for (const DataRegistryInfo& registryInfo : s_Info->registryInfo)
+        if (const DataRegistry* registry = GetRegistry(registryInfo.baseFullname))
+            s_Parser->AppendChanges(registryInfo, *registry, changes);
+    PlayerPrefs::SetInt(SerializationHelper::DatabaseId, s_Info->IdCounter);
+    return changes;
+}
+
+void Database::MarkWritten() {
+    if (!s_IsInit) return;
+    for (const auto& [name, registry] : s_TypeToRegistry)
+        for (const auto& [listName, list] : registry->nameToData)
+            if (list->Info) list->Info->isDirty = false;
+}
+
 void Database::Dispose(bool write) {
     if (!s_IsInit) return;
     if (write) Write(ParsingMasks::Force | ParsingMasks::JsonNBin);
