@@ -8,6 +8,7 @@
 #include "framework/data/ParsingMasks.h"
 #include "framework/data/SerializationHelper.h"
 #include "platform/core/Resources.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace QuilloPackages::Tool::Data {
@@ -119,7 +120,8 @@ void Database::Dispose(bool write) {
     s_IsInit = false;
 }
 
-int Database::UniqueId() { return s_Info ? ++s_Info->IdCounter : 0; }
+// A counter a hand-edited save put at the top stays there rather than wrapping to negative ids.
+int Database::UniqueId() { return s_Info ? s_Info->IdCounter = Mathf::SaturatingAdd(s_Info->IdCounter, 1) : 0; }
 int Database::IdCounter() { return s_Info ? s_Info->IdCounter : 0; }
 
 void Database::RefreshIds() {
