@@ -142,6 +142,7 @@ int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float b
         if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
         // The end screen parks a race's coins until the wallet's next refresh; they are the player's all the same.
         summary["coins"] = WalletBalance();
+        summary["upgrades"] = SavedUpgrades();
         summary["errors"] = Debug::ErrorCount();
         std::cout << summary.dump() << "\n";
         return IsGameSceneAssembled() ? 0 : 1;
