@@ -149,7 +149,7 @@ bool BalanceLine::Add(std::string_view raceOutput) {
         timeouts += result == "timeout";
         deaths += line.value("deaths", 0);
         feverRaces += line.value("fever_activations", 0) > 0;
-        raceSeconds.push_back(line.value("race_seconds", 0.0f));
+        raceSeconds.push_back(line.value("race_seconds", 0.0));
         coins.push_back(line.value("coins_earned", 0));
         for (const nlohmann::json& chunk : line.value("chunks", nlohmann::json::array()))
             if (chunk.is_string()) ++chunks[chunk.get<std::string>()];
@@ -157,9 +157,9 @@ bool BalanceLine::Add(std::string_view raceOutput) {
     return raced;
 }
 
-float BalanceLine::WinRate() const { return races ? float(wins) / float(races) : 0.0f; }
-float BalanceLine::FeverRate() const { return races ? float(feverRaces) / float(races) : 0.0f; }
-float BalanceLine::MedianRaceSeconds() const { return Median(raceSeconds); }
+double BalanceLine::WinRate() const { return races ? double(wins) / races : 0.0; }
+double BalanceLine::FeverRate() const { return races ? double(feverRaces) / races : 0.0; }
+double BalanceLine::MedianRaceSeconds() const { return Median(raceSeconds); }
 int BalanceLine::MedianCoins() const { return Median(coins); }
 
 nlohmann::json BalanceLine::ToJson() const {

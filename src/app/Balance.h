@@ -45,16 +45,16 @@ struct BalanceLine {
     int timeouts = 0;
     int feverRaces = 0;
     int errors = 0;
-    std::vector<float> raceSeconds;
+    std::vector<double> raceSeconds;
     std::vector<int> coins;
     std::map<std::string, int> chunks;
 
     /// Adds what one race printed; false when it printed no race line (the race did not run).
     bool Add(std::string_view raceOutput);
     /// Shares of the races, 0 to 1.
-    float WinRate() const;
-    float FeverRate() const;
-    float MedianRaceSeconds() const;
+    double WinRate() const;
+    double FeverRate() const;
+    double MedianRaceSeconds() const;
     int MedianCoins() const;
     nlohmann::json ToJson() const;
 };

@@ -234,12 +234,12 @@ std::vector<fs::path> WriteBalanceCharts(const std::vector<BalanceLine>& lines, 
     {
         Canvas canvas(font);
         write("win_rate.png", LineChart(canvas, lines, "Win rate by level", true,
-                                        [](const BalanceLine& line) { return line.WinRate(); }));
+                                        [](const BalanceLine& line) { return float(line.WinRate()); }));
     }
     {
         Canvas canvas(font);
         write("race_seconds.png", LineChart(canvas, lines, "Race duration by level (median seconds)", false,
-                                            [](const BalanceLine& line) { return line.MedianRaceSeconds(); }));
+                                            [](const BalanceLine& line) { return float(line.MedianRaceSeconds()); }));
     }
     {
         Canvas canvas(font);
