@@ -11,7 +11,6 @@
 #include "game/meta/SkinManager.h"
 #include "game/racers/PlayerColorData.h"
 #include "game/racers/PlayerController.h"
-#include "game/ui/PlayerHUD.h"
 #include "game/world/VictoryLine.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
@@ -179,7 +178,7 @@ void PlayerManager::UpdateRanks() {
         if (!racer || !racer->m_Body || racer->HasCrossedFinishLine) continue;
         const float z = bodyZ(racer);
         racer->Rank = int(i) + 1;
-        if (PlayerHUD* hud = racer->m_HUD) hud->SetRanks(racer->Rank);
+        racer->OnRanked.Invoke(racer->Rank);
         racer->DistanceFromFinish = finishZ - z;
         // A course without a finish line ahead has no share to cover.
         racer->RacePercentage = finishZ > 0 ? std::max(0.0f, 1 - (finishZ - z) / finishZ) : 0.0f;
