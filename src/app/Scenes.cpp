@@ -24,43 +24,87 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
-/// One object per manager. Every manager subscribes to the events it needs in its Awake, so all of
-/// them exist before the phase machine's Start enters the main menu.
-void BuildGameScene() {
-    // Before the screens: they read their texts from it.
-    Spawn(c_LocalizationPrefab);
-    Spawn(c_SunPrefab);
-    GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-    // The framework boots its data store and view models here, before any view starts.
-    Spawn(c_TimeManagerPrefab);
-    GameObject::Create("FabricTailor")->AddComponent<QuilloPackages::Tech::Structure::FabricTailor>();
-    if (GameObject* currency = Spawn(c_CurrencyManagerPrefab))
-        if (auto* adapter = currency->GetComponentInChildren<CurrencyAdapter>())
-            adapter->AddListener(
-                [wallet = Ref<CurrencyManager>(currency->GetComponent<CurrencyManager>())](auto* viewModel) {
-                    if (wallet) wallet->OnCollectibleViewModelInitialized(viewModel);
-                });
-    GameObject::Create("FSMManager")->AddComponent<FSMManager>();
-    GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
-    GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
-    // Before the roster: every computer racer draws its skill from it.
-    Spawn(c_AIManagerPrefab);
-    Spawn(c_PlayerManagerPrefab);
-    // After the roster: the camera follows the human racer it announces.
-    Spawn(c_RaceCameraPrefab);
-    Spawn(c_StartManagerPrefab);
-    GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
-    Spawn(c_ThemeManagerPrefab);
-    // The composer's tuning and pools live in its prefab.
-    if (GameObject* generator = Spawn(c_WorldGeneratorPrefab)) generator->SetName("WorldGenerator");
-    Spawn(c_SkinManagerPrefab);
-    // Racers look the upgrades up every physics step: the scene always holds them.
-    Spawn(c_IncrementalManagerPrefab);
-    // Before the screens: the main menus' buttons and the binding take its shop and settings pop-up.
-    const MetaScreens* meta = GameObject::Create("MetaScreens")->AddComponent<MetaScreens>();
-    BuildScreens({meta->shopView(), meta->settingsTemplate()});
+template <class Manager> GameObject* CreateManager(const char* name) {
+    GameObject* object = GameObject::Create(name);
+    object->AddComponent<Manager>();
+    return object;
 }
+
+GameObject* SpawnCurrency() {
+    GameObject* currency = Spawn(c_CurrencyManagerPrefab);
+    if (!currency) return nullptr;
+    if (auto* adapter = currency->GetComponentInChildren<CurrencyAdapter>())
+        adapter->AddListener(
+            [wallet = Ref<CurrencyManager>(currency->GetComponent<CurrencyManager>())](auto* viewModel) {
+                if (wallet) wallet->OnCollectibleViewModelInitialized(viewModel);
+            });
+    return currency;
+}
+
+GameObject* SpawnWorldGenerator() {
+    GameObject* generator = Spawn(c_WorldGeneratorPrefab);
+    if (generator) generator->SetName("WorldGenerator");
+    return generator;
+}
+
+GameObject* CreateScreens() {
+    // The main menus' buttons and the binding take the meta-game's shop and settings pop-up.
+    GameObject* object = GameObject::Create("MetaScreens");
+    const MetaScreens* meta = object->AddComponent<MetaScreens>();
+    BuildScreens({meta->shopView(), meta->settingsTemplate()});
+    return object;
+}
+
+void BuildGameScene() { AssembleGameScene(MakeGamePart); }
 }  // namespace
+
+GameObject* MakeGamePart(GamePart part) {
+    switch (part) {
+        case GamePart::Localization:
+            return Spawn(c_LocalizationPrefab);
+        case GamePart::Sun:
+            return Spawn(c_SunPrefab);
+        case GamePart::SaveManager:
+            return CreateManager<SaveManager>("SaveManager");
+        case GamePart::TimeManager:
+            return Spawn(c_TimeManagerPrefab);
+        case GamePart::FabricTailor:
+            return CreateManager<QuilloPackages::Tech::Structure::FabricTailor>("FabricTailor");
+        case GamePart::CurrencyManager:
+            return SpawnCurrency();
+        case GamePart::FSMManager:
+            return CreateManager<FSMManager>("FSMManager");
+        case GamePart::GeneralManager:
+            return CreateManager<GeneralManager>("GeneralManager");
+        case GamePart::GameModeManager:
+            return CreateManager<GameModeManager>("GameModeManager");
+        case GamePart::AIManager:
+            return Spawn(c_AIManagerPrefab);
+        case GamePart::PlayerManager:
+            return Spawn(c_PlayerManagerPrefab);
+        case GamePart::RaceCamera:
+            return Spawn(c_RaceCameraPrefab);
+        case GamePart::StartManager:
+            return Spawn(c_StartManagerPrefab);
+        case GamePart::ZoningManager:
+            return CreateManager<ZoningManager>("ZoningManager");
+        case GamePart::ThemeManager:
+            return Spawn(c_ThemeManagerPrefab);
+        case GamePart::WorldGenerator:
+            return SpawnWorldGenerator();
+        case GamePart::SkinManager:
+            return Spawn(c_SkinManagerPrefab);
+        case GamePart::IncrementalManager:
+            return Spawn(c_IncrementalManagerPrefab);
+        case GamePart::Screens:
+            return CreateScreens();
+    }
+    return nullptr;
+}
+
+void AssembleGameScene(const std::function<void(GamePart)>& make) {
+    for (int part = 0; part <= int(GamePart::Screens); ++part) make(GamePart(part));
+}
 
 GameObject* Spawn(const char* prefab) {
     if (auto* original = Resources::Load<GameObject>(prefab)) return Instantiate(original);

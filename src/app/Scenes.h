@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,38 @@ bool IsGameSceneAssembled();
 
 /// A copy of the prefab at the resource path in the active scene, or null after one error line.
 GameObject* Spawn(const char* prefab);
+
+/// The parts of the game scene, declared in the order it is assembled. Every manager subscribes to the events
+/// it needs in its Awake, so all of them exist before the phase machine's Start enters the main menu.
+enum class GamePart {
+    Localization,  // before the screens: they read their texts from it
+    Sun,
+    SaveManager,
+    TimeManager,  // the framework boots its data store and view models from here on, before any view starts
+    FabricTailor,
+    CurrencyManager,
+    FSMManager,
+    GeneralManager,
+    GameModeManager,
+    AIManager,  // before the roster: every computer racer draws its skill from it
+    PlayerManager,
+    RaceCamera,  // after the roster: the camera follows the human racer it announces
+    StartManager,
+    ZoningManager,
+    ThemeManager,
+    WorldGenerator,  // the composer's tuning and pools live in its prefab
+    SkinManager,
+    IncrementalManager,  // racers look the upgrades up every physics step: the scene always holds them
+    Screens,             // the meta-game's shop and settings pop-up, then the screens whose buttons take them
+};
+
+/// The game's own make of a part: a copy of its prefab or a new object with its manager (null after an error
+/// line when its prefab is missing).
+GameObject* MakeGamePart(GamePart part);
+
+/// Assembles the game scene in its order, each part made by `make`: the game makes every part with
+/// MakeGamePart; a test may leave parts out or stand in bare ones.
+void AssembleGameScene(const std::function<void(GamePart)>& make);
 
 /// Registers the launcher scene and the game scene with the engine by build index.
 void RegisterGameScenes(Engine& engine);

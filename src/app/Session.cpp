@@ -26,13 +26,20 @@ fs::path ExecutableFolder() {
 }
 }  // namespace
 
+std::optional<fs::path> AssetsFolderNear(const fs::path& executableFolder) {
+    std::error_code ec;
+    // Installed, the binary is PREFIX/games/tumbleleg and its assets PREFIX/share/tumbleleg; a build folder
+    // sits inside the checkout, beside its assets.
+    for (const fs::path& candidate : {executableFolder.parent_path() / "share/tumbleleg",
+                                      executableFolder.parent_path() / "assets", executableFolder / "assets"})
+        if (fs::is_directory(candidate, ec)) return candidate;
+    return std::nullopt;
+}
+
 fs::path FindAssetsFolder(const std::optional<std::string>& option) {
     if (option) return *option;
     if (const char* env = std::getenv("TUMBLELEG_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    // A build folder sits inside the checkout; an installed game keeps its assets beside the binary.
-    for (const fs::path& candidate : {ExecutableFolder().parent_path() / "assets", ExecutableFolder() / "assets"})
-        if (fs::is_directory(candidate, ec)) return candidate;
+    if (std::optional<fs::path> near = AssetsFolderNear(ExecutableFolder())) return *near;
     return fs::path(TUMBLELEG_SOURCE_DIR) / "assets";
 }
 

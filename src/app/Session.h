@@ -26,6 +26,9 @@ bool StartSession(const SessionOptions& options, bool headless);
 /// Saves what is unsaved, removes a temporary data folder and resets the process-wide state.
 void EndSession();
 
-/// The assets folder: the option, else $TUMBLELEG_ASSETS, else `assets` beside the executable's
-/// build folder, else the source tree's.
+/// The assets folder: the option, else $TUMBLELEG_ASSETS, else the one near the executable, else the source tree's.
 std::filesystem::path FindAssetsFolder(const std::optional<std::string>& option);
+
+/// The assets of a game whose binary is in that folder: `../share/tumbleleg` when installed under a prefix,
+/// else `../assets` or `assets` (a build folder in the checkout); none when neither exists.
+std::optional<std::filesystem::path> AssetsFolderNear(const std::filesystem::path& executableFolder);

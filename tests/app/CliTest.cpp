@@ -10,8 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Resources.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -20,11 +18,6 @@ namespace {
 /// The command line run in this process, as a player would type it; what it printed and its exit code.
 class CliTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Resources::UnloadAll();
-        PlayerPrefs::Reset();
-    }
-
     struct Result {
         int code;
         std::string out, err;

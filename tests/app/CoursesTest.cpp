@@ -32,7 +32,6 @@ nlohmann::json Report(EGameMode mode, StartMode start) {
 }
 
 TEST(CoursesTest, LevelsReportListsTheCoursesOfTheModeAndStartAndKeepsTheSavedLevel) {
-    PlayerPrefs::Reset();
     PlayerPrefs::SetInt("Level", 7);
     Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
     const nlohmann::json simple = Report(EGameMode::SIMPLE_RACE, StartMode::None);
@@ -54,12 +53,9 @@ TEST(CoursesTest, LevelsReportListsTheCoursesOfTheModeAndStartAndKeepsTheSavedLe
     EXPECT_EQ(pinball[0]["count"], simple[0]["count"]);
     EXPECT_EQ(pinball[0]["chunks"][0], "StartPinballChunk");
     EXPECT_EQ(SaveManager::GetLevel(), 7);
-    Resources::UnloadAll();
-    PlayerPrefs::Reset();
 }
 
 TEST(CoursesTest, TheCourseViewShowsTheThemesSceneryWithoutTheUnlockBurst) {
-    PlayerPrefs::Reset();
     Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
     {
         Engine engine;
@@ -75,7 +71,5 @@ TEST(CoursesTest, TheCourseViewShowsTheThemesSceneryWithoutTheUnlockBurst) {
         EXPECT_GT(Floors::Instance()->transform()->childCount(), 0);
         EXPECT_GT(BackgroundAdditions::Instance()->transform()->childCount(), 0);
     }
-    Resources::UnloadAll();
-    PlayerPrefs::Reset();
 }
 }  // namespace

@@ -14,7 +14,6 @@
 #include "platform/io/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsAutosave.h"
-#include "publisher/PublisherSdk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -25,15 +24,9 @@ class CoinsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataFolder::SetCurrent(m_Data.path());
-        PublisherSdk::SetBackend(nullptr);
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
     }
-    void TearDown() override {
-        Resources::UnloadAll();
-        PlayerPrefs::Reset();
-        QuilloPackages::Tech::BinaryPrefs::Reset();
-        DataFolder::SetCurrent({});
-    }
+    void TearDown() override { QuilloPackages::Tech::BinaryPrefs::Reset(); }
 
     /// One session: the preferences and files are read as at a start; with the bot the race is played to its end
     /// and through its end screen.

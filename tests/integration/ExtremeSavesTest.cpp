@@ -19,7 +19,6 @@
 #include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsAutosave.h"
-#include "publisher/PublisherSdk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -50,15 +49,9 @@ class ExtremeSavesTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         DataFolder::SetCurrent(m_Data.path());
-        PublisherSdk::SetBackend(nullptr);
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
     }
-    void TearDown() override {
-        Resources::UnloadAll();
-        PlayerPrefs::Reset();
-        QuilloPackages::Tech::BinaryPrefs::Reset();
-        DataFolder::SetCurrent({});
-    }
+    void TearDown() override { QuilloPackages::Tech::BinaryPrefs::Reset(); }
     TempFolder m_Data;
 };
 

@@ -93,15 +93,7 @@ class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataFolder::SetCurrent(m_Data.path());
-        PlayerPrefs::Reset();
-        PublisherSdk::SetBackend(nullptr);
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
-    }
-    void TearDown() override {
-        Random::Reset();
-        Resources::UnloadAll();
-        PlayerPrefs::Reset();
-        DataFolder::SetCurrent({});
     }
 
     struct Run {
@@ -284,7 +276,6 @@ TEST_F(GameSceneTest, APinballStartLaunchesTheRaceFromTheStartScreenAndTheRaceEn
     EXPECT_EQ(ended(), 1);
     EXPECT_EQ(StartManager::Instance()->SpawnedPinballs().size(), PlayerManager::Instance()->Players().size());
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
-    PublisherSdk::SetBackend(nullptr);
 }
 
 TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
@@ -458,7 +449,6 @@ TEST_F(GameSceneTest, TheMainMenusShopButtonOpensTheShopInItsPlaceAndClosingItBr
         else
             ExpectTheShopInPlaceOfTheMenu<MainMenuView>(engine);
     }
-    PublisherSdk::SetBackend(nullptr);
 }
 
 TEST_F(GameSceneTest, ASkinBoughtWithCoinsIsWornAgainAfterARestart) {

@@ -24,7 +24,6 @@
 #include "platform/core/Transform.h"
 #include "platform/io/DataFolder.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 #include "support/TempFolder.h"
@@ -37,17 +36,10 @@ class ObstacleChunksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataFolder::SetCurrent(m_Data.path());
-        PlayerPrefs::Reset();
         LocalPublisherSettings settings;
         settings.dataFolder = m_Data.path();
         PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
-    }
-    void TearDown() override {
-        Resources::UnloadAll();
-        PublisherSdk::SetBackend(nullptr);
-        PlayerPrefs::Reset();
-        DataFolder::SetCurrent({});
     }
 
     /// The "Killed" events reported since the last call.

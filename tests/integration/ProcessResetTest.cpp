@@ -47,11 +47,15 @@ TEST(ProcessResetTest, EveryLayersStateReturnsToThatOfAFreshStart) {
 }
 
 TEST(ProcessResetTest, HigherLayersResetBeforeTheLayersTheyUse) {
-    // Registrations last for the process: these record into a static, never into this test's frame.
+    // Registrations last for the process: these record into a static, never into this test's frame, and
+    // are made once, so that a repeated run of the test sees each of them once.
     static std::vector<int> order;
-    ProcessReset::Register(ProcessReset::Layer::Platform, [] { order.push_back(0); });
-    ProcessReset::Register(ProcessReset::Layer::Game, [] { order.push_back(3); });
-    ProcessReset::Register(ProcessReset::Layer::Publisher, [] { order.push_back(1); });
+    [[maybe_unused]] static const bool c_Registered = [] {
+        ProcessReset::Register(ProcessReset::Layer::Platform, [] { order.push_back(0); });
+        ProcessReset::Register(ProcessReset::Layer::Game, [] { order.push_back(3); });
+        ProcessReset::Register(ProcessReset::Layer::Publisher, [] { order.push_back(1); });
+        return true;
+    }();
     order.clear();
     ProcessReset::ResetAll();
     EXPECT_EQ(order, (std::vector<int>{3, 1, 0}));

@@ -28,14 +28,7 @@ class RaceRunsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataFolder::SetCurrent(m_Data.path());
-        PlayerPrefs::Reset();
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
-    }
-    void TearDown() override {
-        Resources::UnloadAll();
-        PublisherSdk::SetBackend(nullptr);
-        PlayerPrefs::Reset();
-        DataFolder::SetCurrent({});
     }
 
     /// The race lines of a seeded run in that cohort.

@@ -41,12 +41,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         m_File = m_Root / "prefs.json";
-        PlayerPrefs::Reset();
     }
-    void TearDown() override {
-        PlayerPrefs::Reset();
-        fs::remove_all(m_Root);
-    }
+    void TearDown() override { fs::remove_all(m_Root); }
 
     /// The files of folder other than prefs.json, by name.
     static std::vector<std::string> OtherFiles(const fs::path& folder) {

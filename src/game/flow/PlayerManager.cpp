@@ -11,7 +11,6 @@
 #include "game/meta/SkinManager.h"
 #include "game/racers/PlayerColorData.h"
 #include "game/racers/PlayerController.h"
-#include "game/ui/PlayerHUD.h"
 #include "game/world/VictoryLine.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
@@ -198,7 +197,7 @@ void PlayerManager::UpdateRanks() {
         PlayerController* racer = m_Players[i];
         if (!racer || !racer->m_Body) continue;
         racer->Rank = int(i) + 1;
-        if (PlayerHUD* hud = racer->m_HUD) hud->SetRanks(racer->Rank);
+        racer->OnRanked.Invoke(racer->Rank);
         if (racer->HasCrossedFinishLine) continue;
         const float z = racer->m_Body->position().z;
         racer->DistanceFromFinish = finishZ - z;

@@ -9,7 +9,6 @@
 #include "game/meta/IncrementalManager.h"
 #include "game/presentation/MainCamera.h"
 #include "game/racers/FeverController.h"
-#include "game/ui/ProgressionView.h"
 #include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
@@ -23,6 +22,8 @@
 namespace {
 [[maybe_unused]] const bool c_InvertInputReset =
     ProcessReset::RegisterValue(ProcessReset::Layer::Game, HumanPlayerController::s_InvertInput);
+[[maybe_unused]] const bool c_ProgressReset =
+    ProcessReset::Register(ProcessReset::Layer::Game, [] { HumanPlayerController::OnProgress.Clear(); });
 }  // namespace
 
 void HumanPlayerController::Awake() {
@@ -60,7 +61,6 @@ void HumanPlayerController::OnGamePhaseChanged(GamePhase newPhase) {
     m_CurrentChunkIndex = 0;
     const WorldGenerator* world = WorldGenerator::Instance();
     m_Chunks = world ? world->SpawnedChunks() : std::vector<WorldChunk*>();
-    m_ProgressionView = ProgressionView::Instance();
 }
 
 // --- Input ------------------------------------------------------------------------------------------------
@@ -101,9 +101,9 @@ void HumanPlayerController::Update() {
     }
     // A scene without a finish line has no progress to show.
     const VictoryLine* line = VictoryLine::Instance();
-    if (ProgressionView* progression = m_ProgressionView; progression && line) {
+    if (line) {
         const float finishZ = line->GetZ();
-        progression->UpdateProgression(std::abs(std::min(DistanceFromFinish - finishZ, 0.0f)), finishZ);
+        OnProgress.Invoke(std::abs(std::min(DistanceFromFinish - finishZ, 0.0f)), finishZ);
     }
 }
 

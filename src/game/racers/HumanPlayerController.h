@@ -5,7 +5,6 @@
 #include "game/flow/GamePhase.h"
 #include "game/racers/PlayerController.h"
 
-class ProgressionView;
 class WorldChunk;
 
 /// The racer the player steers with one finger, through the PositionController on its object: while the
@@ -15,6 +14,9 @@ class HumanPlayerController : public PlayerController, public QuilloPackages::Te
 public:
     /// Swaps the meaning of press and release.
     static inline bool s_InvertInput = false;
+    /// Raised every frame of the race, while the course has a finish line, with the metres covered and the
+    /// finish line's distance.
+    static inline Event<float, float> OnProgress;
 
     /// Fever activations in this race.
     int FeverActivated() const { return m_FeverActivated; }
@@ -55,8 +57,6 @@ private:
 
     int m_FeverActivated = 0;
     std::vector<WorldChunk*> m_Chunks;
-    /// The race's progress bar, found when the race starts.
-    Ref<ProgressionView> m_ProgressionView;
     int m_CurrentChunkIndex = 0;
     bool m_IsParachuteEndABTest = false;
     Subscription m_PhaseSubscription;

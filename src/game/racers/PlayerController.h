@@ -96,6 +96,8 @@ public:
     float DistanceFromFinish = 0;
     /// 1-based place; set by the ranking.
     int Rank = 0;
+    /// Raised by the ranking with the racer's place each time it ranks the racers.
+    Event<int> OnRanked;
     /// Share of the course covered, 0…1; set by the ranking.
     float RacePercentage = 0;
     bool HasCrossedFinishLine = false;

@@ -59,6 +59,7 @@ void PlayerHUD::Start() {
 
 void PlayerHUD::SetPlayer(PlayerController* player) {
     m_Target = player;
+    m_RankSubscription = player ? player->OnRanked.Subscribe([this](int rank) { SetRanks(rank); }) : Subscription();
     if (Label* text = m_Text) text->SetText("");
 }
 

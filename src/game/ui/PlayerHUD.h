@@ -4,6 +4,7 @@
 
 #include "game/racers/PlayerController.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Gradient.h"
 #include "platform/core/Object.h"
 #include "platform/math/Types.h"
@@ -34,7 +35,7 @@ public:
     /// The rank suffix in Japanese.
     std::string m_JapaneseSuffix;
 
-    /// The racer the label follows; called by the racer at its creation. Empties the rank.
+    /// The racer the label follows and whose ranks it shows; called by the racer at its creation. Empties the rank.
     void SetPlayer(PlayerController* player);
     PlayerController* target() const { return m_Target; }
     /// Shows the rank (1-based); texts are built once per rank.
@@ -60,4 +61,5 @@ private:
     std::vector<std::string> m_RankStrs;
     bool m_FeverBarActive = false;
     Tween m_Tween;
+    Subscription m_RankSubscription;
 };

@@ -5,6 +5,7 @@
 #include "game/flow/EliminationRaceMode.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/racers/HumanPlayerController.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +37,12 @@ void ProgressionView::Visit(Archive& archive) {
     archive.Field("m_ProgressionSlider", m_ProgressionSlider);
     archive.Field("m_EliminationTips", m_EliminationTips);
     archive.Field("m_EliminationText", m_EliminationText);
+}
+
+void ProgressionView::Awake() {
+    View::Awake();
+    m_ProgressSubscription = HumanPlayerController::OnProgress.Subscribe(
+        [this](float progression, float maxProgression) { UpdateProgression(progression, maxProgression); });
 }
 
 void ProgressionView::Show() {

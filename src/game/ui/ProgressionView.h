@@ -20,8 +20,10 @@ public:
     Ref<GameObject> m_EliminationTips;
     Ref<Label> m_EliminationText;
 
+    /// Follows the human racer's progress from here on.
+    void Awake() override;
     void Show() override;
-    /// The human racer has covered progression of maxProgression metres; called every frame of the race.
+    /// The human racer has covered progression of maxProgression metres; it reports every frame of the race.
     void UpdateProgression(float progression, float maxProgression);
     /// The current and the next level's numbers.
     void UpdateLevelTexts(int level);
@@ -34,4 +36,5 @@ private:
 
     Tween m_FillBarTween;
     bool m_IsElimination = false;
+    Subscription m_ProgressSubscription;
 };

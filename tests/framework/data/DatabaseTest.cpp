@@ -5,6 +5,7 @@
 #include "framework/data/ParsingMasks.h"
 #include "framework/data/StoreFolders.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 using namespace QuilloPackages::Tool::Collectible;
 using QuilloPackages::Tool::Data::Database;

@@ -10,7 +10,6 @@
 #include "framework/data/Database.h"
 #include "platform/core/Resources.h"
 #include "platform/io/DataFolder.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "support/TempFolder.h"
 
 /// A data store over two temporary folders: shipped configs of the collectible kinds under `assets/Database/
@@ -22,7 +21,6 @@ public:
         m_PreviousRoot = Resources::Root();
         Resources::SetRoot(m_Assets.path());
         DataFolder::SetCurrent(m_Data.path());
-        PlayerPrefs::Reset();
         WriteInfo({"QuilloPackages.Tool.Collectible.CollectibleConfig", "QuilloPackages.Tool.Collectible.PackConfig",
                    "QuilloPackages.Tool.Collectible.CategoryConfig"},
                   {QuilloPackages::Tool::Collectible::PlainProgress::FullName(),
@@ -31,7 +29,6 @@ public:
     }
     ~StoreFolders() {
         QuilloPackages::Tool::Data::Database::Dispose(false);
-        PlayerPrefs::Reset();
         DataFolder::SetCurrent({});
         Resources::SetRoot(m_PreviousRoot);
     }

@@ -34,7 +34,6 @@ struct Unserializable {
 class PersistenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Reset();
         SaveManager::ResetInstance();
         BinaryPrefs::Reset();
         DataFolder::SetCurrent(m_Folder.path());
@@ -42,8 +41,6 @@ protected:
     void TearDown() override {
         BinaryPrefs::Reset();
         SaveManager::ResetInstance();
-        PlayerPrefs::Reset();
-        DataFolder::SetCurrent({});
     }
     std::vector<std::string> SaveFiles() const {
         std::vector<std::string> names;

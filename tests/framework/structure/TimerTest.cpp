@@ -82,12 +82,27 @@ TEST_F(TimerTest, TimerRestartedBeforeTheNextStepKeepsRunning) {
 }
 
 TEST_F(TimerTest, DestroyedTimerIsUnlistedAtOnce) {
-    auto timer = std::make_unique<Timer>(1.f, false);
-    timer->Start();
+    // One timer dies in the handler of a timer stepped before it, another between two steps: neither is
+    // stepped again (stepping one would read freed memory, which the sanitizer build reports) and the
+    // living timers keep ticking.
+    Timer first(1.f, false);
+    auto second = std::make_unique<Timer>(1.f, false);
+    auto third = std::make_unique<Timer>(1.f, false);
+    std::vector<std::string> ticks;
+    m_Subscriptions.push_back(first.Ticked.Subscribe([&](Timer*) {
+        ticks.push_back("first");
+        second.reset();
+    }));
+    m_Subscriptions.push_back(second->Ticked.Subscribe([&](Timer*) { ticks.push_back("second"); }));
+    m_Subscriptions.push_back(third->Ticked.Subscribe([&](Timer*) { ticks.push_back("third"); }));
+    first.Start();
+    second->Start();
+    third->Start();
     Steps(1);
-    timer.reset();
-    Steps(2);  // would step a dead timer
-    SUCCEED();
+    EXPECT_EQ(ticks, (std::vector<std::string>{"first", "third"}));
+    third.reset();
+    Steps(2);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"first", "third", "first", "first"}));
 }
 
 TEST(TimeManagerDaysTest, CountsDaysAndSessions) {
@@ -107,6 +122,5 @@ TEST(TimeManagerDaysTest, CountsDaysAndSessions) {
     BinaryPrefs::SetDouble(TimeManager::c_LastDayKey, TimeManager::Today() - 1);
     EXPECT_EQ(startSession(), (std::vector<int>{2, 1, 3}));
     BinaryPrefs::Reset();
-    DataFolder::SetCurrent({});
 }
 }  // namespace

@@ -27,7 +27,6 @@ protected:
         settings.cohort = GetParam().cohort;
         PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
     }
-    void TearDown() override { PublisherSdk::SetBackend(nullptr); }
 };
 
 TEST_P(ConstantsCohortTest, PredicatesFollowTheCohort) {

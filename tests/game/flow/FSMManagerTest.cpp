@@ -2,6 +2,7 @@
 
 #include "game/flow/FlowScene.h"
 #include "game/racers/PlayerController.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 using nlohmann::json;
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Scenes.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/GeneralManager.h"
@@ -17,23 +18,19 @@
 #include "game/racers/HumanPlayerController.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempFolder.h"
 
-/// The game scene's flow managers, created in the game's order, over a local publisher that writes into a
-/// temporary data folder. Every phase broadcast and every ad or banner shown lands in one log, in order.
+/// The game scene's flow managers, assembled as the game assembles its scene with the other parts left out
+/// and bare racers, over a local publisher that writes into a temporary data folder. Every phase broadcast and every ad
+/// or banner shown lands in one log, in order.
 class FlowScene : public ::testing::Test {
 protected:
-    void SetUp() override { PlayerPrefs::Reset(); }
-
     void TearDown() override {
         m_RecorderSubscription.Reset();
         m_Engine.reset();
-        PublisherSdk::SetBackend(nullptr);
-        PlayerPrefs::Reset();
     }
 
     /// Builds the scene for a player in that cohort; its first frame has not run yet.
@@ -46,15 +43,31 @@ protected:
         PublisherSdk::SetBackend(std::move(backend));
 
         m_Engine = std::make_unique<Engine>();
-        GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-        GameObject::Create("FSMManager")->AddComponent<FSMManager>();
-        GameObject::Create("GeneralManager")->AddComponent<GeneralManager>();
-        GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
-        auto* roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
-        roster->m_DefaultHumanPrefab = m_HumanTemplate->GetComponent<PlayerController>();
-        roster->m_AIPrefab = m_ComputerTemplate->GetComponent<PlayerController>();
-        GameObject::Create("StartManager")->AddComponent<StartManager>();
-        GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
+        AssembleGameScene([this](GamePart part) {
+            switch (part) {
+                case GamePart::SaveManager:
+                case GamePart::FSMManager:
+                case GamePart::GeneralManager:
+                case GamePart::GameModeManager:
+                    MakeGamePart(part);
+                    break;
+                case GamePart::PlayerManager: {
+                    auto* roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+                    roster->m_DefaultHumanPrefab = m_HumanTemplate->GetComponent<PlayerController>();
+                    roster->m_AIPrefab = m_ComputerTemplate->GetComponent<PlayerController>();
+                    break;
+                }
+                // Bare stand-ins for the shipped prefabs, as the racers are.
+                case GamePart::StartManager:
+                    GameObject::Create("StartManager")->AddComponent<StartManager>();
+                    break;
+                case GamePart::WorldGenerator:
+                    GameObject::Create("WorldGenerator")->AddComponent<WorldGenerator>();
+                    break;
+                default:
+                    break;
+            }
+        });
         m_RecorderSubscription = FSMManager::onGamePhaseChanged.Subscribe(
             [this](GamePhase oldPhase, GamePhase newPhase) { m_Log.push_back(Name(oldPhase) + ">" + Name(newPhase)); });
     }

@@ -34,9 +34,6 @@ class PlayerManagerTest : public ::testing::Test {
 protected:
     void TearDown() override {
         m_Engine.reset();
-        PublisherSdk::SetBackend(nullptr);
-        PlayerPrefs::Reset();
-        PlayerController::s_MovementType = PlayerController::EMovementType::GLIDE_HEAVY;
         GameModeManager::s_AICountOverride = -1;
     }
 

@@ -9,11 +9,7 @@
 
 namespace {
 
-class SaveManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override { PlayerPrefs::Reset(); }
-    void TearDown() override { PlayerPrefs::Reset(); }
-};
+using SaveManagerTest = ::testing::Test;
 
 TEST_F(SaveManagerTest, AFreshInstallStartsAtLevelOneWithVibrationOn) {
     EXPECT_EQ(SaveManager::GetLevel(), 1);

@@ -6,6 +6,7 @@
 #include "framework/data/StoreFolders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 using nlohmann::json;
 using QuilloPackages::Tool::Collectible::CollectibleConfig;

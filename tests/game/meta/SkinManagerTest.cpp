@@ -15,21 +15,13 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace {
 /// The shipped skins.
 class SkinsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerPrefs::Reset();
-        Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
-    }
-    void TearDown() override {
-        Resources::UnloadAll();
-        PlayerPrefs::Reset();
-    }
+    void SetUp() override { Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets"); }
     Engine m_Engine;
 };
 

@@ -84,7 +84,6 @@ TEST_F(BoosterTest, ThrowsForwardToItsSpeedOrBeyondAndUp) {
         EXPECT_NEAR(v.y, c.expected.y, 1e-4f);
         EXPECT_NEAR(v.z, c.expected.z, 1e-4f);
     }
-    ATriggerElement::s_Multiplier = 1;
 }
 
 /// A generated course of one trap chunk, copied on each lane as in a race: its activator counts its own

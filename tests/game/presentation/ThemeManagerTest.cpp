@@ -197,6 +197,5 @@ TEST(ShippedThemes, EveryThemeCarriesItsMaterialsAndTheScenery_ItSwitchesOn) {
     EXPECT_EQ(pylons.size(), colour.size());
     EXPECT_EQ(floorDecor.size(), colour.size());
     EXPECT_EQ(backgrounds.size(), colour.size());
-    Resources::UnloadAll();
 }
 }  // namespace

@@ -17,18 +17,12 @@ namespace {
 class ZoningManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Reset();
         Resources::SetRoot(m_Assets.path());
         LocalPublisherSettings settings;
         settings.dataFolder = m_Data.path();
         PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
     }
-    void TearDown() override {
-        m_Engine.reset();
-        PublisherSdk::SetBackend(nullptr);
-        Resources::UnloadAll();
-        PlayerPrefs::Reset();
-    }
+    void TearDown() override { m_Engine.reset(); }
     ZoningManager* Start() {
         m_Engine.reset();
         m_Engine = std::make_unique<Engine>();

@@ -26,7 +26,6 @@ protected:
         AddFloor();
     }
     void TearDown() override {
-        HumanPlayerController::s_InvertInput = false;
         RacerScene::TearDown();
         Haptics::SetBackend(nullptr);
     }

@@ -4,6 +4,7 @@
 #include "game/flow/GameModeManager.h"
 #include "game/ui/FailureView.h"
 #include "game/ui/SuccessView.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "publisher/PublisherPresenter.h"
 
 /// Keeps a rewarded video on screen until the test closes it.

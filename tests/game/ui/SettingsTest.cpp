@@ -18,7 +18,6 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Reset();
         m_Templates = GameObject::Create("Templates");
         m_Templates->SetActive(false);
         GameObject* popUp = Child(m_Templates, "PopUp");
@@ -29,10 +28,6 @@ protected:
         Row<HapticToggle, Toggle>(list, "Haptic");
         Row<WithdrawConsentButton, Button>(list, "Consent");
         m_Template = popUp;
-    }
-    void TearDown() override {
-        PublisherSdk::SetBackend(nullptr);
-        PlayerPrefs::Reset();
     }
     static GameObject* Child(GameObject* parent, const char* name) {
         GameObject* child = GameObject::Create(name);

@@ -8,7 +8,6 @@
 #include "game/ui/UIBinding.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -18,7 +17,6 @@
 
 namespace {
 TEST(ToggleButtonTest, TheVibrationSwitchFlipsTheSavedSettingAndTheHaptics) {
-    PlayerPrefs::Reset();
     Engine engine;
     GameObject* object = GameObject::Create("Vibration");
     object->SetActive(false);
@@ -41,7 +39,6 @@ TEST(ToggleButtonTest, TheVibrationSwitchFlipsTheSavedSettingAndTheHaptics) {
     // Without a button it only shows the state.
     auto* bare = GameObject::Create("Bare")->AddComponent<VibrationButton>();
     EXPECT_FALSE(bare->m_Button);
-    PlayerPrefs::Reset();
 }
 
 TEST(SettingsButtonsListTest, ANewStateJumpsTheRunningFadeToItsEndFirst) {

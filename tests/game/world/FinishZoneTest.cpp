@@ -44,10 +44,7 @@ protected:
         m_Engine->RegisterScene(0, "Test", [] {});
         m_Engine->LoadSceneNow(0);
     }
-    void TearDown() override {
-        m_Engine.reset();
-        Resources::UnloadAll();
-    }
+    void TearDown() override { m_Engine.reset(); }
 
     void Layout(float startDistance) {
         std::ofstream(m_Assets.path() / "FinishZonePlacements/Layout.asset.json")
@@ -192,10 +189,6 @@ protected:
         LocalPublisherSettings settings;
         settings.dataFolder = m_Data.path();
         PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
-    }
-    void TearDown() override {
-        FinishZoneTest::TearDown();
-        PublisherSdk::SetBackend(nullptr);
     }
     VictoryLine* Line(bool parachute) {
         auto* flow = GameObject::Create("FSMManager")->AddComponent<FSMManager>();

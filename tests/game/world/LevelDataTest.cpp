@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 class LevelDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { PlayerPrefs::Reset(); }
-    void TearDown() override { PlayerPrefs::Reset(); }
     static void AtLevel(int level) { PlayerPrefs::SetInt("Level", level); }
 };
 
@@ -89,7 +87,6 @@ TEST_F(LevelDataTest, RecordsLoadFromTheirResourcePaths) {
     EXPECT_EQ(chunks[0]->m_MinMaxLevel, (Vector2Int{2, 9}));
     ASSERT_NE(chunks[0]->m_Prefab.get(), nullptr);
     EXPECT_EQ(chunks[0]->m_Prefab->m_EndPoint->localPosition(), (Vector3{0, -2, 20}));
-    Resources::UnloadAll();
     fs::remove_all(root);
 }
 }  // namespace
@@ -106,5 +103,4 @@ TEST(ShippedLevelDataTest, EveryBandOfFiveLevelsOpensANewChunk) {
     }
     for (int band = 0; band < c_Bands; ++band)
         EXPECT_GT(opened[band], 0) << "levels " << band * c_LevelsPerBand + 1 << " to " << (band + 1) * c_LevelsPerBand;
-    Resources::UnloadAll();
 }

@@ -310,7 +310,5 @@ TEST_F(SceneryTest, TheSkyRunGuideDrawsTwelveEdgesOnlyWhenAskedAndWithoutALevelC
         Object::DestroyImmediate(guide);
         if (generator) Object::DestroyImmediate(generator);
     }
-    SkyChunksDebug::s_ShowGuides = false;
-    Resources::UnloadAll();
 }
 }  // namespace

@@ -25,7 +25,6 @@ namespace {
 class ShippedLevelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Reset();
         Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
         LocalPublisherSettings settings;
         settings.dataFolder = m_Data.path();
@@ -39,12 +38,7 @@ protected:
         ASSERT_NE(prefab, nullptr);
         m_Generator = Instantiate(prefab);
     }
-    void TearDown() override {
-        m_Engine.reset();
-        PublisherSdk::SetBackend(nullptr);
-        Resources::UnloadAll();
-        PlayerPrefs::Reset();
-    }
+    void TearDown() override { m_Engine.reset(); }
 
     TempFolder m_Data;
     std::unique_ptr<Engine> m_Engine;

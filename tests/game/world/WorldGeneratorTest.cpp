@@ -33,16 +33,8 @@ using Kind = ERythmType;
 /// made in code, in a player's cohort. Nothing of the shipped content is loaded.
 class WorldGeneratorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerPrefs::Reset();
-        Resources::SetRoot(m_Assets.path());
-    }
-    void TearDown() override {
-        m_Engine.reset();
-        PublisherSdk::SetBackend(nullptr);
-        Resources::UnloadAll();
-        PlayerPrefs::Reset();
-    }
+    void SetUp() override { Resources::SetRoot(m_Assets.path()); }
+    void TearDown() override { m_Engine.reset(); }
 
     /// With `themes`, a theme manager exists before the generator, which then listens to it as in the game.
     void Build(std::optional<std::string> cohort = std::nullopt, int level = 1, bool themes = false) {

@@ -68,10 +68,7 @@ protected:
         m_Animator->SetController(Resources::Load<AnimatorController>("Anim/Launcher"));
         ASSERT_NE(m_Animator->runtimeAnimatorController(), nullptr);
     }
-    void TearDown() override {
-        Resources::UnloadAll();
-        fs::remove_all(m_Root);
-    }
+    void TearDown() override { fs::remove_all(m_Root); }
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(m_Root / (path + ".asset.json")) << text;
     }

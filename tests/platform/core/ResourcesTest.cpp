@@ -52,10 +52,7 @@ protected:
         m_Engine.RegisterScene(0, "Test", [] {});
         m_Engine.LoadSceneNow(0);
     }
-    ~ResourcesTest() override {
-        Resources::UnloadAll();
-        fs::remove_all(m_Root);
-    }
+    ~ResourcesTest() override { fs::remove_all(m_Root); }
     void Write(const std::string& relative, const std::string& text) {
         fs::create_directories((m_Root / relative).parent_path());
         std::ofstream(m_Root / relative) << text;

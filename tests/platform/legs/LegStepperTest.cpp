@@ -338,7 +338,6 @@ TEST_F(LegStepperTest, LoadsFromAPrefabWithItsLegsAndBones) {
     ASSERT_EQ(skeleton->bones().size(), 3u);
     EXPECT_EQ(skeleton->bones()[2].get(), walker->transform()->Find("Body/Hip/Knee/Foot"));
     EXPECT_NEAR(Vec3::Distance(skeleton->bones()[2]->position(), skeleton->step()->footPosition()), 0, 1e-3f);
-    Resources::UnloadAll();
     fs::remove_all(root);
 }
 

@@ -186,7 +186,6 @@ TEST_F(ContactTest, SettingsAssetIsAppliedWhenLoadedAtStartUpOnly) {
     EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0)) << "a new world keeps its defaults";
     PhysicsWorld::Get().LoadSettings();
     EXPECT_EQ(Physics::gravity(), Vector3(0, -2, 0));
-    Resources::UnloadAll();
     Resources::SetRoot(shipped);
 }
 

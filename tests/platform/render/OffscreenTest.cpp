@@ -371,7 +371,6 @@ TEST(WindowTest, ViewShowsAShippedPrefab) {
 
     EXPECT_EQ(RunView("Debug/Missing", Offscreen({540, 960}, 1)), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "Debug/Missing"), 1);
-    Resources::UnloadAll();
 }
 
 }  // namespace

@@ -116,10 +116,7 @@ protected:
         fs::create_directories(m_Root / "Materials");
         Resources::SetRoot(m_Root);
     }
-    void TearDown() override {
-        Resources::UnloadAll();
-        fs::remove_all(m_Root);
-    }
+    void TearDown() override { fs::remove_all(m_Root); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(m_Root / "Materials" / (name + ".asset.json")) << text;
     }
@@ -164,7 +161,6 @@ TEST(MaterialTest, ShippedRenderCheckLoadsWithItsMaterials) {
     auto* sparks = prefab->transform()->Find("Sparks")->gameObject()->GetComponent<ParticleSystem>();
     EXPECT_EQ(sparks->sharedMaterial()->m_Blend, BlendMode::Additive);
     EXPECT_EQ(sparks->emission().bursts.size(), 1u);
-    Resources::UnloadAll();
 }
 
 TEST(MaterialTest, CopyTakesEveryPropertyAndKeepsTheShader) {

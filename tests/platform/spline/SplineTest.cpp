@@ -171,7 +171,6 @@ TEST_F(SplineTest, LoadsFromAPrefabAndCopiesWithItsReferences) {
     RunSeconds(0.5f);
     EXPECT_TRUE(copy->isPlaying());
     EXPECT_GT(copy->relativePosition(), 0.1f);
-    Resources::UnloadAll();
     fs::remove_all(root);
 }
 
