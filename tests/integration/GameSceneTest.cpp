@@ -301,14 +301,16 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
     }
 }
 TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
-    // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster, and
-    // taken again when the bot came to press the main menu's play button, which starts its race two frames later.
-    // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
+    // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster, taken
+    // again when the bot came to press the main menu's play button, which starts its race two frames later, and
+    // when rays into boxes and spheres and sphere-on-box contacts became exact: the floor a probe finds moved by
+    // up to a tenth of a millimetre, which a race of bouncing spheres carries on.
+    // Re-record only for a deliberate change of what a race does (tuning, rules, courses, physics answers).
     const char* const expected =
-        "You 2552 -0.000 -30.284 469.957\n"
-        "Bolt -1 -7.000 -27.542 452.770\n"
-        "Bumble -1 -21.000 -26.998 452.279\n"
-        "Ziggy -1 -14.000 -27.111 452.174\n";
+        "You 2500 0.000 -30.345 469.759\n"
+        "Bolt -1 -7.000 -27.323 454.026\n"
+        "Ziggy -1 -14.000 -26.974 450.025\n"
+        "Bumble -1 -21.000 -24.700 416.500\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
