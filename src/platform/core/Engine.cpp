@@ -13,6 +13,7 @@ Engine* s_Current = nullptr;
 constexpr double c_FixedStepTolerance = 1e-6;
 }  // namespace
 
+Scene::Scene(int buildIndex, std::string name) : m_BuildIndex(buildIndex), m_Name(std::move(name)) {}
 Scene::~Scene() = default;
 
 Engine::Engine() {

@@ -14,17 +14,17 @@ public:
     bool flag = false;
 
     Coroutine Scaled(float seconds) {
-        co_await WaitForSeconds(seconds);
+        co_await WaitForSeconds{seconds};
         resumedAt.push_back(Time::frameCount());
     }
     Coroutine Realtime(float seconds) {
-        co_await WaitForSecondsRealtime(seconds);
+        co_await WaitForSecondsRealtime{seconds};
         resumedAt.push_back(Time::frameCount());
     }
     Coroutine Steps() {
         co_await NextFrame();
         resumedAt.push_back(Time::frameCount());
-        co_await WaitUntil([this] { return flag; });
+        co_await WaitUntil{[this] { return flag; }};
         resumedAt.push_back(Time::frameCount());
         co_await Inner();
         resumedAt.push_back(Time::frameCount());
