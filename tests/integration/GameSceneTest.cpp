@@ -295,9 +295,10 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
 TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster, and
     // taken again when the bot came to press the main menu's play button, which starts its race two frames later,
-    // and when the season was tuned (the field's skill, the fever's threshold, new chunks forced in where they open,
-    // the sky lift).
-    // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
+    // when the season was tuned (the field's skill, the fever's threshold, new chunks forced in where they open, the
+    // sky lift), and when rays into boxes and spheres and sphere-on-box contacts became exact: the floor a probe finds
+    // moved by up to a tenth of a millimetre, which a race of bouncing spheres carries on.
+    // Re-record only for a deliberate change of what a race does (tuning, rules, courses, physics answers).
     const char* const expected =
         "You 2420 -0.000 -26.070 472.958\n"
         "Bumble -1 -21.000 -25.226 460.441\n"

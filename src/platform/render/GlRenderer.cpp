@@ -316,6 +316,7 @@ struct GlRenderer::State {
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::int64_t frame = 0;
     int drawCalls = 0;
+    std::int64_t triangles = 0;
 
     // Per camera.
     Matrix4x4 viewProjection{1.f};
@@ -445,6 +446,7 @@ GlRenderer::~GlRenderer() {
 }
 
 int GlRenderer::drawCalls() const { return m_State->drawCalls; }
+std::int64_t GlRenderer::triangles() const { return m_State->triangles; }
 
 void GlRenderer::Finish() const { glFinish(); }
 
@@ -539,6 +541,7 @@ void GlRenderer::Draw(RenderWorld& world) {
     s.WaitForEarlierFrames();
     ++s.frame;
     s.drawCalls = 0;
+    s.triangles = 0;
     Vector2Int size = Screen::size();
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -771,6 +774,7 @@ void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh,
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
                             (void*)(size_t(range.firstIndex) * sizeof(std::uint32_t)), GLsizei(count));
     ++drawCalls;
+    triangles += std::int64_t(range.indexCount / 3) * std::int64_t(count);
 }
 
 void GlRenderer::State::DepthPass() {
@@ -846,6 +850,7 @@ void GlRenderer::State::DrawEffects() {
                      quads.indices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(quads.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
+        triangles += std::int64_t(quads.indices.size() / 3);
     }
     glEnable(GL_CULL_FACE);
 }
@@ -881,6 +886,7 @@ void GlRenderer::State::DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4
         glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
                        (void*)(size_t(command.firstIndex) * sizeof(std::uint32_t)));
         ++drawCalls;
+        triangles += std::int64_t(command.indexCount / 3);
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -241,6 +246,39 @@ Texture2D Window::ReadPixels() const { return m_State->renderer->ReadPixels(); }
 
 GlRenderer& Window::renderer() { return *m_State->renderer; }
 
+namespace {
+/// What each drawn frame cost: its time from the top of the loop to the end of its present, and what it drew.
+class FrameStats {
+public:
+    void Add(double milliseconds, int drawCalls, std::int64_t triangles) {
+        m_Milliseconds.push_back(milliseconds);
+        m_DrawCalls += drawCalls;
+        m_Triangles += triangles;
+    }
+    /// One JSON line; fps over the frames' own time, so a window's vsync wait does not count.
+    std::string Json() const {
+        std::vector<double> sorted = m_Milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        const double frames = double(std::max<size_t>(sorted.size(), 1));
+        double total = 0;
+        for (double ms : sorted) total += ms;
+        auto rank = [&](double share) {
+            if (sorted.empty()) return 0.0;
+            return sorted[std::min(sorted.size() - 1, size_t(std::ceil(share * double(sorted.size()))) - 1)];
+        };
+        return fmt::format(
+            R"({{"fps": {:.1f}, "p50_ms": {:.2f}, "p99_ms": {:.2f}, "max_ms": {:.2f}, "draw_calls": {:.1f}, "triangles": {:.0f}}})",
+            total > 0 ? 1000 * double(sorted.size()) / total : 0.0, rank(0.5), rank(0.99),
+            sorted.empty() ? 0.0 : sorted.back(), double(m_DrawCalls) / frames, double(m_Triangles) / frames);
+    }
+
+private:
+    std::vector<double> m_Milliseconds;
+    std::int64_t m_DrawCalls = 0;
+    std::int64_t m_Triangles = 0;
+};
+}  // namespace
+
 int RunWindow(const WindowOptions& options) {
     std::string error;
     std::unique_ptr<Window> window = Window::Open(options, error);
@@ -258,7 +296,9 @@ int RunWindow(const WindowOptions& options) {
         captured = true;
         if (!TextureFiles::WritePng(options.screenshot, window->ReadPixels())) code = 1;
     };
+    FrameStats stats;
     for (int frame = 1;; ++frame) {
+        const auto top = Clock::now();
         int rate = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         double step = 1.0 / rate;
         if (!window->PumpEvents()) closed = true;
@@ -275,6 +315,9 @@ int RunWindow(const WindowOptions& options) {
         window->DrawOverlay();
         if (last) capture();
         window->Present();
+        if (options.frameStats)
+            stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - top).count(),
+                      window->renderer().drawCalls(), window->renderer().triangles());
         if (last) break;
         // The swap waits for the display with vsync; the sleep keeps the game's frame rate on displays that
         // refresh faster. Without vsync nothing holds the frame rate back.
@@ -288,5 +331,6 @@ int RunWindow(const WindowOptions& options) {
         capture();
     }
     engine.SendApplicationQuit();
+    if (options.frameStats) std::printf("%s\n", stats.Json().c_str());
     return code;
 }

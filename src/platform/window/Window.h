@@ -21,6 +21,8 @@ struct WindowOptions {
     int frames = -1;
     /// When set, the last frame is written there as PNG.
     std::string screenshot;
+    /// When set, one JSON line of frame statistics is printed at exit (see RunWindow).
+    bool frameStats = false;
 };
 
 /// A pointer change in window pixels from the top left: the mouse (id −1) or a finger (id ≥ 0).

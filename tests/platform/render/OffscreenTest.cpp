@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -287,6 +288,31 @@ TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
     fs::remove(file);
     EXPECT_EQ(picture.width, 200);
     EXPECT_EQ(picture.height, 300);
+}
+
+TEST(WindowTest, FrameStatisticsAreOneJsonLineAtExitOverTheFramesDrawn) {
+    Engine engine;
+    KeepDriverLoaded();
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    CreateViewerStage({{0, 0, 0}, {1, 1, 1}});
+    Material red;
+    red.SetColor(Color::red);
+    GameObject::Create("Cube")->AddComponent<MeshRenderer>()->SetSharedMaterial(&red);
+    WindowOptions options = Offscreen({200, 300}, 6);
+    options.frameStats = true;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunWindow(options), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    const nlohmann::json stats = nlohmann::json::parse(printed);
+    for (const char* key : {"fps", "p50_ms", "p99_ms", "max_ms", "draw_calls", "triangles"})
+        EXPECT_TRUE(stats.contains(key) && stats[key].is_number()) << key;
+    EXPECT_GT(stats["fps"].get<double>(), 0);
+    EXPECT_LE(stats["p50_ms"].get<double>(), stats["p99_ms"].get<double>());
+    EXPECT_LE(stats["p99_ms"].get<double>(), stats["max_ms"].get<double>());
+    EXPECT_GE(stats["draw_calls"].get<double>(), 1);
+    EXPECT_GE(stats["triangles"].get<double>(), 12);  // the cube's, at least
 }
 
 TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
