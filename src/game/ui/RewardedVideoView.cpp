@@ -84,6 +84,12 @@ void RewardedVideoView::StartFill(float from, float seconds) {
 Coroutine RewardedVideoView::Countdown(float delay) {
     CheckRVAvailable();
     if (!Mathf::Approximately(delay, 0)) co_await WaitForSeconds{delay};
+    // No video to watch: an offer the player could only decline is no offer at all.
+    if (!PublisherSdk::IsRewardedVideoAvailable()) {
+        m_Coroutine = 0;
+        Resolve(false);
+        co_return;
+    }
 
     View::Show();
     StartFill(1, m_Timer);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/presentation/ZoningManager.h"
 #include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/ProgressionView.h"
@@ -86,8 +87,14 @@ TEST_F(MenuViewsTest, TheMainMenuShowsTheLevelAndOffersPlayOnlyOnceTheBarHasFill
     MainMenuView& menu = *MainMenuView::Instance();
     EXPECT_EQ(menu.m_LevelText->text(), " 1") << "no localisation table in this scene";
     EXPECT_TRUE(Active(menu.m_PlayBtn));
-    menu.m_PlayBtn->SetActive(false);
+    auto* zoning = GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
+    zoning->IncrementZoningWins();  // a race won: the bar has a step to fill
+    zoning->CheckZoningUnlock();
+    menu.Show(1);
+    EXPECT_FALSE(Active(menu.m_PlayBtn));
     menu.m_ProgressionUI->m_OnAnimationCompleted.Invoke();
+    EXPECT_TRUE(Active(menu.m_PlayBtn));
+    menu.Show(1);  // back from the shop: the fill was seen, nothing is replayed
     EXPECT_TRUE(Active(menu.m_PlayBtn));
     menu.OnPlayButton();
     EXPECT_EQ(Fsm().CurrentPhase(), GamePhase::GAME);
