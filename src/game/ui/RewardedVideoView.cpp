@@ -36,6 +36,12 @@ void RewardedVideoView::Hide() {
     m_Coroutine = 0;
 }
 
+void RewardedVideoView::Withdraw() {
+    // The outcomes stay stored: this may run inside one of them (a watched retry resets the race).
+    m_Resolved = true;
+    Hide();
+}
+
 void RewardedVideoView::CheckRVAvailable() {
     if (Button* button = m_RVFakeButton) button->SetInteractable(PublisherSdk::IsRewardedVideoAvailable());
 }

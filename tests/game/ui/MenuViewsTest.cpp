@@ -9,6 +9,7 @@
 #include "game/ui/UnlockProgressionUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/math/Quat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
@@ -161,6 +162,41 @@ TEST_F(MenuViewsTest, ATapStopsTheArrowAndLaunchesWithItsTierAfterThePause) {
     EXPECT_TRUE(Pushes().empty()) << "the launch waits";
     Seconds(0.2f);
     EXPECT_EQ(Pushes(), std::vector<nlohmann::json>{(nlohmann::json{{"Level", "001"}, {"Tier", 0}})});
+}
+
+TEST_F(MenuViewsTest, StoppedOnReleaseTheArrowWaitsForAPressOfItsOwn) {
+    StartWithScreens("PinballStart");
+    StartView& view = *StartView::Instance();
+    view.PollInputUp = true;
+    Input& input = Engine::Get().System<Input>();
+    input.FeedPointer(true, 10, 10);  // the tap on PLAY
+    m_Engine->RunFrames(1);
+    GeneralManager::Instance()->PlayGame();
+    ASSERT_EQ(Fsm().CurrentPhase(), GamePhase::START);
+    input.FeedPointer(false, 10, 10);  // … released on the start screen
+    Seconds(0.2f);
+    const Quaternion swinging = view.m_Arrow->localRotation();
+    Seconds(0.2f);
+    EXPECT_NE(view.m_Arrow->localRotation(), swinging) << "the arrow swings on";
+    input.FeedPointer(true, 10, 10);
+    m_Engine->RunFrames(1);
+    input.FeedPointer(false, 10, 10);
+    m_Engine->RunFrames(1);
+    const Quaternion stopped = view.m_Arrow->localRotation();
+    Seconds(0.2f);
+    EXPECT_EQ(view.m_Arrow->localRotation(), stopped);
+}
+
+TEST_F(MenuViewsTest, AResetDuringTheStartTakesItsScreensDownAndLaunchesNothing) {
+    StartWithScreens("PinballStart");
+    GeneralManager::Instance()->PlayGame();
+    ASSERT_EQ(Fsm().CurrentPhase(), GamePhase::START);
+    Fsm().ChangePhase(GamePhase::RESET);
+    EXPECT_FALSE(StartView::Instance()->Visible());
+    EXPECT_FALSE(ProgressionView::Instance()->Visible());
+    StartView::Instance()->OnPlayButton();  // a tap the swing would have taken
+    Seconds(2);
+    EXPECT_EQ(Fsm().CurrentPhase(), GamePhase::MAIN_MENU);
 }
 
 TEST_F(MenuViewsTest, AWatchedVideoGivesASuperStartAndAFailedOneLetsThePlayerTapAgain) {

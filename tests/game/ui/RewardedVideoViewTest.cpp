@@ -99,4 +99,14 @@ TEST_F(RewardedVideoViewTest, WithoutAVideoNoOfferShowsAndTheSkipPathApplies) {
     EXPECT_EQ(m_Watched, 0);
     EXPECT_EQ(m_Skipped, 1) << "one outcome per offer";
 }
+TEST_F(RewardedVideoViewTest, AResetTakesTheOfferDownWithNoOutcome) {
+    m_Offer->Show();
+    Seconds(0.5f);
+    ASSERT_TRUE(m_Offer->Visible());
+    Fsm().ChangePhase(GamePhase::RESET);
+    EXPECT_FALSE(m_Offer->Visible());
+    Seconds(7);
+    m_Offer->OnContinue();
+    EXPECT_EQ(m_Watched + m_Skipped, 0) << "the race it was offered for is gone";
+}
 }  // namespace
