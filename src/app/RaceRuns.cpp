@@ -15,6 +15,7 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/SaveManager.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/meta/IncrementalManager.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -254,6 +255,13 @@ int RunRaces(Engine& engine, int races, std::optional<int> heldLevel) {
     }
     log.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return assembled ? 0 : 1;
+}
+
+nlohmann::json SavedUpgrades() {
+    const IncrementalManager* upgrades = IncrementalManager::Instance();
+    if (!upgrades) return nlohmann::json::object();
+    return {{"legs", upgrades->StepOf(EIncrementalCategory::LEGS)},
+            {"parachute", upgrades->StepOf(EIncrementalCategory::PARACHUTE)}};
 }
 
 int WalletBalance() {

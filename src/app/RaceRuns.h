@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 class Engine;
 
 /// `sim --races`: starts the game in the engine and lets the game's own flow run race after race (main menu,
@@ -12,3 +14,5 @@ int RunRaces(Engine& engine, int races, std::optional<int> heldLevel = std::null
 
 /// The wallet's balance, the coins still parked for an end screen included; 0 without a wallet.
 int WalletBalance();
+/// The upgrade steps bought, as saved: {"legs": N, "parachute": N}; empty without the upgrade records.
+nlohmann::json SavedUpgrades();

@@ -303,13 +303,14 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
 }
 TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster, and
-    // taken again when the bot came to press the main menu's play button, which starts its race two frames later.
+    // taken again when the bot came to press the main menu's play button, which starts its race two frames later,
+    // and when the season was tuned (the field's skill, the fever's threshold, new chunks forced in where they open).
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
-        "You 2552 -0.000 -30.284 469.957\n"
-        "Bolt -1 -7.000 -27.542 452.770\n"
-        "Bumble -1 -21.000 -26.998 452.279\n"
-        "Ziggy -1 -14.000 -27.111 452.174\n";
+        "You 2484 0.010 -29.578 475.103\n"
+        "Bumble -1 -21.000 -26.893 461.372\n"
+        "Bolt -1 -7.000 -26.585 458.801\n"
+        "Ziggy -1 -14.000 -26.573 458.429\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
