@@ -75,6 +75,14 @@ void ZoningManager::CheckZoningUnlock() {
     m_ZoningDisplayData = {icon, nextIcon, from, to, required, nextRequired};
 }
 
+void ZoningManager::SettleDisplayData() {
+    ZoningDisplayData& display = m_ZoningDisplayData;
+    // A full bar has unlocked its theme and starts over, empty, towards the next one.
+    const int wins = display.m_ToWins >= display.m_CurrentRequired ? 0 : display.m_ToWins;
+    display = {display.m_NextThumbnail, display.m_NextThumbnail, wins, wins,
+               display.m_NextRequired,  display.m_NextRequired};
+}
+
 WorldThemeData* ZoningManager::GetZoningThemeData(int index) const {
     if (m_ZoningData.empty()) return nullptr;
     const int count = int(m_ZoningData.size());

@@ -45,6 +45,8 @@ public:
     void IncrementZoningWins();
     /// Prepares the unlock bar after a race and, when the wins reach the threshold, unlocks the next theme.
     void CheckZoningUnlock();
+    /// The bar has shown the last race's fill: until the next race it shows where that fill ended.
+    void SettleDisplayData();
     /// The theme at index modulo the number of themes; null when there are none.
     WorldThemeData* GetZoningThemeData(int index) const;
     WorldThemeData* GetCurrentZoningThemeData() const { return GetZoningThemeData(CurrentZoningIndex()); }

@@ -62,6 +62,12 @@ void StartView::Show() {
     m_Swing = StartCoroutine(SwingSequence());
 }
 
+void StartView::Hide() {
+    View::Hide();
+    StopCoroutine(m_Swing);
+    m_Swing = 0;
+}
+
 void StartView::CheckRVAvailable() {
     if (Button* button = m_RVButton) button->SetInteractable(PublisherSdk::IsRewardedVideoAvailable());
 }
@@ -100,12 +106,18 @@ Coroutine StartView::SwingSequence() {
     const Quaternion from = m_BottomRotation ? m_BottomRotation->localRotation() : Quat::identity;
     const Quaternion to = m_TopRotation ? m_TopRotation->localRotation() : Quat::identity;
     float t = 0;
+    // Only a release of a press made on this screen stops the arrow: the tap on PLAY that opened it is
+    // released here too.
+    const std::int64_t shownFrame = Time::frameCount();
+    bool pressedHere = false;
     while (!m_TapFlag && !m_RVFlag) {
         CheckRVAvailable();
         t += Time::deltaTime() / m_SwingDuration;
         const float s = Mathf::SmoothStep(0, 1, Mathf::PingPong(t, 1));
         if (arrow) arrow->SetLocalRotation(Quat::Slerp(from, to, s));
-        if (PollInputUp && Engine::Get().System<Input>().pointerUp()) m_TapFlag = true;
+        const Input& input = Engine::Get().System<Input>();
+        if (input.pointerDown() && Time::frameCount() > shownFrame) pressedHere = true;
+        if (PollInputUp && pressedHere && input.pointerUp()) m_TapFlag = true;
         co_await NextFrame{};
     }
     Activate(m_RVButton, false);

@@ -108,6 +108,10 @@ void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
         case GamePhase::RESET:
             ShowOrHide<FailureView>(false);
             ShowOrHide<SuccessView>(false);
+            // A reset may come in the middle of a start or a race (from the debug panel, say).
+            ShowOrHide<StartView>(false);
+            ShowOrHide<ProgressionView>(false);
+            if (RewardedVideoView* offer = RewardedVideoView::Instance()) offer->Withdraw();
             break;
     }
 }
