@@ -122,6 +122,8 @@ TEST_F(CliTest, NumberArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
         {{"sim", "--bot-skill", "nan"}, 2, "--bot-skill: Value nan not in range [0 - 1]"},
         {{"sim", "--bot-skill", "1.5"}, 2, "not in range"},
         {{"sim", "--ai", "101"}, 2, "--ai: Value 101 not in range 0 to 100"},
+        {{"sim", "--bot", "--hold-level"}, 2, "--hold-level needs --level"},
+        {{"--level", "3", "sim", "--frames", "5", "--hold-level"}, 2, "--hold-level needs --races"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);

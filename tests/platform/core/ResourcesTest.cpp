@@ -94,8 +94,8 @@ TEST_F(ResourcesTest, BadFilesFailWithOneLineNamingFileAndJsonPath) {
         const char* text;
         const char* expected;  // part of the error line after the file name
     };
-    const std::string deepJson = R"({"type": "Tuning", "m_Steps": )" + std::string(200000, '[') +
-                                 std::string(200000, ']') + "}";
+    const std::string deepJson =
+        R"({"type": "Tuning", "m_Steps": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
     std::string deepChildren = "{}";
     for (int level = 0; level < 40; ++level) deepChildren = R"({"children": [)" + deepChildren + "]}";
     const Case cases[] = {
