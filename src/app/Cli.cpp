@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Balance.h"
@@ -41,6 +43,9 @@ namespace {
 constexpr int c_DefaultHeadlessFrames = 600;
 // Far beyond what a player reaches in a long while; the composer holds its last tuning beyond the curve.
 constexpr int c_ValidatedLevels = 200;
+// Computer racers a measuring run may ask for: a hundred still race at several times real time headless, and the
+// names, lanes and spawn rows are tuned for a few dozen.
+constexpr int c_MaxAICount = 100;
 
 /// A whole number from 1 up, as levels and frame counts are; says which of the two a bad value fails.
 CLI::Validator CountFromOne() {
@@ -232,10 +237,17 @@ int RunCommandLine(int argc, char** argv) {
         ->excludes(framesOption);
     float botSkill = 1;
     sim->add_option("--bot-skill", botSkill, "How well the bot plays, from 0 (slow, error-prone) to 1 (the best)")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                // A range check alone lets "nan" through: it compares false both ways.
+                const float skill = std::strtof(text.c_str(), nullptr);
+                return skill >= 0 && skill <= 1 ? std::string() : "Value " + text + " not in range [0 - 1]";
+            },
+            "FLOAT in [0 - 1]"));
     std::optional<int> computerRacers;
-    sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
-        ->check(CLI::NonNegativeNumber);
+    sim->add_option("--ai", computerRacers,
+                    fmt::format("Computer racers of the simple race, for measuring runs (at most {})", c_MaxAICount))
+        ->check(CLI::Range(0, c_MaxAICount));
     bool holdLevel = false;
     sim->add_flag("--hold-level", holdLevel, "Race every race at the level given by --level, for measuring one level");
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");

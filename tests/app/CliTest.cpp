@@ -100,7 +100,7 @@ TEST_F(CliTest, SimCountsItsErrorLinesAndFailsWhenTheSceneCannotBeAssembled) {
     }
 }
 
-TEST_F(CliTest, LevelArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
+TEST_F(CliTest, NumberArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
     struct Case {
         std::vector<std::string> arguments;
         int code;
@@ -112,6 +112,9 @@ TEST_F(CliTest, LevelArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
         {{"--level", "0", "sim"}, 2, "'0' is not in range 1 to 2147483647"},
         {{"--level", "2147483648", "sim"}, 2, "not in range"},
         {{"levels", "--from", "2147483647", "--to", "2147483647"}, 0, ""},
+        {{"sim", "--bot-skill", "nan"}, 2, "--bot-skill: Value nan not in range [0 - 1]"},
+        {{"sim", "--bot-skill", "1.5"}, 2, "not in range"},
+        {{"sim", "--ai", "101"}, 2, "--ai: Value 101 not in range 0 to 100"},
         {{"sim", "--bot", "--hold-level"}, 2, "--hold-level needs --level"},
         {{"--level", "3", "sim", "--frames", "5", "--hold-level"}, 2, "--hold-level needs --races"},
     };

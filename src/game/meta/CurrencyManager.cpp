@@ -1,15 +1,12 @@
 #include "game/meta/CurrencyManager.h"
 
 #include "framework/collectible/CollectibleViewModel.h"
-#include "framework/data/Database.h"
-#include "framework/data/ParsingMasks.h"
+#include "framework/persistence/SaveTransaction.h"
 #include "platform/core/Archive.h"
 #include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using QuilloPackages::Tool::Collectible::CollectibleViewModel;
-using QuilloPackages::Tool::Data::Database;
-using QuilloPackages::Tool::Data::ParsingMasks;
 
 namespace {
 constexpr int c_LegacyAmount = 1000;
@@ -32,11 +29,10 @@ void CurrencyManager::Refresh() {
     if (!m_CollectibleViewModel) return;
     if (PlayerPrefs::HasKey(c_CurrencyKey)) {
         m_CollectibleViewModel->Collect(m_CurrencyCollectibleId, PlayerPrefsCurrencyAmount());
-        // The coins now live in the collectible only: write it before the parked coins are forgotten, so that a
-        // crash in between can never lose them.
-        Database::Write(ParsingMasks::Force | ParsingMasks::JsonNBin);
         PlayerPrefs::DeleteKey(c_CurrencyKey);
-        PlayerPrefs::Save();
+        // The coins move from the preferences to the collectible: both files change in one commit, so that a crash
+        // can neither lose them nor count them twice.
+        QuilloPackages::Tech::SaveTransaction::Commit();
     }
     ReadBalance();
     onCurrencyModified.Invoke(m_CurrencyAmount, 0);
