@@ -1,9 +1,15 @@
 #include "game/ui/PlayerHUD.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "game/flow/Constants.h"
 #include "game/flow/GameModeManager.h"
+#include "game/flow/PlayerManager.h"
 #include "game/presentation/MainCamera.h"
 #include "game/racers/FeverController.h"
 #include "game/racers/PlayerController.h"
@@ -11,6 +17,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -18,8 +25,10 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 // The gauge shows at a forward speed above this share of the fever's trigger speed.
@@ -39,9 +48,15 @@ void PlayerHUD::Visit(Archive& archive) {
     archive.Field("m_SuffixSizePercent", m_SuffixSizePercent);
     archive.Field("m_PositionOffset", m_PositionOffset);
     archive.Field("m_JapaneseSuffix", m_JapaneseSuffix);
+    archive.Field("m_ReadableRankGap", m_ReadableRankGap);
+    archive.Field("m_FadeRankSpan", m_FadeRankSpan);
+    archive.Field("m_FarAlpha", m_FarAlpha);
+    archive.Field("m_FarScale", m_FarScale);
 }
 
 void PlayerHUD::Awake() {
+    m_BaseScale = transform()->localScale();
+    m_Group = GetComponent<CanvasGroup>();
     if (GameObject* bar = m_FeverBar) bar->SetActive(false);
     const GameModeManager* modes = GameModeManager::Instance();
     if (Label* text = m_Text; text && modes && modes->IsSoloMode()) text->gameObject()->SetActive(false);
@@ -51,10 +66,8 @@ void PlayerHUD::Start() {
     const MainCamera* rig = MainCamera::Instance();
     Camera* camera = rig ? rig->GetCamera() : nullptr;
     if (Canvas* canvas = m_WorldCanvas; canvas && canvas->isRootCanvas()) canvas->SetWorldCamera(camera);
-    if (Constants::IsABTestSet(Constants::AbTest::c_SkarnelCamera)) {
-        m_LookAtCamera = true;
-        m_Camera = camera;
-    }
+    m_Camera = camera;
+    m_LookAtCamera = Constants::IsABTestSet(Constants::AbTest::c_SkarnelCamera);
 }
 
 void PlayerHUD::SetPlayer(PlayerController* player) {
@@ -92,6 +105,69 @@ void PlayerHUD::FixedUpdate() {
         self->LookAt(position - (camera->transform()->position() - position));
     }
     UpdateFeverBar(*target);
+}
+
+void PlayerHUD::LateUpdate() {
+    // Only a picture needs it, and headless runs draw none.
+    if (!Application::hasWindow()) return;
+    const PlayerController* target = m_Target;
+    const Camera* camera = m_Camera;
+    if (!target || !camera) return;
+    const bool pulledIn = KeepInsidePicture(*camera);
+    FadeFarLabels(*camera, *target, pulledIn);
+}
+
+std::optional<Rect> PlayerHUD::PictureRect(const Camera& camera) const {
+    const RectTransform* rect = GetComponent<RectTransform>();
+    const Transform* self = transform();
+    const Vector3 screen = camera.WorldToScreenPoint(self->position());
+    if (!rect || screen.z <= camera.nearClipPlane()) return std::nullopt;
+    // The canvas's extent around its pivot, from metres to pixels at its depth.
+    const Rect local = rect->rect();
+    const Vector3 scale = self->lossyScale();
+    const float pixelsPerMetre =
+        float(Screen::height()) / (2 * screen.z * std::tan(camera.fieldOfView() * Mathf::c_Deg2Rad * 0.5f));
+    return Rect{screen.x + local.x * scale.x * pixelsPerMetre, screen.y + local.y * scale.y * pixelsPerMetre,
+                local.width * scale.x * pixelsPerMetre, local.height * scale.y * pixelsPerMetre};
+}
+
+bool PlayerHUD::KeepInsidePicture(const Camera& camera) {
+    const std::optional<Rect> picture = PictureRect(camera);
+    if (!picture) return false;
+    const float width = float(Screen::width()), height = float(Screen::height());
+    // A label larger than the picture keeps its centre in it rather than flipping from edge to edge.
+    auto inside = [](float low, float size, float limit) {
+        return size < limit ? std::clamp(low, 0.f, limit - size) - low : limit / 2 - (low + size / 2);
+    };
+    const float dx = inside(picture->x, picture->width, width), dy = inside(picture->y, picture->height, height);
+    if (dx == 0 && dy == 0) return false;
+    Transform* self = transform();
+    const Vector3 screen = camera.WorldToScreenPoint(self->position());
+    self->SetPosition(camera.ScreenToWorldPoint({screen.x + dx, screen.y + dy, screen.z}));
+    return true;
+}
+
+void PlayerHUD::FadeFarLabels(const Camera& camera, const PlayerController& target, bool pulledIn) {
+    const PlayerManager* roster = PlayerManager::Instance();
+    const PlayerController* human = roster ? roster->HumanPlayer() : nullptr;
+    // The human racer's label is drawn over every other and never fades.
+    if (Canvas* canvas = m_WorldCanvas) canvas->SetSortingOrder(target.IsHuman() ? 1 : 0);
+    float far = 0;
+    if (human && !target.IsHuman()) {
+        if (m_FadeRankSpan > 0)
+            far =
+                Mathf::Clamp01(float(std::abs(target.Rank - human->Rank) - m_ReadableRankGap) / float(m_FadeRankSpan));
+        // A label waiting at the picture's edge for its racer, or over the human racer's, steps back as a far one does.
+        if (pulledIn) far = 1;
+        const PlayerHUD* humanLabel = human->m_HUD;
+        const std::optional<Rect> mine = PictureRect(camera);
+        const std::optional<Rect> theirs = humanLabel ? humanLabel->PictureRect(camera) : std::nullopt;
+        if (mine && theirs && mine->xMin() < theirs->xMax() && theirs->xMin() < mine->xMax() &&
+            mine->yMin() < theirs->yMax() && theirs->yMin() < mine->yMax())
+            far = 1;
+    }
+    if (CanvasGroup* group = m_Group) group->SetAlpha(Mathf::Lerp(1, m_FarAlpha, far));
+    transform()->SetLocalScale(m_BaseScale * Mathf::Lerp(1, m_FarScale, far));
 }
 
 void PlayerHUD::UpdateFeverBar(const PlayerController& target) {

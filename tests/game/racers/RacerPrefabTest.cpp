@@ -23,6 +23,26 @@ TEST_F(RacerPrefabTest, RacersLoadWithoutErrorsAndStandOnTheirLegs) {
     }
 }
 
+TEST_F(RacerPrefabTest, OnlyTheHumanRacerCarriesTheYouMarkerWhateverItsSkin) {
+    std::vector<std::string> prefabs;
+    for (const GameObject* skin : Resources::LoadAll<GameObject>("Skins")) prefabs.push_back("Skins/" + skin->name());
+    ASSERT_GE(prefabs.size(), 13u);
+    prefabs.push_back("Racers/ComputerRacer");
+    for (const std::string& prefab : prefabs) {
+        SCOPED_TRACE(prefab);
+        PlayerController* racer = Spawn({0, 0, 0}, prefab.c_str());
+        ASSERT_NE(racer, nullptr);
+        // A ring at its feet, an arrow over its label and a badge behind its rank: told apart by shape, not colour
+        // alone.
+        const bool human = racer->IsHuman();
+        for (const char* part : {"YouRing", "HUD/YouArrow", "HUD/YouBadge"}) {
+            const Transform* marker = racer->transform()->Find(part);
+            EXPECT_EQ(marker != nullptr && marker->gameObject()->activeInHierarchy(), human) << part;
+        }
+        Object::DestroyImmediate(racer->gameObject());
+    }
+}
+
 }  // namespace
 
 namespace {
