@@ -45,6 +45,7 @@ void PlayerHUD::Visit(Archive& archive) {
     archive.Field("m_FeverBarFill", m_FeverBarFill);
     archive.Field("m_ColorGradient", m_ColorGradient);
     archive.Field("m_Text", m_Text);
+    archive.Field("m_RankBadge", m_RankBadge);
     archive.Field("m_SuffixSizePercent", m_SuffixSizePercent);
     archive.Field("m_PositionOffset", m_PositionOffset);
     archive.Field("m_JapaneseSuffix", m_JapaneseSuffix);
@@ -73,6 +74,7 @@ void PlayerHUD::Start() {
 void PlayerHUD::SetPlayer(PlayerController* player) {
     m_Target = player;
     if (Label* text = m_Text) text->SetText("");
+    if (GameObject* badge = m_RankBadge) badge->SetActive(false);
 }
 
 void PlayerHUD::SetRanks(int rank) {
@@ -81,6 +83,7 @@ void PlayerHUD::SetRanks(int rank) {
     std::string& text = m_RankStrs[size_t(rank) - 1];
     if (text.empty()) text = GetRankStr(rank);
     if (Label* label = m_Text) label->SetText(text);
+    if (GameObject* badge = m_RankBadge) badge->SetActive(m_Text && m_Text->gameObject()->activeInHierarchy());
 }
 
 std::string PlayerHUD::GetRankStr(int rank) const {

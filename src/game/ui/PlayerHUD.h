@@ -31,6 +31,8 @@ public:
     Gradient m_ColorGradient;
     /// The rank.
     Ref<Label> m_Text;
+    /// Optional: what sets the rank apart (the human racer's badge); shown only while a rank shows.
+    Ref<GameObject> m_RankBadge;
     /// Size of the suffix relative to the number, as a fraction.
     float m_SuffixSizePercent = 0.5f;
     /// Where the label floats, relative to the racer's body; the racer's visual raises it over the parachute.

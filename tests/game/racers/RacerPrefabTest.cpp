@@ -1,6 +1,7 @@
 #include "game/racers/HumanPlayerController.h"
 #include "game/racers/PlayerBody.h"
 #include "game/racers/RacerScene.h"
+#include "game/ui/PlayerHUD.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -35,6 +36,7 @@ TEST_F(RacerPrefabTest, OnlyTheHumanRacerCarriesTheYouMarkerWhateverItsSkin) {
         // A ring at its feet, an arrow over its label and a badge behind its rank: told apart by shape, not colour
         // alone.
         const bool human = racer->IsHuman();
+        racer->m_HUD->SetRanks(2);
         for (const char* part : {"YouRing", "HUD/YouArrow", "HUD/YouBadge"}) {
             const Transform* marker = racer->transform()->Find(part);
             EXPECT_EQ(marker != nullptr && marker->gameObject()->activeInHierarchy(), human) << part;
