@@ -2,6 +2,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/legs/LegStepper.h"
 
 REGISTER_COMPONENT(LegStep)
@@ -16,10 +17,15 @@ void LegStep::Reset(const Vector3& position, const Quaternion& rotation) {
 LegStepper* LegStep::stepper() const { return GetComponentInParent<LegStepper>(true); }
 
 // A leg that comes back may stand anywhere by now: it is planted afresh rather than stepping from its
-// old foothold.
+// old foothold. Until the stepper's next step plants it, its foot hangs at its rest point, so that a leg
+// drawn before that step is already posed under the body rather than reaching for wherever its foot was.
 void LegStep::OnEnable() {
-    m_State = State::Unplaced;
-    if (LegStepper* owner = stepper()) owner->MarkForUpdate();
+    LegStepper* owner = stepper();
+    if (const Transform* body = owner ? owner->body() : nullptr)
+        Reset(body->position(), body->rotation());
+    else
+        m_State = State::Unplaced;
+    if (owner) owner->MarkForUpdate();
 }
 
 void LegStep::OnDisable() {

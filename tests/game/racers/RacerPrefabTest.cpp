@@ -3,6 +3,7 @@
 #include "game/racers/RacerScene.h"
 #include "game/ui/PlayerHUD.h"
 #include "platform/core/Log.h"
+#include "platform/legs/LegStep.h"
 
 namespace {
 
@@ -21,6 +22,21 @@ TEST_F(RacerPrefabTest, RacersLoadWithoutErrorsAndStandOnTheirLegs) {
         EXPECT_NEAR(Body(racer).position().y, racer->m_HeightOffset, 0.15f);
         EXPECT_EQ(racer->m_MoveMode, PlayerController::EPlayerMoveMode::WALK);
         Object::DestroyImmediate(racer->gameObject());
+    }
+}
+
+// Spawned anywhere, a racer is drawn standing from its first frame: its feet hang under it before any step has
+// planted them, not at the world's origin where they were before the racer was placed.
+TEST_F(RacerPrefabTest, ARacerSpawnedAwayFromTheOriginHasItsFeetUnderItBeforeItsFirstStep) {
+    for (const char* prefab : {"Racers/HumanRacer", "Racers/ComputerRacer"}) {
+        SCOPED_TRACE(prefab);
+        GameObject* racer = Instantiate(Resources::Load<GameObject>(prefab), Vector3(-21, 3, 40), Quat::identity);
+        const PlayerController* controller = racer->GetComponent<PlayerController>();
+        const std::vector<LegStep*> legs = racer->GetComponentsInChildren<LegStep>();
+        ASSERT_FALSE(legs.empty());
+        for (const LegStep* leg : legs)
+            EXPECT_LT(glm::distance(leg->footPosition(), controller->m_Body->position()), 1.5f);
+        Object::DestroyImmediate(racer);
     }
 }
 
