@@ -60,6 +60,7 @@ void MainCamera::Visit(Archive& archive) {
     archive.Field("m_ShakePivot", m_ShakePivot);
     archive.Field("m_LaneLayouts", m_LaneLayouts);
     archive.Field("m_MaxPullBack", m_Framing.maxBack);
+    archive.Field("m_MaxPullBackForMoreRivals", m_Framing.maxBackForMore);
     archive.Field("m_HumanFrameShare", m_Framing.humanShare);
     archive.Field("m_RivalFrameShare", m_Framing.rivalShare);
     archive.Field("m_FramedRivals", m_Framing.rivals);

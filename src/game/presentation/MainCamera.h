@@ -62,8 +62,9 @@ public:
     /// offset of the first racer followed, as measured.
     std::vector<CameraLaneLayout> m_LaneLayouts;
     /// How the rig leans and backs off from its chase pose to show rivals beside the human racer (authored as
-    /// m_MaxPullBack, m_HumanFrameShare, m_RivalFrameShare, m_FramedRivals); a maximum back-off of 0 turns it off.
-    FramingRule m_Framing{0.7f, 0.85f, 2, 0};
+    /// m_MaxPullBack, m_MaxPullBackForMoreRivals, m_HumanFrameShare, m_RivalFrameShare, m_FramedRivals); a maximum
+    /// back-off of 0 turns it off.
+    FramingRule m_Framing{0.7f, 0.85f, 2, 0, 0};
     /// How fast the lean and back-off ease towards what the field needs, per second.
     float m_FramingSpeed = 1.5f;
 

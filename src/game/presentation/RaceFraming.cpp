@@ -90,7 +90,7 @@ FramingPose FrameRivals(const Camera& camera, const FramingPose& current, const 
             for (size_t j = i + 1; j < count; ++j)
                 extra = std::max(extra, BackOffForPair(candidates[i].second, candidates[j].second, tanHalfWidth));
         const float back = std::max(current.back + extra, 0.f);
-        if (back > rule.maxBack) continue;
+        if (back > (count > 1 ? rule.maxBackForMore : rule.maxBack)) continue;
         // Where the camera's axis may go so that every framed point keeps to its share, relative to where it is now.
         const float added = back - current.back;
         float lowest = -std::numeric_limits<float>::infinity(), highest = std::numeric_limits<float>::infinity();

@@ -35,8 +35,10 @@ struct FramingRule {
     float rivalShare = 0.85f;
     /// Rivals to bring into the picture; fewer when more are out of reach.
     int rivals = 2;
-    /// Metres the camera may stand back along its view from its chase pose.
+    /// Metres the camera may stand back along its view from its chase pose to show one rival.
     float maxBack = 20;
+    /// Metres it may stand back to show more than one: less, so that the human racer stays large.
+    float maxBackForMore = 10;
 };
 
 /// Where the camera should stand relative to its chase pose: `lean` metres along its right axis and `back` metres
