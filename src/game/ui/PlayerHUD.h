@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/racers/PlayerController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Gradient.h"
 #include "platform/core/Object.h"
@@ -16,7 +17,6 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class Label;
-class PlayerController;
 
 /// The world-space label that floats over a racer: its rank with a smaller ordinal suffix and, while its
 /// fever can fire, a fever gauge. In a window the label is kept whole inside the race camera's picture, and the

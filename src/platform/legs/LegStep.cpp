@@ -16,16 +16,16 @@ void LegStep::Reset(const Vector3& position, const Quaternion& rotation) {
 
 LegStepper* LegStep::stepper() const { return GetComponentInParent<LegStepper>(true); }
 
-// A leg that comes back may stand anywhere by now: it is planted afresh rather than stepping from its
-// old foothold. Until the stepper's next step plants it, its foot hangs at its rest point, so that a leg
-// drawn before that step is already posed under the body rather than reaching for wherever its foot was.
+// A leg that comes back may stand anywhere by now: its foot starts at the rest point of the body's current
+// pose (the skeleton aims at it before the stepper's next step) and is planted afresh from there, rather
+// than stepping from its old foothold.
 void LegStep::OnEnable() {
-    LegStepper* owner = stepper();
-    if (const Transform* body = owner ? owner->body() : nullptr)
-        Reset(body->position(), body->rotation());
-    else
-        m_State = State::Unplaced;
-    if (owner) owner->MarkForUpdate();
+    m_State = State::Unplaced;
+    if (LegStepper* owner = stepper()) {
+        const Transform& body = *owner->body();
+        Reset(body.position(), body.rotation());
+        owner->MarkForUpdate();
+    }
 }
 
 void LegStep::OnDisable() {
