@@ -37,6 +37,9 @@ constexpr float c_GaugeSpeedShare = 0.45f;
 constexpr float c_GaugeScaleSeconds = 0.2f;
 // How fast the gauge's fill catches up with the fever, per second.
 constexpr float c_FillCatchUp = 8;
+// Share of the picture's height a racer's label may take however near the camera it is; at a racing distance
+// labels take well under a tenth.
+constexpr float c_TallestLabelShare = 0.15f;
 }  // namespace
 
 void PlayerHUD::Visit(Archive& archive) {
@@ -170,7 +173,14 @@ void PlayerHUD::FadeFarLabels(const Camera& camera, const PlayerController& targ
             far = 1;
     }
     if (CanvasGroup* group = m_Group) group->SetAlpha(Mathf::Lerp(1, m_FarAlpha, far));
-    transform()->SetLocalScale(m_BaseScale * Mathf::Lerp(1, m_FarScale, far));
+    float scale = Mathf::Lerp(1, m_FarScale, far);
+    // A racer right in front of the camera would have a label as tall as the picture: it is held to a share.
+    const float shownScale = m_BaseScale.y != 0 ? transform()->localScale().y / m_BaseScale.y : 1;
+    if (const std::optional<Rect> shown = PictureRect(camera); shown && shown->height > 0 && shownScale > 0) {
+        const float tallest = c_TallestLabelShare * float(Screen::height());
+        scale = std::min(scale, tallest / (shown->height / shownScale));
+    }
+    transform()->SetLocalScale(m_BaseScale * scale);
 }
 
 void PlayerHUD::UpdateFeverBar(const PlayerController& target) {
