@@ -40,6 +40,8 @@ constexpr float c_FillCatchUp = 8;
 // Share of the picture's height a racer's label may take however near the camera it is; at a racing distance
 // labels take well under a tenth.
 constexpr float c_TallestLabelShare = 0.15f;
+// Metres around a racer's body centre that its body and legs take in the picture.
+constexpr float c_BodyHalfExtent = 1;
 }  // namespace
 
 void PlayerHUD::Visit(Archive& archive) {
@@ -137,6 +139,17 @@ std::optional<Rect> PlayerHUD::PictureRect(const Camera& camera) const {
                 local.width * scale.x * pixelsPerMetre, local.height * scale.y * pixelsPerMetre};
 }
 
+std::optional<Rect> PlayerHUD::BodyPictureRect(const Camera& camera, const PlayerController& racer) {
+    const Transform* body = racer.m_Body;
+    if (!body) return std::nullopt;
+    const Vector3 screen = camera.WorldToScreenPoint(body->position());
+    if (screen.z <= camera.nearClipPlane()) return std::nullopt;
+    const float pixelsPerMetre =
+        float(Screen::height()) / (2 * screen.z * std::tan(camera.fieldOfView() * Mathf::c_Deg2Rad * 0.5f));
+    const float half = c_BodyHalfExtent * pixelsPerMetre;
+    return Rect{screen.x - half, screen.y - half, 2 * half, 2 * half};
+}
+
 bool PlayerHUD::KeepInsidePicture(const Camera& camera) {
     const std::optional<Rect> picture = PictureRect(camera);
     if (!picture) return false;
@@ -163,13 +176,17 @@ void PlayerHUD::FadeFarLabels(const Camera& camera, const PlayerController& targ
         if (m_FadeRankSpan > 0)
             far =
                 Mathf::Clamp01(float(std::abs(target.Rank - human->Rank) - m_ReadableRankGap) / float(m_FadeRankSpan));
-        // A label waiting at the picture's edge for its racer, or over the human racer's, steps back as a far one does.
+        // A label waiting at the picture's edge for its racer, or over the human racer or its label, steps back as a
+        // far one does.
         if (pulledIn) far = 1;
         const PlayerHUD* humanLabel = human->m_HUD;
         const std::optional<Rect> mine = PictureRect(camera);
-        const std::optional<Rect> theirs = humanLabel ? humanLabel->PictureRect(camera) : std::nullopt;
-        if (mine && theirs && mine->xMin() < theirs->xMax() && theirs->xMin() < mine->xMax() &&
-            mine->yMin() < theirs->yMax() && theirs->yMin() < mine->yMax())
+        auto overlaps = [&mine](const std::optional<Rect>& other) {
+            return mine && other && mine->xMin() < other->xMax() && other->xMin() < mine->xMax() &&
+                   mine->yMin() < other->yMax() && other->yMin() < mine->yMax();
+        };
+        if (overlaps(humanLabel ? humanLabel->PictureRect(camera) : std::nullopt) ||
+            overlaps(BodyPictureRect(camera, *human)))
             far = 1;
     }
     if (CanvasGroup* group = m_Group) group->SetAlpha(Mathf::Lerp(1, m_FarAlpha, far));

@@ -68,6 +68,8 @@ public:
 
 private:
     void UpdateFeverBar(const PlayerController& target);
+    /// Where the racer's body and legs take the camera's picture, in pixels; none behind the camera.
+    static std::optional<Rect> BodyPictureRect(const Camera& camera, const PlayerController& racer);
     /// Moves the label, at its depth, so that its canvas lies inside the camera's picture; true when it had to.
     bool KeepInsidePicture(const Camera& camera);
     /// Alpha and scale by the places between this racer and the human racer; least for a label pulled in from
