@@ -106,7 +106,6 @@ FramingPose FrameRivals(const Camera& camera, const FramingPose& current, const 
         pose.back = back;
         pose.lean =
             current.lean + (lowest > highest ? (lowest + highest) / 2 : std::clamp(-current.lean, lowest, highest));
-        pose.framed = int(count);
         return pose;
     }
     return pose;

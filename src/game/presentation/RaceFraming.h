@@ -46,8 +46,6 @@ struct FramingRule {
 struct FramingPose {
     float lean = 0;
     float back = 0;
-    /// Rivals this pose brings into the picture.
-    int framed = 0;
 };
 
 /// The pose closest to the chase pose (no lean, no back-off) that keeps the human racer within the rule's share and
