@@ -42,6 +42,11 @@ constexpr float c_FillCatchUp = 8;
 constexpr float c_TallestLabelShare = 0.15f;
 // Metres around a racer's body centre that its body and legs take in the picture.
 constexpr float c_BodyHalfExtent = 1;
+
+/// How many of the picture's pixels a metre across takes at that depth in front of the camera.
+float PixelsPerMetre(const Camera& camera, float depth) {
+    return float(Screen::height()) / (2 * depth * std::tan(camera.fieldOfView() * Mathf::c_Deg2Rad * 0.5f));
+}
 }  // namespace
 
 void PlayerHUD::Visit(Archive& archive) {
@@ -133,8 +138,7 @@ std::optional<Rect> PlayerHUD::PictureRect(const Camera& camera) const {
     // The canvas's extent around its pivot, from metres to pixels at its depth.
     const Rect local = rect->rect();
     const Vector3 scale = self->lossyScale();
-    const float pixelsPerMetre =
-        float(Screen::height()) / (2 * screen.z * std::tan(camera.fieldOfView() * Mathf::c_Deg2Rad * 0.5f));
+    const float pixelsPerMetre = PixelsPerMetre(camera, screen.z);
     return Rect{screen.x + local.x * scale.x * pixelsPerMetre, screen.y + local.y * scale.y * pixelsPerMetre,
                 local.width * scale.x * pixelsPerMetre, local.height * scale.y * pixelsPerMetre};
 }
@@ -144,8 +148,7 @@ std::optional<Rect> PlayerHUD::BodyPictureRect(const Camera& camera, const Playe
     if (!body) return std::nullopt;
     const Vector3 screen = camera.WorldToScreenPoint(body->position());
     if (screen.z <= camera.nearClipPlane()) return std::nullopt;
-    const float pixelsPerMetre =
-        float(Screen::height()) / (2 * screen.z * std::tan(camera.fieldOfView() * Mathf::c_Deg2Rad * 0.5f));
+    const float pixelsPerMetre = PixelsPerMetre(camera, screen.z);
     const float half = c_BodyHalfExtent * pixelsPerMetre;
     return Rect{screen.x - half, screen.y - half, 2 * half, 2 * half};
 }
