@@ -33,6 +33,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Screen.h"
 #include "platform/debugui/DebugPanel.h"
 #include "platform/debugui/DebugUi.h"
 #include "platform/prefs/PrefsAutosave.h"
@@ -127,10 +128,12 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line (or, with races, one line per race): frames, wall time, the phase reached, the error lines logged and,
 /// with the bot playing, its race time. Exits 1 when the game scene could not be assembled. computerRacers replaces the
-/// simple race's number. With races, the bot plays that many races instead.
+/// simple race's number. With races, the bot plays that many races instead. size is the picture the cameras frame.
 int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,
-        std::optional<int> computerRacers, bool holdLevel) {
+        std::optional<int> computerRacers, bool holdLevel, Vector2Int size) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
+    // The cameras see what a window of that size would show, so the race lines' framing is the player's.
+    Screen::SetSize(size);
     return InEngine(session, true, "", [&](Engine& engine) {
         if (bot) {
             engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
@@ -245,6 +248,11 @@ int RunCommandLine(int argc, char** argv) {
             },
             "FLOAT in [0 - 1]"));
     std::optional<int> computerRacers;
+    WindowOptions simWindow;
+    sim->add_option_function<std::string>(
+           "--size", [&simWindow](const std::string& text) { simWindow.size = ParseWindowSize(text); },
+           "picture size the race camera frames, WIDTHxHEIGHT (default 540x960)")
+        ->type_name("WxH");
     sim->add_option("--ai", computerRacers,
                     fmt::format("Computer racers of the simple race, for measuring runs (at most {})", c_MaxAICount))
         ->check(CLI::Range(0, c_MaxAICount));
@@ -286,7 +294,7 @@ int RunCommandLine(int argc, char** argv) {
             std::cerr << "sim: --hold-level needs --races: a run of frames races no levels to hold\n";
             return 2;
         }
-        return Sim(session, frames, bot, spend, botSkill, races, computerRacers, holdLevel);
+        return Sim(session, frames, bot, spend, botSkill, races, computerRacers, holdLevel, simWindow.size);
     }
     if (validate->parsed()) return Validate(session);
     if (balanceCommand->parsed()) {

@@ -58,6 +58,9 @@ constexpr TierZone c_TierZones[] = {
 };
 const Color c_WorstZone{0.90f, 0.25f, 0.25f, 1};
 constexpr float c_GaugeRadius = 360;
+// The gauge's hub from the bottom centre: its fan reaches from the hint up past the button beside it.
+constexpr float c_GaugeHubX = -270;
+constexpr float c_GaugeHubY = 560;
 
 std::string Text(const std::string& key) {
     const Localization* loca = Localization::instance();
@@ -180,8 +183,9 @@ void BuildStartScreen(GameObject& canvas) {
     area->SetRaycastTarget(true);
     view->m_ArrowInputTrigger = area->gameObject()->AddComponent<EventTrigger>();
 
-    // Under the start line's racers, so that the launch stays in sight.
-    RectTransform* gauge = Place(*object, "Gauge", {0.5f, 0.5f}, {-180, -400}, {10, 10});
+    // Under the start line's racers, so that the launch stays in sight: held above the hint by the bottom edge in
+    // any window shape, and far enough left that its fan clears the super-start button at the bottom right.
+    RectTransform* gauge = Place(*object, "Gauge", {0.5f, 0}, {c_GaugeHubX, c_GaugeHubY}, {10, 10});
     GameObject& gaugeObject = *gauge->gameObject();
     AddZone(gaugeObject, "Zone3", c_SweepDegrees, c_WorstZone);
     for (int i = int(std::size(c_TierZones)) - 1; i >= 0; --i)

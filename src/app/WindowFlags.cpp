@@ -5,19 +5,19 @@
 #include <limits>
 #include <string>
 
+Vector2Int ParseWindowSize(const std::string& text) {
+    int width = 0, height = 0;
+    char separator = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
+        (separator != 'x' && separator != 'X') || width < 1 || height < 1)
+        throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got '" + text + "'");
+    return {width, height};
+}
+
 void AddWindowOptions(CLI::App& command, WindowOptions& options) {
     command
         .add_option_function<std::string>(
-            "--size",
-            [&options](const std::string& text) {
-                int width = 0, height = 0;
-                char separator = 0, rest = 0;
-                if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
-                    (separator != 'x' && separator != 'X') || width < 1 || height < 1)
-                    throw CLI::ValidationError("--size",
-                                               "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got '" + text + "'");
-                options.size = {width, height};
-            },
+            "--size", [&options](const std::string& text) { options.size = ParseWindowSize(text); },
             "window size in pixels, WIDTHxHEIGHT (default 540x960)")
         ->type_name("WxH");
     command.add_flag_function(

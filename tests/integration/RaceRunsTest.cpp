@@ -78,6 +78,10 @@ TEST_F(RaceRunsTest, WinsRaiseTheLevelAndAdvanceTheEliminationRound) {
             const nlohmann::json& next = lines[i + 1];
             EXPECT_EQ(race["mode"], c.mode);
             ASSERT_NE(race["result"], "timeout");
+            // The race camera kept the human racer in its safe area and showed it rivals.
+            EXPECT_GE(race["framing"]["human_in_view"].get<double>(), 0.97);
+            EXPECT_GT(race["framing"]["min_edge"].get<double>(), 0);
+            EXPECT_GT(race["framing"]["opponents_in_view"].get<double>(), 0);
             const bool won = race["result"] == "victory";
             if (race["mode"] == "simple") {
                 EXPECT_EQ(next["level"].get<int>(), race["level"].get<int>() + (won ? 1 : 0));

@@ -615,8 +615,12 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
 
     if (ui && mainCamera) {
         glDisable(GL_CULL_FACE);
-        for (const UiCanvasDrawData& canvas : ui->canvases)
-            if (canvas.worldSpace) DrawCanvas(canvas, viewProjection * canvas.canvasToWorld);
+        for (const UiCanvasDrawData& canvas : ui->canvases) {
+            if (!canvas.worldSpace) continue;
+            if (canvas.overScene) glDisable(GL_DEPTH_TEST);
+            DrawCanvas(canvas, viewProjection * canvas.canvasToWorld);
+            if (canvas.overScene) glEnable(GL_DEPTH_TEST);
+        }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

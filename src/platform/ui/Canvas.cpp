@@ -26,6 +26,7 @@ void Canvas::Visit(Archive& archive) {
     archive.Field("m_SortingOrder", m_SortingOrder);
     archive.Field("m_ReferenceResolution", m_ReferenceResolution);
     archive.Field("m_MatchWidthOrHeight", m_MatchWidthOrHeight);
+    archive.Field("m_DrawOverScene", m_DrawOverScene);
 }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }

@@ -16,7 +16,8 @@ class Canvas final : public Component {
 public:
     RenderMode renderMode() const { return m_RenderMode; }
     void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
-    /// Screen-space canvases draw in ascending order (ties: the order in which they were enabled).
+    /// Canvases draw in ascending order (ties: the order in which they were enabled), world-space ones with the
+    /// scene and screen-space ones over it.
     int sortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
     /// The screen size the layout was made for, in canvas units (1080×1920 by default).
@@ -25,6 +26,10 @@ public:
     /// 0 scales with the width, 1 with the height, between blends the two (logarithmically).
     float matchWidthOrHeight() const { return m_MatchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { m_MatchWidthOrHeight = match; }
+    /// A world-space canvas drawn after the scene and over it, whatever stands in front (labels that float
+    /// over moving things); otherwise the scene in front hides it.
+    bool drawOverScene() const { return m_DrawOverScene; }
+    void SetDrawOverScene(bool over) { m_DrawOverScene = over; }
     /// The camera that renders a world-space canvas (a Camera component), or null.
     Component* worldCamera() const { return m_WorldCamera; }
     void SetWorldCamera(Component* camera) { m_WorldCamera = camera; }
@@ -48,5 +53,6 @@ private:
     int m_SortingOrder = 0;
     Vector2 m_ReferenceResolution{1080, 1920};
     float m_MatchWidthOrHeight = 0.5f;
+    bool m_DrawOverScene = false;
     Ref<Component> m_WorldCamera;
 };
