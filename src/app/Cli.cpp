@@ -18,6 +18,7 @@
 #include "app/DatabaseCheck.h"
 #include "app/RaceRuns.h"
 #include "app/Scenes.h"
+#include "app/ScreenGallery.h"
 #include "app/Session.h"
 #include "app/WindowFlags.h"
 #include "debug/DebugOptions.h"
@@ -148,6 +149,24 @@ int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float b
     });
 }
 
+/// One run of the game scene per cohort the gallery needs, each in a fresh engine.
+int Screens(const SessionOptions& session, const GalleryOptions& gallery) {
+    std::error_code ec;
+    std::filesystem::create_directories(gallery.outFolder, ec);
+    if (ec) {
+        std::cerr << "screens: --out " << gallery.outFolder << ": " << ec.message() << "\n";
+        return 1;
+    }
+    int code = 0;
+    for (size_t stage = 0; stage < GalleryCohorts().size(); ++stage) {
+        SessionOptions stageSession = session;
+        stageSession.cohort = GalleryCohorts()[stage];
+        code = std::max(code, InEngine(stageSession, true, "",
+                                       [&](Engine& engine) { return RunGalleryStage(engine, stage, gallery); }));
+    }
+    return code;
+}
+
 int Validate(const SessionOptions& session) {
     if (!StartSession(session, true)) return 1;
     const size_t assetCount = Resources::AssetPaths("").size();
@@ -234,6 +253,11 @@ int RunCommandLine(int argc, char** argv) {
     sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
         ->check(CLI::NonNegativeNumber);
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
+    GalleryOptions gallery;
+    CLI::App* screens = app.add_subcommand(
+        "screens", "Play into every screen offscreen, write DIR/NAME.png of each and print what each shows");
+    screens->add_option("--out", gallery.outFolder, "Folder for the pictures")->required();
+    AddSizeOption(*screens, gallery.size);
 
     try {
         app.parse(argc, argv);
@@ -256,6 +280,7 @@ int RunCommandLine(int argc, char** argv) {
         return Sim(session, frames, bot, spend, botSkill, races, computerRacers);
     }
     if (validate->parsed()) return Validate(session);
+    if (screens->parsed()) return Screens(session, gallery);
     if (view->parsed()) return View(session, prefab, window);
     if (levels->parsed()) return Levels(session, fromLevel, toLevel, json, levelsMode, levelsStart);
     if (spend && !bot) {

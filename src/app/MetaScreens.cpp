@@ -46,7 +46,9 @@ const Vector3 c_ShowroomFloorSize{4, 0.2f, 4};
 GameObject* CanvasObject(const char* name, int order) {
     GameObject* object = GameObject::Create(name);
     object->SetActive(false);
-    object->AddComponent<Canvas>()->SetSortingOrder(order);
+    auto* canvas = object->AddComponent<Canvas>();
+    canvas->SetSortingOrder(order);
+    canvas->SetScreenMatchMode(ScreenMatchMode::Expand);
     return object;
 }
 
@@ -117,7 +119,7 @@ void MetaScreens::BuildShop() {
                                             70, c_Button, [] {});
     shop->nextPage =
         UiBuild::AddButton(UiBuild::Place(page, "NextPage", {1, 1}, {-110, -80}, {140, 110}), ">", 70, c_Button, [] {});
-    shop->tagView = UiBuild::Place(page, "Tiles", {0.5f, 1}, {0, -160}, {1000, 700})->transform();
+    shop->tagView = UiBuild::Place(page, "Tiles", {0.5f, 1}, {0, -190}, {1000, 700})->transform();
     shop->tilePrefab = BuildTileTemplate();
     RectTransform* buy = UiBuild::Place(page, "BuyButton", {0, 0}, {60, 90}, {460, 140});
     shop->buttonPayment = UiBuild::AddButton(buy, "", 60, c_Buy, [] {});

@@ -191,7 +191,9 @@ void BuildRewardedVideoOffer(GameObject& canvas) {
 
 void BuildScreens(const MenuLinks& links) {
     GameObject* canvasObject = GameObject::Create("Screens");
-    canvasObject->AddComponent<Canvas>()->SetSortingOrder(c_ScreensSortingOrder);
+    auto* screens = canvasObject->AddComponent<Canvas>();
+    screens->SetSortingOrder(c_ScreensSortingOrder);
+    screens->SetScreenMatchMode(ScreenMatchMode::Expand);
     GameObject& canvas = *canvasObject;
     BuildRaceEndScreen<SuccessView>(canvas, "SuccessView", "YOU WIN!", c_WinColor);
     BuildRaceEndScreen<FailureView>(canvas, "FailureView", "TRY AGAIN", c_LoseColor);

@@ -5,21 +5,25 @@
 #include <limits>
 #include <string>
 
-void AddWindowOptions(CLI::App& command, WindowOptions& options) {
+void AddSizeOption(CLI::App& command, Vector2Int& size) {
     command
         .add_option_function<std::string>(
             "--size",
-            [&options](const std::string& text) {
+            [&size](const std::string& text) {
                 int width = 0, height = 0;
                 char separator = 0, rest = 0;
                 if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
                     (separator != 'x' && separator != 'X') || width < 1 || height < 1)
                     throw CLI::ValidationError("--size",
                                                "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got '" + text + "'");
-                options.size = {width, height};
+                size = {width, height};
             },
             "window size in pixels, WIDTHxHEIGHT (default 540x960)")
         ->type_name("WxH");
+}
+
+void AddWindowOptions(CLI::App& command, WindowOptions& options) {
+    AddSizeOption(command, options.size);
     command.add_flag_function(
         "--no-vsync", [&options](std::int64_t) { options.vsync = false; },
         "do not wait for the display between frames");

@@ -38,13 +38,17 @@ int Localization::IndexOf(const std::string& language) const {
     return -1;
 }
 
+const LocalizationTable* Localization::CurrentTable() const {
+    return m_LanguageIndex >= 0 ? m_Pool[size_t(m_LanguageIndex)].get() : nullptr;
+}
+
 std::string Localization::CurrentLanguage() const {
-    const LocalizationTable* table = m_LanguageIndex >= 0 ? m_Pool[size_t(m_LanguageIndex)].get() : nullptr;
+    const LocalizationTable* table = CurrentTable();
     return table ? table->m_Language : std::string();
 }
 
 std::string Localization::GetTranslation(const std::string& key) const {
-    const LocalizationTable* table = m_LanguageIndex >= 0 ? m_Pool[size_t(m_LanguageIndex)].get() : nullptr;
+    const LocalizationTable* table = CurrentTable();
     if (const std::string* text = table ? table->Find(key) : nullptr) return *text;
     Debug::LogWarning("Localization: no text for \"" + key + "\" in \"" + CurrentLanguage() + "\"", this);
     return key;

@@ -23,6 +23,8 @@ public:
     std::string GetTranslation(const std::string& key) const;
     /// Code of the language in use; empty when the pool is empty.
     std::string CurrentLanguage() const;
+    /// The table in use, or null when the pool is empty.
+    const LocalizationTable* CurrentTable() const;
 
     void Awake() override;
     void OnDestroy() override;
