@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace QuilloPackages::Tool {
 
@@ -36,6 +37,28 @@ int Localization::IndexOf(const std::string& language) const {
     for (size_t i = 0; i < m_Pool.size(); ++i)
         if (const LocalizationTable* table = m_Pool[i]; table && table->m_Language == language) return int(i);
     return -1;
+}
+
+std::string Localization::Translate(const std::string& key) {
+    const Localization* loca = instance();
+    return loca ? loca->GetTranslation(key) : key;
+}
+
+std::vector<std::string> Localization::Languages() const {
+    std::vector<std::string> languages;
+    for (const Ref<LocalizationTable>& table : m_Pool)
+        if (const LocalizationTable* loaded = table) languages.push_back(loaded->m_Language);
+    return languages;
+}
+
+void Localization::SetLanguage(const std::string& language) {
+    const int index = IndexOf(language);
+    if (index < 0) return;
+    m_LanguageIndex = index;
+    // Rank suffixes and the fonts follow the system language.
+    Application::SetSystemLanguage(language);
+    PlayerPrefs::SetString(c_LanguageKey, language);
+    languageChanged.Invoke();
 }
 
 const LocalizationTable* Localization::CurrentTable() const {

@@ -1,6 +1,7 @@
 #include "framework/localization/LocalizationCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace QuilloPackages::Tool {
@@ -15,12 +16,28 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-/// Any byte of a multi-byte character counts: accented letters and kana are letters.
+const std::regex c_StandaloneNumber(R"((^|\s)[+\-x]?[0-9][0-9.,]*[kKmMbB]?(?=\s|$))");
+
+/// Letters of the scripts the game is written in: Latin (accented too), Greek, Cyrillic, kana, CJK and Hangul;
+/// punctuation, arrows and signs such as "✕" or "×" are not.
+bool IsLetter(char32_t c) {
+    if (c < 0x80) return std::isalpha(int(c)) != 0;
+    if (c == 0xD7 || c == 0xF7) return false;
+    return (c >= 0xC0 && c < 0x2000) || (c >= 0x3040 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7B0) ||
+           (c >= 0xFF21 && c < 0xFFA0);
+}
+
 bool HasLetter(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 || std::isalpha(byte);
-    });
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (IsLetter(c)) return true;
+        i += length;
+    }
+    return false;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -51,10 +68,13 @@ TableTexts::TableTexts(const LocalizationTable& table, std::vector<std::string> 
 
 bool TableTexts::Covers(const std::string& shown) const {
     for (const std::string& line : Lines(shown)) {
-        if (!HasLetter(line)) continue;
+        // A count beside a word ("Level 3", "Wins 10") is the word's text and a number.
+        const std::string words = Trim(std::regex_replace(line, c_StandaloneNumber, "$1"));
+        if (!HasLetter(words)) continue;
         if (std::find(m_Names.begin(), m_Names.end(), line) != m_Names.end()) continue;
-        if (std::none_of(m_Patterns.begin(), m_Patterns.end(),
-                         [&](const std::regex& pattern) { return std::regex_match(line, pattern); }))
+        if (std::none_of(m_Patterns.begin(), m_Patterns.end(), [&](const std::regex& pattern) {
+                return std::regex_match(line, pattern) || std::regex_match(words, pattern);
+            }))
             return false;
     }
     return true;

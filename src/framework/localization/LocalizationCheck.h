@@ -9,7 +9,8 @@ namespace QuilloPackages::Tool {
 
 /// Tells texts on screen that come from a table from those that come from none. A text comes from the table when
 /// each of its lines (rich-text tags left out) is one of the table's texts, its "{0}" holes filled with anything;
-/// lines without a letter (numbers, symbols) and the given names (racers, skins) need no key.
+/// lines without a letter (numbers, symbols), the numbers beside a text ("Level 3") and the given names (racers,
+/// skins) need no key.
 class TableTexts {
 public:
     TableTexts(const LocalizationTable& table, std::vector<std::string> names);

@@ -21,7 +21,9 @@ void CurrencyManager::AddCurrency(int amount, bool delay) {
     if (delay || !m_CollectibleViewModel) {
         SetPlayerPrefsCurrencyAmount(PlayerPrefsCurrencyAmount() + amount);
     } else {
+        m_Collecting = true;
         m_CollectibleViewModel->Collect(m_CurrencyCollectibleId, amount);
+        m_Collecting = false;
         ReadBalance();
     }
     onCurrencyModified.Invoke(m_CurrencyAmount, amount);
@@ -30,7 +32,9 @@ void CurrencyManager::AddCurrency(int amount, bool delay) {
 void CurrencyManager::Refresh() {
     if (!m_CollectibleViewModel) return;
     if (PlayerPrefs::HasKey(c_CurrencyKey)) {
+        m_Collecting = true;
         m_CollectibleViewModel->Collect(m_CurrencyCollectibleId, PlayerPrefsCurrencyAmount());
+        m_Collecting = false;
         // The coins now live in the collectible only: write it before the parked coins are forgotten, so that a
         // crash in between can never lose them.
         Database::Write(ParsingMasks::Force | ParsingMasks::JsonNBin);
@@ -43,6 +47,12 @@ void CurrencyManager::Refresh() {
 
 void CurrencyManager::OnCollectibleViewModelInitialized(CollectibleViewModel* viewModel) {
     m_CollectibleViewModel = viewModel;
+    m_CollectibleChanged.Reset();
+    if (viewModel)
+        m_CollectibleChanged = viewModel->collectibleAmountChanged.Subscribe(
+            [this](QuilloPackages::Tool::Collectible::ICollectible* changed, double) {
+                if (changed) OnCollectibleChanged(changed->Id());
+            });
     Refresh();
 }
 
@@ -52,6 +62,13 @@ void CurrencyManager::ReadBalance() {
     if (!m_CollectibleViewModel) return;
     if (const auto* currency = m_CollectibleViewModel->FindWithConfigId(m_CurrencyCollectibleId))
         m_CurrencyAmount = int(currency->Amount());
+}
+
+void CurrencyManager::OnCollectibleChanged(int configId) {
+    if (m_Collecting || configId != m_CurrencyCollectibleId) return;
+    const int before = m_CurrencyAmount;
+    ReadBalance();
+    onCurrencyModified.Invoke(m_CurrencyAmount, m_CurrencyAmount - before);
 }
 
 void CurrencyManager::Visit(Archive& archive) { archive.Field("m_CurrencyCollectibleId", m_CurrencyCollectibleId); }

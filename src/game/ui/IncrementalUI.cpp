@@ -1,5 +1,6 @@
 #include "game/ui/IncrementalUI.h"
 
+#include "framework/localization/Localization.h"
 #include "game/flow/FSMManager.h"
 #include "game/meta/IncrementalManager.h"
 #include "game/ui/IncrementalButton.h"
@@ -12,8 +13,10 @@ void IncrementalUI::Refresh() {
     IncrementalMetaData* data = upgrades ? upgrades->DataFor(Category) : nullptr;
     if (!data) return;
     if (IncrementalButton* button = m_BuyButton) button->Init(data);
-    if (Label* title = m_StatTitle) title->SetText(data->m_Title);
-    if (Label* description = m_StatDescription) description->SetText(data->m_Description);
+    // The upgrade's data names its texts by their keys.
+    if (Label* title = m_StatTitle) title->SetText(QuilloPackages::Tool::Localization::Translate(data->m_Title));
+    if (Label* description = m_StatDescription)
+        description->SetText(QuilloPackages::Tool::Localization::Translate(data->m_Description));
     for (const Ref<Image>& image : m_ColoringImages)
         if (Image* tinted = image) tinted->SetColor(data->m_Color);
     for (const Ref<Label>& text : m_ColoringTexts)

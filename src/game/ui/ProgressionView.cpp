@@ -1,5 +1,6 @@
 #include "game/ui/ProgressionView.h"
 
+#include "framework/localization/Localization.h"
 #include "game/flow/EliminationRaceMode.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
@@ -69,8 +70,9 @@ void ProgressionView::ShowNextEliminated() {
     for (int rank = racersInRound; rank <= racersInRound + c_FurtherRanksTried; ++rank) {
         const PlayerController* racer = roster->GetRankedPlayer(rank);
         if (!racer || !racer->gameObject()->activeInHierarchy()) continue;
-        text->SetText("<color=#" + ColorUtility::ToHtmlStringRGBA(racer->Color) + ">" + racer->Pseudo +
-                      "</color> will be eliminated");
+        text->SetText(QuilloPackages::Tool::Localization::Format(
+            "UI_WillBeEliminated",
+            "<color=#" + ColorUtility::ToHtmlStringRGBA(racer->Color) + ">" + racer->Pseudo + "</color>"));
         return;
     }
 }
