@@ -3,12 +3,15 @@
 #include "platform/core/Application.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace QuilloPackages::Tool {
 
 namespace {
 constexpr const char* c_FallbackLanguage = "en";
+// Read when a scene has no localisation of its own (a tool's, a test's), so that it still shows words, not keys.
+constexpr const char* c_FallbackTable = "Localization/English";
 }  // namespace
 
 void Localization::Awake() {
@@ -40,8 +43,10 @@ int Localization::IndexOf(const std::string& language) const {
 }
 
 std::string Localization::Translate(const std::string& key) {
-    const Localization* loca = instance();
-    return loca ? loca->GetTranslation(key) : key;
+    if (const Localization* loca = instance()) return loca->GetTranslation(key);
+    const auto* english = Resources::Load<LocalizationTable>(c_FallbackTable);
+    const std::string* text = english ? english->Find(key) : nullptr;
+    return text ? *text : key;
 }
 
 std::vector<std::string> Localization::Languages() const {

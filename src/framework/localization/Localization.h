@@ -21,7 +21,7 @@ public:
 
     /// The scene's table, or null when the scene holds none (callers then show untranslated text).
     static Localization* instance() { return s_Instance.get(); }
-    /// The key's text in the language in use; the key itself when the scene has no table.
+    /// The key's text in the language in use; without a localisation in the scene the English text, else the key.
     static std::string Translate(const std::string& key);
 
     /// The key's text with its "{0}", "{1}"… filled in; a text whose holes do not fit the values shows as it is.

@@ -1,3 +1,4 @@
+#include "ShippedAssets.h"
 #include "game/flow/PlayerManager.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ protected:
 
     void Build(std::optional<std::string> cohort = std::nullopt) {
         PlayerPrefs::Reset();
+        UseShippedAssets();
         LocalPublisherSettings settings;
         settings.cohort = std::move(cohort);
         settings.dataFolder = m_Data.path();

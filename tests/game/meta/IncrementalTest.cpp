@@ -2,6 +2,7 @@
 
 #include "framework/collectible/CollectibleViewModel.h"
 #include "framework/data/StoreFolders.h"
+#include "framework/localization/Localization.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/DMIncrementalData.h"
 #include "game/meta/IncrementalCurrency.h"
@@ -151,7 +152,8 @@ TEST_F(IncrementalButtonTest, TheOverlayGreysOutOnlyWhatCannotBeBought) {
         {100, 0, "<sprite=\"Coin\" index=0> 100", false},  // exactly the price
         {99, 0, "<sprite=\"Coin\" index=0> 100", true},
         {113, 2, "<sprite=\"Coin\" index=0> 114", true},
-        {5000, 3, "Level Max", true},
+        // No assets here: the last step shows the max text's key.
+        {5000, 3, IncrementalButton::c_MaxTextKey, true},
     };
     for (const auto& row : rows) {
         m_ViewModel.FindWithConfigId(1)->CollectDelta(row.coins - Coins(), true);
@@ -183,7 +185,7 @@ TEST_F(IncrementalButtonTest, AClickPaysTheWalletOnlyForAStepTaken) {
     m_Button->Refresh();
     m_Click->onClick.Invoke();
     EXPECT_EQ(Coins(), 200);
-    EXPECT_EQ(m_Label->text(), "Level Max");
+    EXPECT_EQ(m_Label->text(), QuilloPackages::Tool::Localization::Translate(IncrementalButton::c_MaxTextKey));
 }
 
 TEST_F(IncrementalButtonTest, CoinsSpentInTheShopCannotPayForAnUpgrade) {

@@ -1,3 +1,4 @@
+#include "ShippedAssets.h"
 #include "game/ui/Leaderboard.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace {
 class LeaderboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        UseShippedAssets();
         GameObject* board = GameObject::Create("Leaderboard");
         board->SetActive(false);
         GameObject* row = UiBuild::AddRect(*board, "Row")->gameObject();
