@@ -22,6 +22,7 @@
 #include "app/Session.h"
 #include "app/WindowFlags.h"
 #include "debug/DebugOptions.h"
+#include "framework/localization/LocalizationCheck.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/world/ComposerNeeds.h"
@@ -33,6 +34,7 @@
 #include "platform/debugui/DebugPanel.h"
 #include "platform/debugui/DebugUi.h"
 #include "platform/prefs/PrefsAutosave.h"
+#include "platform/ui/Label.h"
 #include "platform/window/View.h"
 #include "platform/window/Window.h"
 
@@ -40,6 +42,8 @@ namespace {
 constexpr int c_DefaultHeadlessFrames = 600;
 // Far beyond what a player reaches in a long while; the composer holds its last tuning beyond the curve.
 constexpr int c_ValidatedLevels = 200;
+// Enough for the launcher to load the game scene and its first main menu to build its screens.
+constexpr int c_ValidatedSceneFrames = 10;
 
 /// A whole number from 1 up, as levels and frame counts are; says which of the two a bad value fails.
 CLI::Validator CountFromOne() {
@@ -167,6 +171,24 @@ int Screens(const SessionOptions& session, const GalleryOptions& gallery) {
     return code;
 }
 
+/// Every text the game scene's screens are built with that no key of the English table gives (texts the
+/// screens set later, from the table, are checked by `screens`).
+std::vector<std::string> TextsWithoutKey() {
+    std::vector<std::string> faults;
+    const auto* english = Resources::Load<QuilloPackages::Tool::LocalizationTable>("Localization/English");
+    if (!english) return {"missing: Localization/English"};
+    const QuilloPackages::Tool::TableTexts known(*english, {});
+    Engine engine;
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    engine.RunFrames(c_ValidatedSceneFrames);
+    for (const Label* label : FindObjectsOfType<Label>(true))
+        if (!known.Covers(label->text()))
+            faults.push_back("text shown without a key: \"" + label->text() + "\" (" + label->gameObject()->name() +
+                             ")");
+    return faults;
+}
+
 int Validate(const SessionOptions& session) {
     if (!StartSession(session, true)) return 1;
     const size_t assetCount = Resources::AssetPaths("").size();
@@ -177,6 +199,12 @@ int Validate(const SessionOptions& session) {
             for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))
                 errors.push_back(std::string(c_WorldGeneratorPrefab) + ": " + shortfall);
     for (std::string& fault : CheckShippedDatabase()) errors.push_back(std::move(fault));
+    std::vector<const QuilloPackages::Tool::LocalizationTable*> tables;
+    for (const auto* table : Resources::LoadAll<QuilloPackages::Tool::LocalizationTable>("Localization"))
+        tables.push_back(table);
+    for (std::string& fault : QuilloPackages::Tool::MissingKeys(tables)) errors.push_back(std::move(fault));
+    if (MissingGameAssets().empty())
+        for (std::string& fault : TextsWithoutKey()) errors.push_back(std::move(fault));
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {
