@@ -71,7 +71,8 @@ public:
         if (captionKey)
             Localize(UiBuild::AddText(UiBuild::Place(*row->gameObject(), "Caption", {0, 0.5f}, {30, 0}, {420, 120}), "",
                                       c_CaptionSize),
-                     captionKey);
+                     captionKey)
+                ->SetAlignment(TextAlignment::Left);
         m_Card.SetSizeDelta({m_Card.sizeDelta().x, c_Top + float(m_Count) * c_Pitch + c_Height + c_Bottom});
         ++m_Count;
         return row;

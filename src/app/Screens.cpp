@@ -6,6 +6,8 @@
 #include "app/ScreenParts.h"
 #include "framework/localization/LocalizedText.h"
 #include "framework/shop/ShopView.h"
+#include "game/meta/CurrencyFXAnchor.h"
+#include "game/ui/CoinCollectFx.h"
 #include "game/ui/CurrencyView.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationRoundIcon.h"
@@ -112,6 +114,8 @@ template <class T> EndScreenParts<T> BuildEndScreen(GameObject& canvas, const st
 
     RectTransform* earnings = Place(*object, "Earnings", {0.5f, 0}, {0, 470}, {940, 200});
     view->m_EarningsObject = earnings->gameObject();
+    // The race's coins fly from the earnings to the counter.
+    earnings->gameObject()->AddComponent<CurrencyFXAnchor>()->fadingDuration = 0;
     view->m_EarningAmount =
         OutlinedText(Place(*earnings->gameObject(), "Amount", {0.5f, 0.5f}, {-120, 0}, {560, 180}), "", c_EarningsSize);
     view->m_MultiplierAmount = OutlinedText(Place(*earnings->gameObject(), "Bonus", {1, 0.5f}, {0, 0}, {380, 160}), "",
@@ -181,6 +185,9 @@ void BuildCurrencyView() {
     RectTransform* counter = Place(*object, "Counter", {0.5f, 1}, {0, -c_WalletTop}, c_WalletSize);
     AddImage(counter, c_RowBackground)->SetRaycastTarget(false);
     view->display = OutlinedText(Stretch(*counter->gameObject(), "Amount"), "", c_WalletTextSize);
+    // The coins fly into the counter's coin, on the amount's left.
+    RectTransform* landing = Place(*counter->gameObject(), "CollectFx", {0, 0.5f}, {60, 0}, {10, 10});
+    landing->gameObject()->AddComponent<CoinCollectFx>()->fadingDuration = 0;
     object->SetActive(true);
 }
 

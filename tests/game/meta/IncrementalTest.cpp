@@ -7,6 +7,7 @@
 #include "game/meta/DMIncrementalData.h"
 #include "game/meta/IncrementalCurrency.h"
 #include "game/meta/IncrementalManager.h"
+#include "game/ui/CurrencyView.h"
 #include "game/ui/IncrementalButton.h"
 #include "game/ui/IncrementalUI.h"
 #include "platform/core/Engine.h"
@@ -190,13 +191,35 @@ TEST_F(IncrementalButtonTest, AClickPaysTheWalletOnlyForAStepTaken) {
 
 TEST_F(IncrementalButtonTest, CoinsSpentInTheShopCannotPayForAnUpgrade) {
     EXPECT_EQ(m_Wallet->CurrencyAmount(), 300);
-    // The shop pays on the collectible itself; the wallet's figure is stale until something reads it again.
+    // The shop pays on the collectible itself; the wallet reads the change at once.
     m_ViewModel.Collect(1, -250);
     m_Click->onClick.Invoke();
     EXPECT_EQ(m_Data.GetStep(), 0);
     EXPECT_EQ(Coins(), 50);
     m_Button->Refresh();
     EXPECT_TRUE(m_Overlay->enabled());
+}
+
+TEST_F(IncrementalButtonTest, TheCoinCounterAndTheBuyButtonFollowCreditsUpgradesAndShopPayments) {
+    GameObject* counterObject = GameObject::Create("CurrencyView");
+    auto* counter = counterObject->AddComponent<CurrencyView>();
+    counter->display = counterObject->AddComponent<Label>();
+    counter->formatting = "{0}";
+    m_Engine.RunFrames(1);
+    counter->Show();
+    EXPECT_EQ(counter->display->text(), "300");
+    m_Wallet->AddCurrency(1000, false);  // a credit
+    EXPECT_EQ(counter->display->text(), "1,300");
+    m_Click->onClick.Invoke();  // an upgrade step of 100
+    EXPECT_EQ(counter->display->text(), "1,200");
+    m_ViewModel.Collect(1, -1150);  // the shop pays on the collectible itself
+    EXPECT_EQ(counter->display->text(), "50");
+    EXPECT_EQ(m_Wallet->CurrencyAmount(), 50);
+    EXPECT_TRUE(m_Overlay->enabled()) << "the next step is out of reach at once";
+    m_ViewModel.Collect(1, 10'000);  // a reward pack
+    EXPECT_EQ(counter->display->text(), "10,050");
+    EXPECT_FALSE(m_Overlay->enabled());
+    EXPECT_EQ(CurrencyView::GroupThousands(-1234567), "-1,234,567");
 }
 
 TEST_F(IncrementalButtonTest, SwitchingCategoryRetargetsTheButtonAndRecolours) {
