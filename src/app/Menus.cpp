@@ -6,6 +6,7 @@
 #include "framework/localization/LocalizedText.h"
 #include "framework/settings/SettingsHandler.h"
 #include "framework/shop/ShopView.h"
+#include "game/meta/LegendaryUnlock.h"
 #include "game/ui/IncrementalButton.h"
 #include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/IncrementalUI.h"
@@ -42,6 +43,7 @@ const Color c_CannotBuy{0.1f, 0.1f, 0.12f, 0.6f};
 
 constexpr float c_TitleSize = 120, c_ButtonTextSize = 80, c_SmallTextSize = 48;
 constexpr Vector2 c_PlaySize{640, 200};
+constexpr const char* c_LegendaryNews = "LegendaryNews";
 
 // The start gauge: the arrow sweeps c_SweepDegrees up from pointing straight down; the tiers' thresholds
 // are their widths from the bottom, narrowest (best) first.
@@ -111,6 +113,10 @@ template <class T> GameObject* BuildMainMenu(GameObject& canvas, const std::stri
     auto* menu = object->AddComponent<T>();
     menu->m_LevelText = OutlinedText(Place(*object, "Level", {0.5f, 1}, {0, -250}, {1000, 180}), "", c_TitleSize);
     menu->m_ProgressionUI = BuildUnlockBar(*object);
+    // Shown by the Legendary unlock when a theme brought a skin.
+    OutlinedText(Place(*object, c_LegendaryNews, {0.5f, 1}, {0, -700}, {1000, 70}), "", c_SmallTextSize, c_FillDone)
+        ->gameObject()
+        ->SetActive(false);
 
     Button* play = AddButton(Place(*object, "Play", {0.5f, 0}, {0, 340}, c_PlaySize), "", c_ButtonTextSize,
                              c_ContinueColor, [menu] { menu->OnPlayButton(); });
@@ -241,10 +247,18 @@ void BuildProgressionBar(GameObject& canvas) {
 }  // namespace
 
 void BuildMenus(GameObject& canvas, const MenuLinks& links) {
-    BuildMainMenu<MainMenuView>(canvas, "MainMenuView", links)->SetActive(true);
+    GameObject* classicMenu = BuildMainMenu<MainMenuView>(canvas, "MainMenuView", links);
+    classicMenu->SetActive(true);
     GameObject* upgradeMenu = BuildMainMenu<IncrementalMainMenuView>(canvas, "IncrementalMainMenuView", links);
     BuildUpgradePanel(*upgradeMenu);
     upgradeMenu->SetActive(true);
+    GameObject* legendary = GameObject::Create("LegendaryUnlock");
+    legendary->SetActive(false);
+    auto* unlock = legendary->AddComponent<LegendaryUnlock>();
+    for (const GameObject* menu : {classicMenu, upgradeMenu})
+        unlock->m_Announcements.emplace_back(
+            menu->transform()->Find(c_LegendaryNews)->gameObject()->GetComponent<Label>());
+    legendary->SetActive(true);
     BuildStartScreen(canvas);
     BuildProgressionBar(canvas);
 }
