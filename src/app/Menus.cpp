@@ -164,6 +164,8 @@ void BuildUpgradePanel(GameObject& menu) {
     }
     Image* accent = AddImage(Place(holder, "Accent", {0.5f, 1}, {0, -140}, {920, 12}), Color::white);
     ui->m_StatTitle = OutlinedText(Place(holder, "Title", {0.5f, 1}, {0, -165}, {900, 80}), "", 64);
+    ui->m_StepText = OutlinedText(Place(holder, "Step", {1, 1}, {-40, -170}, {280, 70}), "", 40);
+    ui->m_StepText->SetAlignment(TextAlignment::Right);
     ui->m_StatDescription = OutlinedText(Place(holder, "Description", {0.5f, 1}, {0, -250}, {900, 110}), "", 42);
     RectTransform* buy = Place(holder, "BuyButton", {0.5f, 0}, {0, 30}, {460, 110});
     AddButton(buy, "", 54, c_ContinueColor, [] {});

@@ -49,6 +49,8 @@ namespace {
 constexpr int c_GalleryCoins = 5000;
 // Frames for a panel's fade (0.3 s) to end, with a margin.
 constexpr int c_SettleFrames = 30;
+// Frames for the coins the gallery adds to fly into the counter.
+constexpr int c_CollectFrames = 60;
 // Frames of racing before the HUD's picture, and after the finish line before the finish zone's.
 constexpr int c_RaceFrames = 240;
 constexpr int c_FinishZoneFrames = 30;
@@ -268,7 +270,7 @@ template <class T> void Continue(Gallery& gallery) {
 void ClassicGame(Gallery& gallery) {
     if (!gallery.Until(MenuReady)) return gallery.Missed("MainMenu", "the main menu never came");
     AddCoins();
-    gallery.Frames(c_SettleFrames);
+    gallery.Frames(c_CollectFrames);
     gallery.Capture("MainMenu");
     SettingsPopUp(gallery, "Settings");
     ShopPages(gallery);
@@ -290,7 +292,7 @@ void UpgradeMenu(Gallery& gallery) {
     if (!gallery.Until([] { return MenuReady() && Settled<IncrementalMainMenuView>(); }))
         return gallery.Missed("UpgradeMenu", "the upgrade cohort's menu never came");
     AddCoins();
-    gallery.Frames(c_SettleFrames);
+    gallery.Frames(c_CollectFrames);
     gallery.Capture("UpgradeMenu");
 }
 
