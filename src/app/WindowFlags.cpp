@@ -5,11 +5,11 @@
 #include <limits>
 #include <string>
 
-void AddSizeOption(CLI::App& command, Vector2Int& size) {
+void AddSizeOption(CLI::App& command, Vector2Int& size, bool* chosen) {
     command
         .add_option_function<std::string>(
             "--size",
-            [&size](const std::string& text) {
+            [&size, chosen](const std::string& text) {
                 int width = 0, height = 0;
                 char separator = 0, rest = 0;
                 if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
@@ -17,13 +17,15 @@ void AddSizeOption(CLI::App& command, Vector2Int& size) {
                     throw CLI::ValidationError("--size",
                                                "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got '" + text + "'");
                 size = {width, height};
+                if (chosen) *chosen = true;
             },
-            "window size in pixels, WIDTHxHEIGHT (default 540x960)")
+            "size in pixels, WIDTHxHEIGHT")
         ->type_name("WxH");
 }
 
 void AddWindowOptions(CLI::App& command, WindowOptions& options) {
-    AddSizeOption(command, options.size);
+    AddSizeOption(command, options.size, &options.sizeChosen);
+    command.add_flag("--fullscreen", options.fullscreen, "desktop fullscreen (F11 switches)");
     command.add_flag_function(
         "--no-vsync", [&options](std::int64_t) { options.vsync = false; },
         "do not wait for the display between frames");
