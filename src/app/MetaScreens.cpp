@@ -142,7 +142,10 @@ void MetaScreens::BuildShop() {
     canvas->transform()->SetParent(transform(), false);
     RectTransform* screen = UiBuild::Stretch(*canvas, "ShopView");
     GameObject& shopObject = *screen->gameObject();
-    shopObject.AddComponent<CanvasGroup>();
+    // Unseen until it opens: the view hides itself only once the framework has started, a frame later.
+    auto* shopGroup = shopObject.AddComponent<CanvasGroup>();
+    shopGroup->SetAlpha(0);
+    shopGroup->SetBlocksRaycasts(false);
     // Taps on the showroom above the panel stay in the shop.
     UiBuild::AddImage(screen, Color::clear);
     auto* shop = shopObject.AddComponent<ShopView>();
