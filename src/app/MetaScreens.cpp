@@ -1,5 +1,6 @@
 #include "app/MetaScreens.h"
 
+#include "app/SkinPortraits.h"
 #include "framework/localization/LocalizedText.h"
 #include "framework/settings/SettingsColor.h"
 #include "framework/shop/ShopPurchaseData.h"
@@ -8,6 +9,7 @@
 #include "game/racers/SkinInfo.h"
 #include "game/ui/GameCollectibleTile.h"
 #include "game/ui/PopUpSettings.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Resources.h"
@@ -15,6 +17,7 @@
 #include "platform/math/Quat.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -187,6 +190,7 @@ void MetaScreens::BuildShop() {
     m_Showroom = showroom;
     shop->preview3D = showroom->transform();
     auto* transformer = showroom->AddComponent<ShopPreviewModelTransformer>();
+    m_Inert = transformer;
     transformer->defaultSkin = Resources::Load<SkinInfo>(c_DefaultSkinPath);
     showroom->SetActive(true);
     canvas->SetActive(true);
@@ -219,6 +223,19 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
     // Copies wake up at once; the template itself sleeps under the inactive holder.
     canvas->SetActive(true);
     return canvas;
+}
+
+void MetaScreens::Update() {
+    if (m_PortraitsDrawn) return;
+    if (m_Studio) {
+        m_PortraitsDrawn = m_Studio->Step();
+        if (m_PortraitsDrawn) m_Studio.reset();
+        return;
+    }
+    ShopPreviewModelTransformer* inert = m_Inert;
+    if (!inert || !Engine::Get().System<RenderWorld>().watched()) return;
+    m_Studio = std::make_unique<SkinPortraitStudio>();
+    m_Studio->Begin(*inert);
 }
 
 Button* MetaScreens::closeButton() const { return m_CloseButton; }

@@ -12,6 +12,7 @@
 #include "app/MetaScreens.h"
 #include "app/Scenes.h"
 #include "app/ScreenAudit.h"
+#include "app/SkinPortraits.h"
 #include "debug/DebugOptions.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizationCheck.h"
@@ -89,6 +90,13 @@ public:
         return condition();
     }
     void Frames(int count) { m_Engine.RunFrames(count); }
+    /// Frames drawn as a window draws them, for what draws only then (the shop's skin pictures).
+    void DrawnFrames(int count) {
+        RenderWorld& world = m_Engine.System<RenderWorld>();
+        world.SetBackend(&m_Window.renderer());
+        Frames(count);
+        world.SetBackend(nullptr);
+    }
 
     /// Presses the button's centre and lets go a frame later, as a finger would.
     bool Tap(const Button* button) {
@@ -238,6 +246,7 @@ void ShopPages(Gallery& gallery) {
         for (const char* page : pages) gallery.Missed(page, "no shop button on the main menu");
         return;
     }
+    gallery.DrawnFrames(SkinPortraitStudio::c_SettleFrames + 1);
     gallery.Frames(c_SettleFrames);
     gallery.Tap(shop->buttonPayment);
     gallery.Until([shop] { return !shop->RouletteRunning(); });
