@@ -117,6 +117,9 @@ public:
         RenderWorld& world = m_Engine.System<RenderWorld>();
         world.SetBackend(&m_Window.renderer());
         world.Render();
+        // The debug overlay lays a new panel out in its first frame and shows it from the second.
+        m_Window.DrawOverlay();
+        world.Render();
         m_Window.DrawOverlay();
         const std::filesystem::path picture = std::filesystem::path(m_Options.outFolder) / (name + ".png");
         const bool written = TextureFiles::WritePng(picture.string(), m_Window.ReadPixels());

@@ -13,7 +13,9 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quat.h"
+#include "platform/math/Vec.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Sprite.h"
 
@@ -21,8 +23,9 @@ namespace {
 // Far below the course, where no other camera looks; the models stand in a row this far apart.
 const Vector3 c_Studio{0, -500, 0};
 constexpr float c_Spacing = 10;
-// The camera before the racer's face (racers look along +Z), a little above it.
-const Vector3 c_CameraOffset{0, 1.4f, 5.5f};
+// The camera before the racer's face, a little above it; the racer turned to face the sun, lit as on a sunny
+// course rather than against the light.
+constexpr float c_CameraDistance = 5.5f, c_CameraHeight = 1.4f;
 const Vector3 c_LookAt{0, 0.7f, 0};
 constexpr float c_FieldOfView = 30;
 constexpr int c_PortraitPixels = 256;
@@ -30,6 +33,14 @@ const Color c_Backdrop{0.80f, 0.88f, 1.0f, 1};
 constexpr const char* c_SkinsFolder = "Skins/";
 
 Vector3 Spot(size_t index) { return c_Studio + Vector3(float(index) * c_Spacing, 0, 0); }
+
+/// Level, towards the sun (the course's forward without one).
+Vector3 TowardsSun() {
+    const Light* sun = Engine::Get().System<RenderWorld>().sun();
+    Vector3 toward = sun ? -sun->transform()->forward() : Vec3::forward;
+    toward.y = 0;
+    return glm::length(toward) > 1e-3f ? glm::normalize(toward) : Vec3::forward;
+}
 }  // namespace
 
 void SkinPortraitStudio::Begin(ShopPreviewModelTransformer& inert) {
@@ -42,6 +53,7 @@ void SkinPortraitStudio::Begin(ShopPreviewModelTransformer& inert) {
         if (!prefab) continue;
         GameObject* model = Instantiate(prefab);
         model->transform()->SetPosition(Spot(m_Sitters.size()));
+        model->transform()->SetRotation(Quat::LookRotation(TowardsSun()));
         inert.OnPreviewObjectInstantiated(model);
         m_Sitters.push_back({model, config->name});
     }
@@ -74,9 +86,10 @@ void SkinPortraitStudio::TakePictures() {
     Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
     if (!camera) return;
     RenderWorld& world = Engine::Get().System<RenderWorld>();
+    const Vector3 offset = TowardsSun() * c_CameraDistance + Vec3::up * c_CameraHeight;
     for (size_t i = 0; i < m_Sitters.size(); ++i) {
-        cameraObject->transform()->SetPosition(Spot(i) + c_CameraOffset);
-        cameraObject->transform()->SetRotation(Quat::LookRotation(c_LookAt - c_CameraOffset));
+        cameraObject->transform()->SetPosition(Spot(i) + offset);
+        cameraObject->transform()->SetRotation(Quat::LookRotation(c_LookAt - offset));
         Texture2D picture = world.DrawPicture(*camera, c_PortraitPixels);
         if (picture.width <= 0) continue;
         const Rect pixels{0, 0, float(picture.width), float(picture.height)};
