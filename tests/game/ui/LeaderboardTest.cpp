@@ -1,8 +1,8 @@
-#include "ShippedAssets.h"
 #include "game/ui/Leaderboard.h"
 
 #include <gtest/gtest.h>
 
+#include "ShippedAssets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
