@@ -66,12 +66,13 @@ void Bot::BeginFrame() {
     if (phase == GamePhase::START) return TimeTheStart();
     m_StartDelay = -1;
     TimeTheRace(phase);
-    if (TapScreens()) return;
-    bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
+    if (m_TapsScreens && TapScreens()) return;
+    const bool moving = phase == GamePhase::GAME && Time::time() - m_RaceStart >= m_LateStart;
+    bool press = moving && Perceive(WantsToWalk());
     // A racer that rolls under a held pointer gets its legs back only from a new press: let go for a frame.
     if (press && m_Pressed && HumanRolls()) press = false;
     // A respawned racer waits, held in place, for a press, as a player taps to go on.
-    if (phase == GamePhase::GAME && HumanWaitsForPress()) press = true;
+    if (moving && HumanWaitsForPress()) press = true;
     if (press == m_Pressed) return;
     m_Pressed = press;
     // The middle of the screen, where a thumb would rest.

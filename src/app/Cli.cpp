@@ -22,9 +22,11 @@
 #include "app/DatabaseCheck.h"
 #include "app/RaceRuns.h"
 #include "app/Scenes.h"
+#include "app/ScreenGallery.h"
 #include "app/Session.h"
 #include "app/WindowFlags.h"
 #include "debug/DebugOptions.h"
+#include "framework/localization/LocalizationCheck.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/world/ComposerNeeds.h"
@@ -37,6 +39,7 @@
 #include "platform/debugui/DebugPanel.h"
 #include "platform/debugui/DebugUi.h"
 #include "platform/prefs/PrefsAutosave.h"
+#include "platform/ui/Label.h"
 #include "platform/window/View.h"
 #include "platform/window/Window.h"
 
@@ -47,6 +50,8 @@ constexpr int c_ValidatedLevels = 200;
 // Computer racers a measuring run may ask for: a hundred still race at several times real time headless, and the
 // names, lanes and spawn rows are tuned for a few dozen.
 constexpr int c_MaxAICount = 100;
+// Enough for the launcher to load the game scene and its first main menu to build its screens.
+constexpr int c_ValidatedSceneFrames = 10;
 
 /// A whole number from 1 up, as levels and frame counts are; says which of the two a bad value fails.
 CLI::Validator CountFromOne() {
@@ -159,6 +164,42 @@ int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float b
     });
 }
 
+/// One run of the game scene per cohort the gallery needs, each in a fresh engine.
+int Screens(const SessionOptions& session, const GalleryOptions& gallery) {
+    std::error_code ec;
+    std::filesystem::create_directories(gallery.outFolder, ec);
+    if (ec) {
+        std::cerr << "screens: --out " << gallery.outFolder << ": " << ec.message() << "\n";
+        return 1;
+    }
+    int code = 0;
+    for (size_t stage = 0; stage < GalleryCohorts().size(); ++stage) {
+        SessionOptions stageSession = session;
+        stageSession.cohort = GalleryCohorts()[stage];
+        code = std::max(code, InEngine(stageSession, true, "",
+                                       [&](Engine& engine) { return RunGalleryStage(engine, stage, gallery); }));
+    }
+    return code;
+}
+
+/// Every text the game scene's screens are built with that no key of the English table gives (texts the
+/// screens set later, from the table, are checked by `screens`).
+std::vector<std::string> TextsWithoutKey() {
+    std::vector<std::string> faults;
+    const auto* english = Resources::Load<QuilloPackages::Tool::LocalizationTable>("Localization/English");
+    if (!english) return {"missing: Localization/English"};
+    const QuilloPackages::Tool::TableTexts known(*english, {});
+    Engine engine;
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    engine.RunFrames(c_ValidatedSceneFrames);
+    for (const Label* label : FindObjectsOfType<Label>(true))
+        if (!known.Covers(label->text()))
+            faults.push_back("text shown without a key: \"" + label->text() + "\" (" + label->gameObject()->name() +
+                             ")");
+    return faults;
+}
+
 int Validate(const SessionOptions& session) {
     if (!StartSession(session, true)) return 1;
     const size_t assetCount = Resources::AssetPaths("").size();
@@ -169,6 +210,12 @@ int Validate(const SessionOptions& session) {
             for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))
                 errors.push_back(std::string(c_WorldGeneratorPrefab) + ": " + shortfall);
     for (std::string& fault : CheckShippedDatabase()) errors.push_back(std::move(fault));
+    std::vector<const QuilloPackages::Tool::LocalizationTable*> tables;
+    for (const auto* table : Resources::LoadAll<QuilloPackages::Tool::LocalizationTable>("Localization"))
+        tables.push_back(table);
+    for (std::string& fault : QuilloPackages::Tool::MissingKeys(tables)) errors.push_back(std::move(fault));
+    if (MissingGameAssets().empty())
+        for (std::string& fault : TextsWithoutKey()) errors.push_back(std::move(fault));
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {
@@ -249,10 +296,7 @@ int RunCommandLine(int argc, char** argv) {
             "FLOAT in [0 - 1]"));
     std::optional<int> computerRacers;
     WindowOptions simWindow;
-    sim->add_option_function<std::string>(
-           "--size", [&simWindow](const std::string& text) { simWindow.size = ParseWindowSize(text); },
-           "picture size the race camera frames, WIDTHxHEIGHT (default 540x960)")
-        ->type_name("WxH");
+    AddSizeOption(*sim, simWindow.size);
     sim->add_option("--ai", computerRacers,
                     fmt::format("Computer racers of the simple race, for measuring runs (at most {})", c_MaxAICount))
         ->check(CLI::Range(0, c_MaxAICount));
@@ -267,6 +311,11 @@ int RunCommandLine(int argc, char** argv) {
     balanceCommand->add_option("--per-level", balance.perLevel, "Races at each level and skill")->check(CountFromOne());
     balanceCommand->add_option("--skills", balanceSkills, "Bot skills to measure, e.g. 1,0.5");
     balanceCommand->add_option("--out", balance.out, "Folder for balance.jsonl and the charts")->required();
+    GalleryOptions gallery;
+    CLI::App* screens = app.add_subcommand(
+        "screens", "Play into every screen offscreen, write DIR/NAME.png of each and print what each shows");
+    screens->add_option("--out", gallery.outFolder, "Folder for the pictures")->required();
+    AddSizeOption(*screens, gallery.size);
 
     try {
         app.parse(argc, argv);
@@ -297,6 +346,7 @@ int RunCommandLine(int argc, char** argv) {
         return Sim(session, frames, bot, spend, botSkill, races, computerRacers, holdLevel, simWindow.size);
     }
     if (validate->parsed()) return Validate(session);
+    if (screens->parsed()) return Screens(session, gallery);
     if (balanceCommand->parsed()) {
         std::string error;
         balance.levels = ParseLevelList(balanceLevels, error);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "framework/localization/Localization.h"
 #include "game/flow/Constants.h"
 #include "game/flow/SaveManager.h"
 #include "platform/core/Application.h"
@@ -68,7 +69,11 @@ bool StartSession(const SessionOptions& options, bool headless) {
 
     Resources::SetRoot(FindAssetsFolder(options.assetsDir));
 
-    if (options.language) Application::SetSystemLanguage(*options.language);
+    // A language asked for on the command line wins over the one the player chose in the settings.
+    if (options.language)
+        Application::SetSystemLanguage(*options.language);
+    else if (PlayerPrefs::HasKey(QuilloPackages::Tool::Localization::c_LanguageKey))
+        Application::SetSystemLanguage(PlayerPrefs::GetString(QuilloPackages::Tool::Localization::c_LanguageKey));
     if (options.seed) Random::InitRunState(*options.seed);
     if (options.level) PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, *options.level);
     return true;

@@ -5,9 +5,10 @@
 
 #include "platform/window/Window.h"
 
-/// A WIDTHxHEIGHT argument of --size; throws CLI's validation error naming the option when it is not one.
-Vector2Int ParseWindowSize(const std::string& text);
+/// Adds --size WxH, a window size in pixels, to a command; size (and chosen, set when the option is given) must
+/// outlive the parse.
+void AddSizeOption(CLI::App& command, Vector2Int& size, bool* chosen = nullptr);
 
-/// Adds --size WxH, --no-vsync, --offscreen, --frames N, --screenshot PATH and --frame-stats to a command.
+/// Adds --size WxH, --fullscreen, --no-vsync, --offscreen, --frames N and --screenshot PATH to a command.
 /// The options object is written while parsing, so it must outlive the parse.
 void AddWindowOptions(CLI::App& command, WindowOptions& options);

@@ -62,7 +62,8 @@ void ZoningManager::CheckZoningUnlock() {
     const Sprite* nextIcon = icon;
     int nextRequired = required;
 
-    if (Wins() >= required) {
+    const bool unlocked = Wins() >= required;
+    if (unlocked) {
         // Wins beyond the threshold are dropped: the count starts again from 0.
         nextRequired = std::min(m_MaxUnlockAmount, Mathf::SaturatingAdd(required, m_NextUnlockIncrement));
         PlayerPrefs::SetInt(c_NextUnlockAmountKey, nextRequired);
@@ -73,6 +74,7 @@ void ZoningManager::CheckZoningUnlock() {
         from = Mathf::SaturatingAdd(required, -1);
     }
     m_ZoningDisplayData = {icon, nextIcon, from, to, required, nextRequired};
+    if (unlocked) onThemeUnlocked.Invoke();
 }
 
 void ZoningManager::SettleDisplayData() {

@@ -29,6 +29,8 @@ public:
 
     /// Raised after the current theme has been applied by LoadCurrentZoningTheme.
     static inline Event<> onCurrentZoningThemeLoaded;
+    /// Raised when enough wins unlock the next theme.
+    Event<> onThemeUnlocked;
 
     /// Wins counted towards the next theme.
     int Wins() const;

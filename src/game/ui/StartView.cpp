@@ -1,5 +1,6 @@
 #include "game/ui/StartView.h"
 
+#include "framework/localization/Localization.h"
 #include "game/flow/StartManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -123,7 +124,8 @@ Coroutine StartView::SwingSequence() {
     Activate(m_RVButton, false);
     const int tier = m_RVFlag ? 0 : GetTier();
     if (Label* wording = m_Wording; wording && tier == 0) {
-        wording->SetText(m_RVFlag ? "SUPER\nSTART!" : "PERFECT!");
+        wording->SetText(
+            QuilloPackages::Tool::Localization::Translate(m_RVFlag ? "UI_SuperStartWording" : "UI_Perfect"));
         wording->gameObject()->SetActive(true);
     }
     co_await WaitForSeconds{m_WaitAfterTapDuration};

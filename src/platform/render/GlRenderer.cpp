@@ -570,6 +570,24 @@ void GlRenderer::Draw(RenderWorld& world) {
     s.framesIssued.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
 }
 
+Texture2D GlRenderer::DrawPicture(RenderWorld& world, Camera& camera, int side) {
+    State& s = *m_State;
+    const Vector2Int screen = Screen::size();
+    side = std::min({side, screen.x, screen.y});
+    // The camera's aspect and the renderer's pixel sizes follow the screen's: for the picture, a square.
+    Screen::SetSize({side, side});
+    glViewport(0, 0, side, side);
+    glDisable(GL_SCISSOR_TEST);
+    s.DrawCamera(world, camera, nullptr, false);
+    Texture2D picture = ReadPixels();
+    Screen::SetSize(screen);
+    glViewport(0, 0, screen.x, screen.y);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    return picture;
+}
+
 void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera) {
     viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     cameraPosition = camera.transform()->position();

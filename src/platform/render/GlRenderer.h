@@ -18,6 +18,8 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Draw(RenderWorld& world) override;
+    /// Drawn into the corner of the back buffer, which the next frame draws over.
+    Texture2D DrawPicture(RenderWorld& world, Camera& camera, int side) override;
 
     /// Draw calls of the last frame, for the benchmark and the batching test.
     int drawCalls() const;

@@ -10,6 +10,16 @@ enum class RenderMode {
     WorldSpace,
 };
 
+/// How a screen-space root canvas fits its reference resolution to the window.
+enum class ScreenMatchMode {
+    /// Blends scaling by the width and by the height (`matchWidthOrHeight`).
+    MatchWidthOrHeight,
+    /// Scales so that the whole reference resolution fits: by the width on windows narrower than it, by the
+    /// height on wider ones. A layout made for the reference then never leaves the window; the extra room
+    /// lies beyond the reference on one axis.
+    Expand,
+};
+
 /// The root of a user-interface tree: everything below it is laid out, drawn and hit-tested as one. A
 /// canvas below another canvas is part of that one. Needs a RectTransform (added when missing).
 class Canvas final : public Component {
@@ -30,6 +40,8 @@ public:
     /// over moving things); otherwise the scene in front hides it.
     bool drawOverScene() const { return m_DrawOverScene; }
     void SetDrawOverScene(bool over) { m_DrawOverScene = over; }
+    ScreenMatchMode screenMatchMode() const { return m_ScreenMatchMode; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { m_ScreenMatchMode = mode; }
     /// The camera that renders a world-space canvas (a Camera component), or null.
     Component* worldCamera() const { return m_WorldCamera; }
     void SetWorldCamera(Component* camera) { m_WorldCamera = camera; }
@@ -54,5 +66,6 @@ private:
     Vector2 m_ReferenceResolution{1080, 1920};
     float m_MatchWidthOrHeight = 0.5f;
     bool m_DrawOverScene = false;
+    ScreenMatchMode m_ScreenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     Ref<Component> m_WorldCamera;
 };

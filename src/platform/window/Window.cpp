@@ -24,6 +24,7 @@
 #include "platform/debugui/DebugUi.h"
 #include "platform/debugui/DebugUiHost.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextureFiles.h"
@@ -47,6 +48,67 @@ void RefreshScreenSize(SDL_Window* window) {
     Screen::SetSize({width, height});
 }
 
+/// Drawable pixels per window point: 1, or 2 on a HiDPI display. SDL reports the pointer in points.
+Vector2 PixelsPerPoint(SDL_Window* window) {
+    int pointsX = 0, pointsY = 0, pixelsX = 0, pixelsY = 0;
+    SDL_GetWindowSize(window, &pointsX, &pointsY);
+    SDL_GL_GetDrawableSize(window, &pixelsX, &pixelsY);
+    if (pointsX <= 0 || pointsY <= 0) return {1, 1};
+    return {float(pixelsX) / float(pointsX), float(pixelsY) / float(pointsY)};
+}
+
+// Where the player left the window, in the preferences.
+constexpr const char* c_WindowXKey = "WindowX";
+constexpr const char* c_WindowYKey = "WindowY";
+constexpr const char* c_WindowWidthKey = "WindowWidth";
+constexpr const char* c_WindowHeightKey = "WindowHeight";
+// A window made to fit the display: portrait 9:16 in this share of its usable height.
+constexpr float c_DisplayHeightShare = 0.9f;
+constexpr int c_PortraitWidth = 9, c_PortraitHeight = 16;
+
+struct Placement {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    Vector2Int size;
+};
+
+/// The window where the player left it when that still lies on a display, else portrait 9:16 in 90 % of the
+/// first display's usable height, centred; the asked size when one was asked.
+Placement PlaceWindow(const WindowOptions& options) {
+    Placement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size};
+    if (options.sizeChosen || options.offscreen) return placement;
+    const SDL_Rect remembered{PlayerPrefs::GetInt(c_WindowXKey), PlayerPrefs::GetInt(c_WindowYKey),
+                              PlayerPrefs::GetInt(c_WindowWidthKey), PlayerPrefs::GetInt(c_WindowHeightKey)};
+    for (int display = 0; remembered.w > 0 && remembered.h > 0 && display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) continue;
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&usable, &remembered, &inside) && inside.w == remembered.w && inside.h == remembered.h)
+            return {remembered.x, remembered.y, {remembered.w, remembered.h}};
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return placement;
+    const int height = int(float(usable.h) * c_DisplayHeightShare);
+    placement.size = {height * c_PortraitWidth / c_PortraitHeight, height};
+    return placement;
+}
+
+/// Keeps the windowed size and place for the next start.
+void RememberPlacement(SDL_Window* window) {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN)) return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    PlayerPrefs::SetInt(c_WindowXKey, x);
+    PlayerPrefs::SetInt(c_WindowYKey, y);
+    PlayerPrefs::SetInt(c_WindowWidthKey, width);
+    PlayerPrefs::SetInt(c_WindowHeightKey, height);
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+    const bool fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 /// Everything the player does reaches the game through here: the engine's Input, and the window's own
 /// listeners (the viewer's orbit camera). SDL finger ids are arbitrary 64-bit numbers; the listeners see
 /// small ones, the lowest free one for each new touch.
@@ -55,19 +117,21 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
     auto pointer = [](PointerEvent::Kind kind, int id, Vector2 position) {
         WindowEvents::onPointer().Invoke(PointerEvent{kind, id, position});
     };
+    const Vector2 scale = PixelsPerPoint(window);
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events too; their mouse echo would count them twice.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            input.FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, float(event.button.x), float(event.button.y));
+            input.FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, float(event.button.x) * scale.x,
+                              float(event.button.y) * scale.y);
             pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1,
-                    {float(event.button.x), float(event.button.y)});
+                    {float(event.button.x) * scale.x, float(event.button.y) * scale.y});
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.FeedPointerMove(float(event.motion.x), float(event.motion.y));
-            pointer(PointerEvent::Kind::Move, -1, {float(event.motion.x), float(event.motion.y)});
+            input.FeedPointerMove(float(event.motion.x) * scale.x, float(event.motion.y) * scale.y);
+            pointer(PointerEvent::Kind::Move, -1, {float(event.motion.x) * scale.x, float(event.motion.y) * scale.y});
             break;
         case SDL_MOUSEWHEEL:
             WindowEvents::onWheel().Invoke(event.wheel.preciseY);
@@ -83,7 +147,7 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
             auto found = fingers.find(event.tfinger.fingerId);
             if (found == fingers.end()) break;
             int width = 0, height = 0;
-            SDL_GetWindowSize(window, &width, &height);
+            SDL_GL_GetDrawableSize(window, &width, &height);
             Vector2 position(event.tfinger.x * float(width), event.tfinger.y * float(height));
             PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                       : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
@@ -107,6 +171,8 @@ void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID
                 input.FeedKey(KeyCode::KeypadEnter, down);
             else if (key == SDLK_ESCAPE)
                 input.FeedKey(KeyCode::Escape, down);
+            else if (key == SDLK_F11 && down)
+                ToggleFullscreen(window);
             break;
         }
         default:
@@ -168,13 +234,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    state->window = SDL_CreateWindow("Tumbleleg", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
-                                     options.size.y, flags);
+    if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Placement placement = PlaceWindow(options);
+    state->window = SDL_CreateWindow("Tumbleleg", placement.x, placement.y, placement.size.x, placement.size.y, flags);
     if (state->window) state->context = SDL_GL_CreateContext(state->window);
     if (!state->context || epoxy_gl_version() < 33) {
-        error = fmt::format("Cannot open a {}x{} window with OpenGL 3.3: {}", options.size.x, options.size.y,
+        error = fmt::format("Cannot open a {}x{} window with OpenGL 3.3: {}", placement.size.x, placement.size.y,
                             state->window ? SDL_GetError() : "no window");
         if (state->context) SDL_GL_DeleteContext(state->context);
         if (state->window) SDL_DestroyWindow(state->window);
@@ -228,6 +295,10 @@ bool Window::PumpEvents() {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     RefreshScreenSize(s.window);
+                    RememberPlacement(s.window);
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    RememberPlacement(s.window);
                     break;
                 default:
                     break;
@@ -241,6 +312,8 @@ bool Window::PumpEvents() {
 void Window::DrawOverlay() { m_State->debugUi->Draw(); }
 
 void Window::Present() { SDL_GL_SwapWindow(m_State->window); }
+
+void Window::KeepPlacement() { RememberPlacement(m_State->window); }
 
 Texture2D Window::ReadPixels() const { return m_State->renderer->ReadPixels(); }
 
@@ -330,6 +403,7 @@ int RunWindow(const WindowOptions& options) {
         window->DrawOverlay();
         capture();
     }
+    window->KeepPlacement();
     engine.SendApplicationQuit();
     if (options.frameStats) std::printf("%s\n", stats.Json().c_str());
     return code;

@@ -10,8 +10,13 @@ class GlRenderer;
 
 /// How the desktop window opens and how long it runs.
 struct WindowOptions {
-    /// Drawable size in pixels, portrait by default.
+    /// Window size, portrait by default; the drawing is at the drawable size, more pixels on a HiDPI display.
     Vector2Int size{540, 960};
+    /// The size was asked for. Otherwise a window on a display opens where the player left it last time, or
+    /// else portrait 9:16 in 90 % of the display's usable height.
+    bool sizeChosen = false;
+    /// Desktop fullscreen from the start (F11 switches either way).
+    bool fullscreen = false;
     bool vsync = true;
     /// No display: SDL's offscreen driver still gives a real GL context (Mesa). Frames then advance
     /// by a fixed 1 / target frame rate, as in the headless driver, so pictures are reproducible.
@@ -58,6 +63,8 @@ public:
     void DrawOverlay();
     /// Shows the frame the engine just rendered.
     void Present();
+    /// Keeps the windowed size and place in the preferences for the next start (not when fullscreen).
+    void KeepPlacement();
     /// The frame the engine just rendered, with the overlay once drawn (call before Present).
     Texture2D ReadPixels() const;
     GlRenderer& renderer();

@@ -1,4 +1,5 @@
 #pragma once
+#include "ShippedAssets.h"
 #include "app/Screens.h"
 #include "game/flow/FlowScene.h"
 #include "game/flow/GameModeManager.h"
@@ -30,6 +31,7 @@ protected:
         m_RecorderSubscription.Reset();
         m_Engine.reset();
         PlayerPrefs::Reset();
+        UseShippedAssets();
         Build(std::move(cohort));
         BuildScreens({});
         m_Engine->RunFrames(1);
