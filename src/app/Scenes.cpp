@@ -14,6 +14,9 @@
 #include "game/meta/CurrencyManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
+#include "game/sound/CourseSounds.h"
+#include "game/sound/RacerSounds.h"
+#include "game/sound/ScreenSounds.h"
 #include "game/world/FinishZonePlacer.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -59,6 +62,11 @@ void BuildGameScene() {
     // Before the screens: the main menus' buttons and the binding take its shop and settings pop-up.
     const MetaScreens* meta = GameObject::Create("MetaScreens")->AddComponent<MetaScreens>();
     BuildScreens({meta->shopView(), meta->settingsTemplate()});
+    // Last: the sounds only listen to what the managers and screens above do.
+    GameObject* sounds = GameObject::Create("Sounds");
+    sounds->AddComponent<ScreenSounds>();
+    sounds->AddComponent<RacerSounds>();
+    sounds->AddComponent<CourseSounds>();
 }
 }  // namespace
 
