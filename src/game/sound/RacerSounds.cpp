@@ -19,6 +19,12 @@ namespace {
 constexpr float c_JumpShare = 0.6f;
 /// Seconds in the air before touching down is heard as a landing rather than a stumble.
 constexpr float c_LandingAirTime = 0.35f;
+/// A racer's feet are heard no more often than this (s): its little legs plant faster than footsteps can be
+/// told apart, and the human racer's must stand out from the field's.
+constexpr float c_HumanStepInterval = 0.09f;
+constexpr float c_ComputerStepInterval = 0.16f;
+/// Alternate feet sound this much higher and lower (playback rate), like left and right.
+constexpr float c_FootPitchSpread = 0.05f;
 /// The gauge ticks at each of these steps on its way to full.
 constexpr int c_FeverSteps = 4;
 /// Playback rate of a racer of that scale: a big racer sounds lower, as a big body would.
@@ -70,8 +76,12 @@ void RacerSounds::Listen(Heard& heard) {
         heard.planted.resize(legs.size(), true);
         for (size_t i = 0; i < legs.size(); ++i) {
             const bool planted = legs[i]->isGrounded();
-            if (planted && !heard.planted[i] && stepper->enabled())
-                Audio::PlayAt(board.m_Step, legs[i]->footPosition(), gain, pitch);
+            const float interval = human ? c_HumanStepInterval : c_ComputerStepInterval;
+            if (planted && !heard.planted[i] && stepper->enabled() && Time::time() - heard.lastStep >= interval) {
+                const float foot = i % 2 == 0 ? 1.f + c_FootPitchSpread : 1.f - c_FootPitchSpread;
+                Audio::PlayAt(board.m_Step, legs[i]->footPosition(), gain, pitch * foot);
+                heard.lastStep = Time::time();
+            }
             heard.planted[i] = planted;
         }
     }

@@ -22,6 +22,7 @@ private:
     struct Heard {
         Ref<PlayerController> racer;
         std::vector<bool> planted;
+        float lastStep = -1;
         bool grounded = true;
         float airTime = 0;
         float verticalSpeed = 0;

@@ -20,10 +20,10 @@
 
 namespace {
 /// Within this distance (m) of the listener a sound plays at its full gain, and beyond it fades as
-/// near / distance: the race camera sits about this far behind the racer it follows.
-constexpr float c_NearDistance = 12;
+/// near / distance: the race camera sits about this far from the racer it follows.
+constexpr float c_NearDistance = 30;
 /// Beyond this distance (m) a sound is not heard at all; the last quarter before it fades to nothing.
-constexpr float c_FarDistance = 150;
+constexpr float c_FarDistance = 200;
 /// Sounds on the course never pan fully to one side: one ear alone sounds wrong on speakers.
 constexpr float c_MaxPan = 0.8f;
 /// Gains below this are not worth a voice.

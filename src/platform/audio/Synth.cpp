@@ -84,8 +84,8 @@ double Sweep(double from, double to, double t) { return to > 0 ? from * std::pow
 /// Adds one layer into `out`, from its delay on.
 void RenderLayer(const SynthLayer& layer, float pitch, std::uint32_t seed, std::vector<float>& out) {
     const double length = layer.Length();
-    const size_t start = size_t(layer.m_Delay * c_AudioSampleRate);
-    const size_t count = std::min(out.size() - std::min(out.size(), start), size_t(length * c_AudioSampleRate));
+    const size_t start = FramesIn(layer.m_Delay);
+    const size_t count = std::min(out.size() - std::min(out.size(), start), FramesIn(length));
     Biquad filter;
     double phase = 0, noiseFrom = 0, noiseTo = 0;
     std::uint32_t noise = seed | 1u;
@@ -130,7 +130,7 @@ void RenderLayer(const SynthLayer& layer, float pitch, std::uint32_t seed, std::
 
 /// Renders the layers over `seconds`, without balancing.
 std::vector<float> RenderLayers(const SoundRecipe& recipe, float pitch, double seconds) {
-    std::vector<float> out(size_t(seconds * c_AudioSampleRate), 0.f);
+    std::vector<float> out(FramesIn(seconds), 0.f);
     std::uint32_t seed = 0x9E3779B9u;
     for (const SynthLayer& layer : recipe.m_Layers) {
         RenderLayer(layer, pitch, seed, out);
@@ -153,9 +153,11 @@ void WrapTail(std::vector<float>& samples, size_t length) {
 }
 }  // namespace
 
+std::size_t FramesIn(double seconds) { return std::size_t(std::llround(std::max(seconds, 0.0) * c_AudioSampleRate)); }
+
 Loudness MeasureLoudness(std::span<const float> samples) {
     Loudness loudness;
-    const size_t window = size_t(c_LoudnessWindowSeconds * c_AudioSampleRate);
+    const size_t window = FramesIn(c_LoudnessWindowSeconds);
     double sum = 0, loudest = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
         loudness.peak = std::max(loudness.peak, std::abs(samples[i]));
@@ -170,9 +172,9 @@ Loudness MeasureLoudness(std::span<const float> samples) {
 std::vector<float> RenderSound(const SoundRecipe& recipe, float pitch) {
     std::vector<float> out;
     if (recipe.m_Loop) {
-        const size_t length = size_t(recipe.m_LoopLength * c_AudioSampleRate);
-        const size_t fade = std::min(length / 2, size_t(c_LoopCrossfadeSeconds * c_AudioSampleRate));
-        out = RenderLayers(recipe, pitch, recipe.m_LoopLength + c_LoopCrossfadeSeconds);
+        const size_t length = FramesIn(recipe.m_LoopLength);
+        const size_t fade = std::min(length / 2, FramesIn(c_LoopCrossfadeSeconds));
+        out = RenderLayers(recipe, pitch, double(recipe.m_LoopLength) + c_LoopCrossfadeSeconds);
         for (size_t i = 0; i < fade; ++i) {
             const float in = float(i) / float(fade);
             out[i] = out[i] * in + out[length + i] * (1 - in);
@@ -201,7 +203,7 @@ std::vector<float> RenderMusic(const MusicTrack& track, int transpose) {
     std::vector<float> out;
     size_t step = 0;
     auto place = [&](const std::vector<float>& sound, size_t at) {
-        const size_t from = size_t(double(at) * stepSeconds * c_AudioSampleRate);
+        const size_t from = FramesIn(double(at) * stepSeconds);
         if (out.size() < from + sound.size()) out.resize(from + sound.size(), 0.f);
         for (size_t i = 0; i < sound.size(); ++i) out[from + i] += sound[i];
     };
@@ -224,7 +226,7 @@ std::vector<float> RenderMusic(const MusicTrack& track, int transpose) {
         }
         step += patternSteps;
     }
-    const size_t length = size_t(double(step) * stepSeconds * c_AudioSampleRate);
+    const size_t length = FramesIn(double(step) * stepSeconds);
     if (length == 0) return {};
     out.resize(std::max(out.size(), length), 0.f);
     WrapTail(out, length);

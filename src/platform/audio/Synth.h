@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -7,6 +8,9 @@ class SoundRecipe;
 
 /// Frames per second of every rendered sound and of the mix.
 constexpr int c_AudioSampleRate = 48000;
+
+/// Frames in that many seconds, to the nearest frame.
+std::size_t FramesIn(double seconds);
 
 /// How loud a rendered sound is: its highest sample and the RMS of its loudest 50 ms (full scale is 1).
 struct Loudness {
