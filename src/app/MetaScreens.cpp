@@ -1,6 +1,8 @@
 #include "app/MetaScreens.h"
 
+#include "framework/localization/Localization.h"
 #include "framework/settings/SettingsColor.h"
+#include "framework/settings/VolumeSlider.h"
 #include "framework/shop/ShopPurchaseData.h"
 #include "framework/shop/ShopView.h"
 #include "game/meta/ShopPreviewModelTransformer.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuild.h"
@@ -68,6 +71,28 @@ template <class T> T* AddToggleRow(GameObject& list, const char* name, const cha
     auto* toggle = box->gameObject()->AddComponent<Toggle>();
     toggle->SetGraphic(tick);
     return box->gameObject()->AddComponent<T>();
+}
+
+/// A volume row: its caption, a button down, the level as a bar, a button up.
+void AddVolumeRow(GameObject& list, const char* name, const char* captionKey, const char* key, float y) {
+    RectTransform* row = SettingsRow(list, name, y);
+    GameObject& line = *row->gameObject();
+    const auto* loca = QuilloPackages::Tool::Localization::instance();
+    UiBuild::AddText(UiBuild::Place(line, "Caption", {0, 0.5f}, {30, 0}, {230, 120}),
+                     loca ? loca->GetTranslation(captionKey) : captionKey, 52);
+    auto* volume = line.AddComponent<VolumeSlider>();
+    volume->m_Key = key;
+    volume->m_Lower =
+        UiBuild::AddButton(UiBuild::Place(line, "Lower", {1, 0.5f}, {-400, 0}, {90, 90}), "-", 60, c_Button, [] {});
+    volume->m_Raise =
+        UiBuild::AddButton(UiBuild::Place(line, "Raise", {1, 0.5f}, {-40, 0}, {90, 90}), "+", 60, c_Button, [] {});
+    RectTransform* bar = UiBuild::Place(line, "Level", {1, 0.5f}, {-145, 0}, {240, 36});
+    UiBuild::AddImage(bar, Color(1, 1, 1, 0.25f));
+    RectTransform* fill = UiBuild::Stretch(*bar->gameObject(), "Fill", {4, 4}, {-4, -4});
+    UiBuild::AddImage(fill, Color(0.3f, 0.9f, 0.4f, 1));
+    auto* slider = bar->gameObject()->AddComponent<Slider>();
+    slider->SetFillRect(fill);
+    volume->m_Slider = slider;
 }
 }  // namespace
 
@@ -163,7 +188,7 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
     RectTransform* screen = UiBuild::Stretch(*canvas, "PopUp");
     screen->gameObject()->AddComponent<PopUpSettings>();
     UiBuild::AddImage(screen, Color(0, 0, 0, 0.55f));
-    RectTransform* card = UiBuild::Place(*screen->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {860, 900});
+    RectTransform* card = UiBuild::Place(*screen->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {860, 1220});
     UiBuild::AddImage(card, c_Panel)->gameObject()->AddComponent<MainSettingsColor>();
     GameObject& list = *card->gameObject();
     UiBuild::AddText(UiBuild::Place(list, "Title", {0.5f, 1}, {0, -90}, {760, 110}), "Settings", 72)
@@ -171,10 +196,12 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
         ->AddComponent<SecondarySettingsColor>();
     AddToggleRow<SoundToggle>(list, "SoundRow", "Sound", -240);
     AddToggleRow<HapticToggle>(list, "HapticRow", "Haptics", -400);
-    RectTransform* consentRow = SettingsRow(list, "ConsentRow", -560);
+    AddVolumeRow(list, "MusicRow", "UI_Music", VolumeSlider::c_MusicKey, -560);
+    AddVolumeRow(list, "EffectsRow", "UI_Effects", VolumeSlider::c_EffectsKey, -720);
+    RectTransform* consentRow = SettingsRow(list, "ConsentRow", -880);
     UiBuild::AddButton(consentRow, "Privacy settings", 50, c_Button, [] {});
     consentRow->gameObject()->AddComponent<WithdrawConsentButton>();
-    RectTransform* closeRow = SettingsRow(list, "CloseRow", -740);
+    RectTransform* closeRow = SettingsRow(list, "CloseRow", -1060);
     UiBuild::AddButton(closeRow, "Close", 56, Color(0.9f, 0.25f, 0.3f, 1), [] {});
     closeRow->gameObject()->AddComponent<CloseSettingsButton>();
     // Copies wake up at once; the template itself sleeps under the inactive holder.

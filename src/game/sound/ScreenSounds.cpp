@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/settings/SettingsHandler.h"
+#include "framework/settings/VolumeSlider.h"
 #include "framework/shop/ShopView.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
@@ -33,8 +34,7 @@ float Semitones(float semitones) { return std::pow(2.f, semitones / 12.f); }
 
 void ScreenSounds::ApplySettings() {
     Audio::SetMuted(PlayerPrefs::GetInt(QuilloPackages::Tech::SettingsMenu::SoundToggle::c_Key, 1) == 0);
-    Audio::SetVolume(AudioBus::Music, PlayerPrefs::GetFloat(c_MusicVolumeKey, 1));
-    Audio::SetVolume(AudioBus::Effects, PlayerPrefs::GetFloat(c_EffectsVolumeKey, 1));
+    QuilloPackages::Tech::SettingsMenu::VolumeSlider::ApplyStored();
 }
 
 void ScreenSounds::Awake() {
@@ -42,7 +42,8 @@ void ScreenSounds::Awake() {
     m_Board = SoundBoard::Shipped();
     if (!Audio::active() || !m_Board) return;
     for (const SoundRecipe* recipe : m_Board->Recipes()) Audio::Preload(recipe);
-    m_Phase = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase previous, GamePhase next) { OnPhase(previous, next); });
+    m_Phase = FSMManager::onGamePhaseChanged.Subscribe(
+        [this](GamePhase previous, GamePhase next) { OnPhase(previous, next); });
 }
 
 void ScreenSounds::Start() {
@@ -74,7 +75,8 @@ void ScreenSounds::OnPhase(GamePhase, GamePhase next) {
             m_Launched = next == GamePhase::GAME && m_Launched;
             PlayMusicFor(next);
             break;
-        case GamePhase::RESET: break;
+        case GamePhase::RESET:
+            break;
     }
 }
 
@@ -104,7 +106,8 @@ void ScreenSounds::HearStart() {
     if (const StartView* view = StartView::Instance(); view && view->Visible()) {
         const int tier = view->GetTier();
         // The gauge clicks as the arrow crosses into each tier, higher the better the tier.
-        if (m_StartTier >= 0 && tier != m_StartTier) Audio::Play(m_Board->m_StartTier, 1.f, Semitones(float(3 - tier) * 2));
+        if (m_StartTier >= 0 && tier != m_StartTier)
+            Audio::Play(m_Board->m_StartTier, 1.f, Semitones(float(3 - tier) * 2));
         if (m_StartTier < 0) Audio::Play(m_Board->m_LauncherPull);
         m_StartTier = tier;
     }

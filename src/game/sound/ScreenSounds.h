@@ -17,9 +17,6 @@ class SoundBoard;
 /// player's sound switch and volumes at start. It only listens; nothing depends on it.
 class ScreenSounds : public Component {
 public:
-    /// Float preferences, 0…1 (absent reads as 1).
-    static constexpr const char* c_MusicVolumeKey = "MusicVolume";
-    static constexpr const char* c_EffectsVolumeKey = "EffectsVolume";
     /// Applies the stored sound switch and volumes to the mixer.
     static void ApplySettings();
 
