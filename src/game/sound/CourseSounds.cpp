@@ -41,7 +41,8 @@ void CourseSounds::Take(const std::vector<WorldChunk*>& chunks) {
     for (WorldChunk* chunk : chunks) {
         if (!chunk) continue;
         const GameObject& root = *chunk->gameObject();
-        for (Glass* glass : root.GetComponentsInChildren<Glass>(true)) m_Panes.push_back({glass, glass->HasShattered()});
+        for (Glass* glass : root.GetComponentsInChildren<Glass>(true))
+            m_Panes.push_back({glass, glass->HasShattered()});
         for (Booster* booster : root.GetComponentsInChildren<Booster>(true)) m_Pads.push_back({booster, {}});
         for (Pendelum* pendulum : root.GetComponentsInChildren<Pendelum>(true)) m_Swings.push_back({pendulum});
         for (Lava* lava : root.GetComponentsInChildren<Lava>(true)) m_Lavas.push_back(lava);
@@ -58,7 +59,8 @@ void CourseSounds::LateUpdate() {
 
     for (Pane& pane : m_Panes) {
         if (!pane.glass) continue;
-        if (pane.glass->HasShattered() && !pane.shattered) Audio::PlayAt(board.m_Glass, pane.glass->transform()->position());
+        if (pane.glass->HasShattered() && !pane.shattered)
+            Audio::PlayAt(board.m_Glass, pane.glass->transform()->position());
         pane.shattered = pane.glass->HasShattered();
     }
 
@@ -104,8 +106,9 @@ void CourseSounds::ListenToLava(const Vector3& listener) {
     float nearestDistance = 0;
     for (const Ref<Lava>& lava : m_Lavas) {
         if (!lava || !lava->gameObject()->activeInHierarchy()) continue;
-        const Vector3 point = lava->m_Collider ? glm::clamp(listener, lava->m_Collider->bounds().min(), lava->m_Collider->bounds().max())
-                                               : lava->transform()->position();
+        const Vector3 point =
+            lava->m_Collider ? glm::clamp(listener, lava->m_Collider->bounds().min(), lava->m_Collider->bounds().max())
+                             : lava->transform()->position();
         const float distance = glm::length(point - listener);
         if (!nearest || distance < nearestDistance) nearest = lava, nearestPoint = point, nearestDistance = distance;
     }

@@ -31,16 +31,14 @@ constexpr int c_FeverSteps = 4;
 float PitchForSize(float scale) { return std::clamp(1.f / std::sqrt(std::max(scale, 0.1f)), 0.6f, 1.6f); }
 }  // namespace
 
-void RacerSounds::Awake() {
-    m_Board = SoundBoard::Shipped();
-}
+void RacerSounds::Awake() { m_Board = SoundBoard::Shipped(); }
 
 void RacerSounds::Follow(const std::vector<Ref<PlayerController>>& racers) {
-    const bool same = racers.size() == m_Racers.size() &&
-                      std::equal(racers.begin(), racers.end(), m_Racers.begin(),
-                                 [](const Ref<PlayerController>& racer, const Heard& heard) {
-                                     return racer.get() == heard.racer.get();
-                                 });
+    const bool same =
+        racers.size() == m_Racers.size() && std::equal(racers.begin(), racers.end(), m_Racers.begin(),
+                                                       [](const Ref<PlayerController>& racer, const Heard& heard) {
+                                                           return racer.get() == heard.racer.get();
+                                                       });
     if (same) return;
     Audio::Stop(m_Wind);
     m_Wind = {};

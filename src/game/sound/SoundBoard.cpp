@@ -11,12 +11,13 @@ const SoundBoard* SoundBoard::Shipped() {
 
 std::vector<const SoundRecipe*> SoundBoard::Recipes() const {
     std::vector<const SoundRecipe*> recipes;
-    for (const Ref<SoundRecipe>* recipe :
-         {&m_Step,       &m_Jump,         &m_Land,        &m_Roll,         &m_Parachute, &m_GlideWind,
-          &m_FeverFill,  &m_FeverFire,    &m_FinishLine,  &m_Gate,         &m_CoinZone,  &m_Booster,
-          &m_Glass,      &m_Lava,         &m_Swing,       &m_RockLand,     &m_CrateLand, &m_LauncherPull,
-          &m_LauncherRelease, &m_StartTier, &m_CoinCount, &m_Win,          &m_Lose,      &m_ZoningFill,
-          &m_ThemeUnlock, &m_ButtonTap,   &m_RouletteTick, &m_Purchase,    &m_Confetti})
+    for (
+        const Ref<SoundRecipe>* recipe :
+        {&m_Step,      &m_Jump,       &m_Land,       &m_Roll,         &m_Parachute,       &m_GlideWind,    &m_FeverFill,
+         &m_FeverFire, &m_FinishLine, &m_Gate,       &m_CoinZone,     &m_Booster,         &m_Glass,        &m_Lava,
+         &m_Swing,     &m_RockLand,   &m_CrateLand,  &m_LauncherPull, &m_LauncherRelease, &m_StartTier,    &m_CoinCount,
+         &m_Win,       &m_Lose,       &m_ZoningFill, &m_ThemeUnlock,  &m_ButtonTap,       &m_RouletteTick, &m_Purchase,
+         &m_Confetti})
         if (*recipe) recipes.push_back(recipe->get());
     return recipes;
 }

@@ -95,7 +95,9 @@ void Mixer::StartVoice(const VoiceStart& start) {
 
 void Mixer::Apply(const Command& command) {
     switch (command.kind) {
-        case Command::Kind::Start: StartVoice(command.start); break;
+        case Command::Kind::Start:
+            StartVoice(command.start);
+            break;
         case Command::Kind::Stop:
             if (Voice* voice = Find(command.start.handle)) {
                 if (command.a <= 0) {
@@ -107,9 +109,12 @@ void Mixer::Apply(const Command& command) {
             }
             break;
         case Command::Kind::Move:
-            if (Voice* voice = Find(command.start.handle)) PanGains(command.a, command.b, voice->targetLeft, voice->targetRight);
+            if (Voice* voice = Find(command.start.handle))
+                PanGains(command.a, command.b, voice->targetLeft, voice->targetRight);
             break;
-        case Command::Kind::BusVolume: m_BusTarget[size_t(command.a)] = command.b; break;
+        case Command::Kind::BusVolume:
+            m_BusTarget[size_t(command.a)] = command.b;
+            break;
         case Command::Kind::Duck:
             m_DuckTarget = 1.f - command.a;
             m_DuckFramesLeft = int(command.b * float(m_SampleRate));
@@ -118,7 +123,9 @@ void Mixer::Apply(const Command& command) {
             m_Muted = command.a > 0;
             if (m_Muted) m_Master = 0;
             break;
-        case Command::Kind::Pause: m_Paused = command.a > 0; break;
+        case Command::Kind::Pause:
+            m_Paused = command.a > 0;
+            break;
     }
 }
 

@@ -72,7 +72,7 @@ private:
     struct Voice {
         VoiceStart sound;
         double position = 0;
-        std::uint64_t order = 0;  // when it started, for stealing the oldest
+        std::uint64_t order = 0;                // when it started, for stealing the oldest
         float left = 0, right = 0;              // gains now
         float targetLeft = 0, targetRight = 0;  // gains at the end of this Mix
         float fade = 0, fadeStep = 0;           // fade level and its change per frame
@@ -104,6 +104,6 @@ private:
     float m_Master = 1;
     bool m_Muted = false, m_Paused = false;
     float m_Limiter = 1;
-    std::array<float, 2> m_DcIn{0, 0}, m_DcOut{0, 0};  // the DC blocker's last input and output per channel
+    std::array<float, 2> m_DcIn{0, 0}, m_DcOut{0, 0};       // the DC blocker's last input and output per channel
     std::array<std::array<float, c_Chunk>, 2> m_BusGain{};  // per frame of the chunk being mixed
 };

@@ -102,8 +102,10 @@ bool ParseNote(std::string_view name, int& semitones) {
     if (letter < 'A' || letter > 'G') return false;
     int value = c_Letters[letter - 'A'];
     size_t at = 1;
-    if (name[at] == '#') value += 1, ++at;
-    else if (name[at] == 'b') value -= 1, ++at;
+    if (name[at] == '#')
+        value += 1, ++at;
+    else if (name[at] == 'b')
+        value -= 1, ++at;
     if (at + 1 != name.size() || !std::isdigit(static_cast<unsigned char>(name[at]))) return false;
     semitones = value + (name[at] - '4') * 12;
     return true;
@@ -122,8 +124,7 @@ std::vector<std::string> CheckAudioRecipes(std::string_view folder) {
                 const SynthLayer& layer = recipe->m_Layers[i];
                 if (layer.m_Gain <= 0 || layer.Length() <= 0)
                     fault(fmt::format("/m_Layers/{}", i), "the layer never sounds (no gain or no length)");
-                else if (!recipe->m_Loop && layer.m_Attack + layer.m_Hold + layer.m_Decay <= 0 &&
-                         layer.m_Sustain <= 0)
+                else if (!recipe->m_Loop && layer.m_Attack + layer.m_Hold + layer.m_Decay <= 0 && layer.m_Sustain <= 0)
                     fault(fmt::format("/m_Layers/{}/m_Sustain", i), "the layer never rises above silence");
             }
             continue;
@@ -135,8 +136,8 @@ std::vector<std::string> CheckAudioRecipes(std::string_view folder) {
             const MusicInstrument& instrument = track->m_Instruments[i];
             if (!instrument.m_Sound) fault(fmt::format("/m_Instruments/{}/m_Sound", i), "the instrument has no sound");
             if (!instruments.insert(instrument.m_Name).second)
-                fault(fmt::format("/m_Instruments/{}/m_Name", i), "another instrument has the name '" +
-                                                                     instrument.m_Name + "'");
+                fault(fmt::format("/m_Instruments/{}/m_Name", i),
+                      "another instrument has the name '" + instrument.m_Name + "'");
         }
         for (size_t p = 0; p < track->m_Patterns.size(); ++p) {
             const MusicPattern& pattern = track->m_Patterns[p];

@@ -11,8 +11,8 @@
 
 namespace {
 constexpr double c_TwoPi = 2 * std::numbers::pi;
-/// Every sound is scaled (by its gain, never beyond full scale) until its loudest 50 ms reach this RMS: loud enough to carry, with room
-/// left for the sounds that stack up in a busy moment before the mixer's limiter has to act.
+/// Every sound is scaled (by its gain, never beyond full scale) until its loudest 50 ms reach this RMS: loud enough to
+/// carry, with room left for the sounds that stack up in a busy moment before the mixer's limiter has to act.
 constexpr float c_ReferenceRms = 0.2f;
 constexpr float c_LoudnessWindowSeconds = 0.05f;
 /// A loop's last stretch is cross-faded into its start over this long, so the seam does not click.
@@ -45,10 +45,17 @@ public:
         const double alpha = std::sin(w) / (2 * q), c = std::cos(w);
         double b0 = 0, b1 = 0, b2 = 0;
         switch (kind) {
-            case FilterKind::LowPass: b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2; break;
-            case FilterKind::HighPass: b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2; break;
-            case FilterKind::BandPass: b0 = alpha, b1 = 0, b2 = -alpha; break;
-            case FilterKind::None: break;
+            case FilterKind::LowPass:
+                b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2;
+                break;
+            case FilterKind::HighPass:
+                b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2;
+                break;
+            case FilterKind::BandPass:
+                b0 = alpha, b1 = 0, b2 = -alpha;
+                break;
+            case FilterKind::None:
+                break;
         }
         const double a0 = 1 + alpha;
         m_B0 = b0 / a0, m_B1 = b1 / a0, m_B2 = b2 / a0, m_A1 = -2 * c / a0, m_A2 = (1 - alpha) / a0;
@@ -103,16 +110,24 @@ void RenderLayer(const SynthLayer& layer, float pitch, std::uint32_t seed, std::
         const double increment = std::min(hz / c_AudioSampleRate, 1.0);
         double value = 0;
         switch (layer.m_Wave) {
-            case Waveform::Sine: value = std::sin(c_TwoPi * phase); break;
-            case Waveform::Triangle: value = 1 - 4 * std::abs(phase - 0.5); break;
-            case Waveform::Saw: value = 2 * phase - 1 - PolyBlep(phase, increment); break;
+            case Waveform::Sine:
+                value = std::sin(c_TwoPi * phase);
+                break;
+            case Waveform::Triangle:
+                value = 1 - 4 * std::abs(phase - 0.5);
+                break;
+            case Waveform::Saw:
+                value = 2 * phase - 1 - PolyBlep(phase, increment);
+                break;
             case Waveform::Square: {
                 const double width = layer.m_PulseWidth;
                 value = (phase < width ? 1 : -1) + PolyBlep(phase, increment) -
                         PolyBlep(std::fmod(phase + 1 - width, 1.0), increment);
                 break;
             }
-            case Waveform::Noise: value = noiseFrom + (noiseTo - noiseFrom) * phase; break;
+            case Waveform::Noise:
+                value = noiseFrom + (noiseTo - noiseFrom) * phase;
+                break;
         }
         phase += increment;
         if (phase >= 1) {

@@ -70,9 +70,9 @@ TEST(SoundRecipeTest, NoteNames) {
         bool valid;
         int semitones;
     };
-    const Case cases[] = {{"C4", true, 0},   {"A4", true, 9},    {"C3", true, -12}, {"F#3", true, -6},
-                          {"Bb2", true, -14}, {"c5", true, 12},   {"H4", false, 0},  {"C", false, 0},
-                          {"C#", false, 0},   {"C44", false, 0},  {".", false, 0}};
+    const Case cases[] = {{"C4", true, 0},    {"A4", true, 9},   {"C3", true, -12}, {"F#3", true, -6},
+                          {"Bb2", true, -14}, {"c5", true, 12},  {"H4", false, 0},  {"C", false, 0},
+                          {"C#", false, 0},   {"C44", false, 0}, {".", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int semitones = 0;
