@@ -23,6 +23,8 @@ constexpr float c_LandingAirTime = 0.35f;
 /// told apart, and the human racer's must stand out from the field's.
 constexpr float c_HumanStepInterval = 0.09f;
 constexpr float c_ComputerStepInterval = 0.16f;
+/// A roll is heard again only this long (s) after the last: racers tuck in and out many times a second.
+constexpr float c_RollInterval = 0.6f;
 /// Alternate feet sound this much higher and lower (playback rate), like left and right.
 constexpr float c_FootPitchSpread = 0.05f;
 /// The gauge ticks at each of these steps on its way to full.
@@ -96,7 +98,10 @@ void RacerSounds::Listen(Heard& heard) {
     heard.grounded = grounded;
 
     const bool rolling = racer.m_MoveMode == PlayerController::EPlayerMoveMode::ROLL;
-    if (rolling && !heard.rolling) play(board.m_Roll);
+    if (rolling && !heard.rolling && Time::time() - heard.lastRoll >= c_RollInterval) {
+        play(board.m_Roll);
+        heard.lastRoll = Time::time();
+    }
     heard.rolling = rolling;
 
     if (racer.Gliding && !heard.gliding) play(board.m_Parachute);

@@ -23,6 +23,7 @@ private:
         Ref<PlayerController> racer;
         std::vector<bool> planted;
         float lastStep = -1;
+        float lastRoll = -1;
         bool grounded = true;
         float airTime = 0;
         float verticalSpeed = 0;
