@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 int SaveManager::GetLevel() {
@@ -15,7 +16,7 @@ int SaveManager::GetLevel() {
     return 1;
 }
 
-void SaveManager::LevelUp() { PlayerPrefs::SetInt(c_LevelSaveKey, GetLevel() + 1); }
+void SaveManager::LevelUp() { PlayerPrefs::SetInt(c_LevelSaveKey, Mathf::SaturatingAdd(GetLevel(), 1)); }
 
 bool SaveManager::GetVibration() { return PlayerPrefs::GetInt(c_VibrationSaveKey, 1) != 0; }
 
