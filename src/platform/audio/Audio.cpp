@@ -1,6 +1,8 @@
 #include "platform/audio/Audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -99,15 +101,43 @@ void FeedDevice(void* userdata, Uint8* stream, int bytes) {
     if (state.ring) state.ring->Push(out, frames);
 }
 
+/// Keeps the standard error stream shut while it lives. Without a sound card, ALSA's library prints a screen of
+/// its own complaints while SDL probes it, which would bury the one line that says the game runs silent.
+class QuietStderr {
+public:
+    QuietStderr() : m_Saved(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (m_Saved < 0) return;
+        dup2(m_Saved, STDERR_FILENO);
+        close(m_Saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_Saved;
+};
+
 /// Opens the default device for float stereo at the mixer's rate (SDL converts for the hardware), or says in
 /// one line why the game runs silent.
 SDL_AudioDeviceID OpenDevice(State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int started = 0;
+    {
+        const QuietStderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (started != 0) {
         Debug::Log(fmt::format("Audio: no sound device ({}); the game runs silent", SDL_GetError()));
         return 0;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+    if (!driver || std::strcmp(driver, "dummy") == 0) {
         Debug::Log(fmt::format("Audio: SDL's '{}' audio driver reaches no speaker; the game runs silent",
                                driver ? driver : "none"));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -121,7 +151,11 @@ SDL_AudioDeviceID OpenDevice(State& state) {
     want.callback = FeedDevice;
     want.userdata = &state;
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    SDL_AudioDeviceID device = 0;
+    {
+        const QuietStderr quiet;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
     if (device == 0) {
         Debug::Log(fmt::format("Audio: no sound device ({}); the game runs silent", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
