@@ -17,8 +17,16 @@
 namespace {
 /// A rise of the vertical speed by this share of the racer's jump speed in one frame, from the ground, is a jump.
 constexpr float c_JumpShare = 0.6f;
-/// Seconds in the air before touching down is heard as a landing rather than a stumble.
+/// Seconds in the air, and the fall speed (m/s), before touching down is heard as a landing rather than a stumble;
+/// at the loud speed (m/s) it lands at full level.
 constexpr float c_LandingAirTime = 0.35f;
+constexpr float c_LandingFallSpeed = 1;
+constexpr float c_LoudLandingSpeed = 15;
+/// The glide's wind is at its quietest level while floating and full at the loud fall speed (m/s).
+constexpr float c_QuietWind = 0.4f;
+constexpr float c_LoudWindFallSpeed = 20;
+/// Computer racers crossing the line are heard at this share of the human racer's crossing.
+constexpr float c_ComputerFinishShare = 0.5f;
 /// A racer's feet are heard no more often than this (s): its little legs plant faster than footsteps can be
 /// told apart, and the human racer's must stand out from the field's.
 constexpr float c_HumanStepInterval = 0.09f;
@@ -89,11 +97,11 @@ void RacerSounds::Listen(Heard& heard) {
     const bool grounded = racer.IsGrounded();
     const float verticalSpeed = racer.m_RB ? racer.m_RB->velocity().y : 0.f;
     if (heard.grounded && verticalSpeed - heard.verticalSpeed > c_JumpShare * racer.m_JumpForce) play(board.m_Jump);
-    heard.airTime = grounded ? 0.f : heard.airTime + Time::deltaTime();
-    if (grounded && !heard.grounded && heard.airTime == 0.f && heard.verticalSpeed < -1.f) {
+    if (grounded && !heard.grounded && heard.airTime >= c_LandingAirTime && -heard.verticalSpeed > c_LandingFallSpeed) {
         // How hard it comes down sets how loud it lands.
-        play(board.m_Land, std::clamp(-heard.verticalSpeed / 15.f, 0.3f, 1.f));
+        play(board.m_Land, std::clamp(-heard.verticalSpeed / c_LoudLandingSpeed, 0.3f, 1.f));
     }
+    heard.airTime = grounded ? 0.f : heard.airTime + Time::deltaTime();
     heard.verticalSpeed = verticalSpeed;
     heard.grounded = grounded;
 
@@ -107,7 +115,7 @@ void RacerSounds::Listen(Heard& heard) {
     if (racer.Gliding && !heard.gliding) play(board.m_Parachute);
     heard.gliding = racer.Gliding;
 
-    if (racer.HasCrossedFinishLine && !heard.crossed) play(board.m_FinishLine, human ? 1.f : 0.5f);
+    if (racer.HasCrossedFinishLine && !heard.crossed) play(board.m_FinishLine, human ? 1.f : c_ComputerFinishShare);
     heard.crossed = racer.HasCrossedFinishLine;
 
     if (!human) return;
@@ -126,7 +134,7 @@ void RacerSounds::Listen(Heard& heard) {
             m_Wind = {};
         } else {
             // The faster the fall, the louder the wind.
-            Audio::MoveTo(m_Wind, at, std::clamp(0.4f - verticalSpeed / 20.f, 0.4f, 1.f));
+            Audio::MoveTo(m_Wind, at, std::clamp(c_QuietWind - verticalSpeed / c_LoudWindFallSpeed, c_QuietWind, 1.f));
         }
     }
 
