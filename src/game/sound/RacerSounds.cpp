@@ -75,8 +75,12 @@ void RacerSounds::Listen(Heard& heard) {
     const Transform* body = racer.m_Body ? racer.m_Body.get() : racer.transform();
     const Vector3 at = body->position();
     const float pitch = PitchForSize(racer.transform()->lossyScale().y);
+    const bool fresh = std::exchange(heard.fresh, false);
     auto play = [&](const Ref<SoundRecipe>& sound, float level = 1, float rate = 1) {
-        Audio::PlayAt(sound, at, gain * level, pitch * rate);
+        if (!fresh) Audio::PlayAt(sound, at, gain * level, pitch * rate);
+    };
+    auto playFlat = [&](const Ref<SoundRecipe>& sound, float rate = 1) {
+        if (!fresh) Audio::Play(sound, 1.f, rate);
     };
 
     if (LegStepper* stepper = racer.m_Stepper) {
@@ -85,7 +89,8 @@ void RacerSounds::Listen(Heard& heard) {
         for (size_t i = 0; i < legs.size(); ++i) {
             const bool planted = legs[i]->isGrounded();
             const float interval = human ? c_HumanStepInterval : c_ComputerStepInterval;
-            if (planted && !heard.planted[i] && stepper->enabled() && Time::time() - heard.lastStep >= interval) {
+            if (!fresh && planted && !heard.planted[i] && stepper->enabled() &&
+                Time::time() - heard.lastStep >= interval) {
                 const float foot = i % 2 == 0 ? 1.f + c_FootPitchSpread : 1.f - c_FootPitchSpread;
                 Audio::PlayAt(board.m_Step, legs[i]->footPosition(), gain, pitch * foot);
                 heard.lastStep = Time::time();
@@ -121,10 +126,10 @@ void RacerSounds::Listen(Heard& heard) {
     if (!human) return;
     // Each gate up the multiplier rings a little higher.
     if (racer.Multiplier > heard.multiplier)
-        Audio::Play(board.m_Gate, 1.f, std::pow(2.f, float(std::min(racer.Multiplier, 12) - 2) / 12.f));
+        playFlat(board.m_Gate, std::pow(2.f, float(std::min(racer.Multiplier, 12) - 2) / 12.f));
     heard.multiplier = racer.Multiplier;
     const bool inCoinZone = racer.EndZoneCoins >= 0;
-    if (inCoinZone && !heard.inCoinZone) Audio::Play(board.m_CoinZone);
+    if (inCoinZone && !heard.inCoinZone) playFlat(board.m_CoinZone);
     heard.inCoinZone = inCoinZone;
 
     if (racer.Gliding && !m_Wind) m_Wind = Audio::PlayAt(board.m_GlideWind, at, 0.f);
@@ -141,9 +146,9 @@ void RacerSounds::Listen(Heard& heard) {
     if (FeverController* fever = racer.m_FeverController) {
         const int step = int(fever->GetFeverPercent(0) * c_FeverSteps);
         if (step > heard.feverStep && step < c_FeverSteps)
-            Audio::Play(board.m_FeverFill, 1.f, std::pow(2.f, float(step * 3) / 12.f));
+            playFlat(board.m_FeverFill, std::pow(2.f, float(step * 3) / 12.f));
         heard.feverStep = step;
-        if (fever->FeverActivated() && !heard.fever) {
+        if (fever->FeverActivated() && !heard.fever && !fresh) {
             Audio::Play(board.m_FeverFire);
             Audio::Duck(board.m_DuckDepth * 0.5f, board.m_DuckSeconds);
         }

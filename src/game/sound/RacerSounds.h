@@ -21,6 +21,8 @@ private:
     /// What a racer looked like last frame.
     struct Heard {
         Ref<PlayerController> racer;
+        /// Not seen yet: the first look only takes note, so a racer met mid-jump or mid-fever is not heard starting it.
+        bool fresh = true;
         std::vector<bool> planted;
         float lastStep = -1;
         float lastRoll = -1;
