@@ -198,6 +198,8 @@ bool Audio::Start(const AudioOptions& options) {
     state->muted = s_Muted;
     state->mixer.SetMuted(s_Muted);
     if (options.device) state->device = OpenDevice(*state);
+    // Silent with nothing to capture: as headless, nothing is worth rendering or mixing.
+    if (state->device == 0 && !state->capture.isOpen()) return true;
     if (state->device != 0) {
         if (state->capture.isOpen()) state->ring = std::make_unique<CaptureRing>();
         SDL_PauseAudioDevice(state->device, 0);

@@ -19,7 +19,7 @@ struct AudioOptions {
     /// the game runs silent.
     bool device = false;
     /// When set, everything the mixer sends out is also written there as a 16-bit stereo WAV.
-    std::string captureFile;
+    std::string captureFile{};
 };
 
 /// The game's sound: one mixer fed from recipes rendered at load. Until Start (and in headless runs, which
@@ -27,7 +27,8 @@ struct AudioOptions {
 class Audio {
 public:
     /// Starts mixing: into the device when asked and one opens, and into the capture file. Without either
-    /// nothing is mixed. False, with one error line, when the capture file cannot be created.
+    /// nothing is mixed and the sound stays inactive. False, with one error line, when the capture file cannot be
+    /// created.
     static bool Start(const AudioOptions& options);
     /// Closes the device, completes the capture file and forgets every rendered sound.
     static void Shutdown();
