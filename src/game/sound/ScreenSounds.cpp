@@ -9,6 +9,7 @@
 #include "framework/shop/ShopView.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/racers/PlayerController.h"
 #include "game/sound/SoundBoard.h"
@@ -42,19 +43,33 @@ void ScreenSounds::Awake() {
     m_Board = SoundBoard::Shipped();
     if (!Audio::active() || !m_Board) return;
     for (const SoundRecipe* recipe : m_Board->Recipes()) Audio::Preload(recipe);
+    if (ThemeManager* themes = ThemeManager::Instance())
+        m_ThemeLoaded = themes->OnThemeDataLoaded.Subscribe([this](WorldThemeData* theme) { OnTheme(theme); });
     m_Phase = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase previous, GamePhase next) { OnPhase(previous, next); });
 }
 
 void ScreenSounds::Start() {
-    if (Audio::active() && m_Board) PlayMusicFor(GamePhase::MAIN_MENU);
+    if (!Audio::active() || !m_Board) return;
+    if (const ThemeManager* themes = ThemeManager::Instance(); themes && themes->CurrentData())
+        OnTheme(themes->CurrentData());
+    PlayMusicFor(GamePhase::MAIN_MENU);
 }
 
 void ScreenSounds::PlayMusicFor(GamePhase phase) {
-    const ZoningManager* zoning = ZoningManager::Instance();
-    const int theme = zoning ? zoning->CurrentZoningIndex() : 0;
     const bool racing = phase == GamePhase::GAME || phase == GamePhase::START;
-    Audio::PlayMusic(racing ? m_Board->m_RaceMusic : m_Board->m_MenuMusic, theme);
+    Audio::PlayMusic(racing ? m_Board->m_RaceMusic : m_Board->m_MenuMusic, m_Theme);
+}
+
+void ScreenSounds::OnTheme(const WorldThemeData* theme) {
+    const ZoningManager* zoning = ZoningManager::Instance();
+    if (!zoning) return;
+    const std::vector<WorldThemeData*>& themes = zoning->ZoningData();
+    const auto found = std::find(themes.begin(), themes.end(), theme);
+    // A theme outside the unlock order (a debug one) keeps the key that plays.
+    if (found == themes.end()) return;
+    m_Theme = int(found - themes.begin());
+    if (const FSMManager* fsm = FSMManager::Instance()) PlayMusicFor(fsm->CurrentPhase());
 }
 
 void ScreenSounds::OnPhase(GamePhase, GamePhase next) {

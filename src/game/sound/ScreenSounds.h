@@ -9,6 +9,7 @@
 
 class Button;
 class SoundBoard;
+class WorldThemeData;
 
 /// Where the player's ears are, and what the menus and the race around it sound like: the menu and race
 /// music in the colour theme's key, the win and lose stings with the music ducked under them, the start
@@ -26,7 +27,9 @@ public:
 
 private:
     void OnPhase(GamePhase previous, GamePhase next);
+    /// The music of that phase in the key of the theme on show.
     void PlayMusicFor(GamePhase phase);
+    void OnTheme(const WorldThemeData* theme);
     void HearButtons();
     void HearStart();
     void HearEndScreen();
@@ -35,6 +38,9 @@ private:
 
     const SoundBoard* m_Board = nullptr;
     Subscription m_Phase;
+    Subscription m_ThemeLoaded;
+    /// Index of the theme on show among the unlockable ones.
+    int m_Theme = 0;
     Subscription m_Unlocked;
     Subscription m_RouletteTicked;
     std::vector<Subscription> m_Taps;
