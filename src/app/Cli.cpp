@@ -29,9 +29,12 @@
 #include "framework/localization/LocalizationCheck.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
+#include "game/sound/SoundBoard.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
 #include "game/world/WorldGenerator.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SoundRecipe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -106,13 +109,18 @@ int InEngine(const SessionOptions& session, bool headless, const char* emptyScen
     return code;
 }
 
-int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debugPanel) {
+int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debugPanel,
+         const std::string& audioOut) {
     return InEngine(session, window.offscreen, "", [&](Engine& engine) {
         if (bot) engine.System<Bot>().SetSpending(spend);
         const DebugPanel panel("Debug options", DebugOptions::Current().Entries());
         DebugUi::SetVisible(debugPanel);
+        // Offscreen runs are for pictures and captures: nobody is there to hear them.
+        if (!Audio::Start({.device = !window.offscreen, .captureFile = audioOut})) return 1;
         engine.LoadSceneNow(c_LauncherScene);
-        return RunWindow(window);
+        const int code = RunWindow(window);
+        Audio::Shutdown();
+        return code;
     });
 }
 
@@ -216,6 +224,7 @@ int Validate(const SessionOptions& session) {
     for (std::string& fault : QuilloPackages::Tool::MissingKeys(tables)) errors.push_back(std::move(fault));
     if (MissingGameAssets().empty())
         for (std::string& fault : TextsWithoutKey()) errors.push_back(std::move(fault));
+    for (std::string& fault : CheckAudioRecipes(SoundBoard::c_Folder)) errors.push_back(std::move(fault));
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {
@@ -254,6 +263,8 @@ int RunCommandLine(int argc, char** argv) {
     play->add_flag("--spend", spend, "Between races the bot spends its coins in the upgrade panel and the skin shop");
     bool debugPanel = false;
     play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (F1 shows and hides it)");
+    std::string audioOut;
+    play->add_option("--audio-out", audioOut, "Write everything the mixer plays to this WAV file");
     std::string prefab;
     CLI::App* view = app.add_subcommand(
         "view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
@@ -366,5 +377,5 @@ int RunCommandLine(int argc, char** argv) {
         std::cerr << "play: --spend needs --bot: nobody would spend the coins\n";
         return 2;
     }
-    return Play(session, window, bot, spend, debugPanel);
+    return Play(session, window, bot, spend, debugPanel, audioOut);
 }

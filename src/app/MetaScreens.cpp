@@ -3,6 +3,7 @@
 #include "app/SkinPortraits.h"
 #include "framework/localization/LocalizedText.h"
 #include "framework/settings/SettingsColor.h"
+#include "framework/settings/VolumeSlider.h"
 #include "framework/shop/ShopPurchaseData.h"
 #include "framework/shop/ShopView.h"
 #include "game/meta/ShopPreviewModelTransformer.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuild.h"
@@ -104,6 +106,26 @@ public:
         Label* label = button->transform()->GetChild(0)->gameObject()->GetComponent<Label>();
         if (buttonKey) Localize(label, buttonKey);
         return place->gameObject()->AddComponent<T>();
+    }
+
+    /// Music or effects volume: a caption, a lower and a raise button around a bar, kept under `key`.
+    void AddVolume(const char* name, const char* captionKey, const char* key) {
+        GameObject& line = *Add(name)->gameObject();
+        Localize(UiBuild::AddText(UiBuild::Place(line, "Caption", {0, 0.5f}, {30, 0}, {230, 120}), "", 52), captionKey)
+            ->SetAlignment(TextAlignment::Left);
+        auto* volume = line.AddComponent<VolumeSlider>();
+        volume->m_Key = key;
+        volume->m_Lower =
+            UiBuild::AddButton(UiBuild::Place(line, "Lower", {1, 0.5f}, {-400, 0}, {90, 90}), "-", 60, c_Button, [] {});
+        volume->m_Raise =
+            UiBuild::AddButton(UiBuild::Place(line, "Raise", {1, 0.5f}, {-40, 0}, {90, 90}), "+", 60, c_Button, [] {});
+        RectTransform* bar = UiBuild::Place(line, "Level", {1, 0.5f}, {-145, 0}, {240, 36});
+        UiBuild::AddImage(bar, Color{1, 1, 1, 0.25f});
+        RectTransform* fill = UiBuild::Stretch(*bar->gameObject(), "Fill", {4, 4}, {-4, -4});
+        UiBuild::AddImage(fill, Color{0.3f, 0.9f, 0.4f, 1});
+        auto* slider = bar->gameObject()->AddComponent<Slider>();
+        slider->SetFillRect(fill);
+        volume->m_Slider = slider;
     }
 
 private:
@@ -217,6 +239,8 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
     SettingsRows rows(*card);
     rows.AddToggle<SoundToggle>("SoundRow", "Settings_Sound");
     rows.AddToggle<HapticToggle>("HapticRow", "Settings_Haptics");
+    rows.AddVolume("MusicRow", "UI_Music", VolumeSlider::c_MusicKey);
+    rows.AddVolume("EffectsRow", "UI_Effects", VolumeSlider::c_EffectsKey);
     rows.AddButton<LanguageButton>("LanguageRow", "Settings_Language", nullptr, c_Button);
     rows.AddButton<WithdrawConsentButton>("ConsentRow", nullptr, "Settings_Privacy", c_Button);
     rows.AddButton<CloseSettingsButton>("CloseRow", nullptr, "Settings_Close", Color{0.9f, 0.25f, 0.3f, 1});

@@ -14,6 +14,9 @@
 #include "game/meta/CurrencyManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
+#include "game/sound/CourseSounds.h"
+#include "game/sound/RacerSounds.h"
+#include "game/sound/ScreenSounds.h"
 #include "game/world/FinishZonePlacer.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -45,6 +48,14 @@ GameObject* SpawnWorldGenerator() {
     GameObject* generator = Spawn(c_WorldGeneratorPrefab);
     if (generator) generator->SetName("WorldGenerator");
     return generator;
+}
+
+GameObject* CreateSounds() {
+    GameObject* sounds = GameObject::Create("Sounds");
+    sounds->AddComponent<ScreenSounds>();
+    sounds->AddComponent<RacerSounds>();
+    sounds->AddComponent<CourseSounds>();
+    return sounds;
 }
 
 GameObject* CreateScreens() {
@@ -98,12 +109,14 @@ GameObject* MakeGamePart(GamePart part) {
             return Spawn(c_IncrementalManagerPrefab);
         case GamePart::Screens:
             return CreateScreens();
+        case GamePart::Sounds:
+            return CreateSounds();
     }
     return nullptr;
 }
 
 void AssembleGameScene(const std::function<void(GamePart)>& make) {
-    for (int part = 0; part <= int(GamePart::Screens); ++part) make(GamePart(part));
+    for (int part = 0; part <= int(GamePart::Sounds); ++part) make(GamePart(part));
 }
 
 GameObject* Spawn(const char* prefab) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -50,6 +51,11 @@ void PreferenceToggle::Refresh() {
 }
 
 void PreferenceToggle::OnButtonClicked(bool value) { PlayerPrefs::SetInt(Key(), value ? 1 : 0); }
+
+void SoundToggle::OnButtonClicked(bool value) {
+    PreferenceToggle::OnButtonClicked(value);
+    Audio::SetMuted(!value);
+}
 
 }  // namespace QuilloPackages::Tech::SettingsMenu
 

@@ -87,6 +87,8 @@ protected:
 class SoundToggle : public PreferenceToggle {
 public:
     static constexpr const char* c_Key = "SoundActive";
+    /// Stores the switch and mutes or unmutes the sound at once.
+    void OnButtonClicked(bool value) override;
 
 protected:
     const char* Key() const override { return c_Key; }

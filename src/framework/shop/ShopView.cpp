@@ -262,6 +262,7 @@ void ShopView::OnRouletteTicked() {
                                 : available[size_t(Random::Range(0, int(available.size())))];
     view->Highlight(tile);
     Haptics::Play(HapticType::LightImpact);
+    rouletteTicked.Invoke();
 }
 
 void ShopView::SetInputBlocked(bool blocked) {

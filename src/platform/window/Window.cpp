@@ -17,6 +17,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -280,11 +281,13 @@ bool Window::PumpEvents() {
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Audio::SetFocused(true);
                     Engine::Get().SendApplicationFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // The releases would be missed while away.
                     Engine::Get().System<Input>().ReleaseAll();
+                    Audio::SetFocused(false);
                     Engine::Get().SendApplicationFocus(false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -379,7 +382,9 @@ int RunWindow(const WindowOptions& options) {
         auto now = Clock::now();
         double elapsed = frame == 1 ? step : std::chrono::duration<double>(now - frameStart).count();
         frameStart = now;
-        engine.Frame(float(options.offscreen ? step : std::min(elapsed, 0.25)));
+        const double frameSeconds = options.offscreen ? step : std::min(elapsed, 0.25);
+        engine.Frame(float(frameSeconds));
+        Audio::AdvanceFrame(frameSeconds);
         // Esc quits, as on every desktop game.
         if (engine.System<Input>().GetKeyDown(KeyCode::Escape)) closed = true;
         const int frames = options.frames > 0 ? options.frames : options.offscreen ? 1 : -1;
