@@ -18,6 +18,7 @@
 #include "platform/math/Quat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -121,6 +122,7 @@ template <class T> GameObject* BuildMainMenu(GameObject& canvas, const std::stri
                              c_ContinueColor, [menu] { menu->OnPlayButton(); });
     OutlinedText(Stretch(*play->gameObject(), "Label"), Text("UI_Play"), c_ButtonTextSize);
     menu->m_PlayBtn = play->gameObject();
+    play->gameObject()->AddComponent<DefaultFocus>();
 
     Button* consent = AddButton(Place(*object, "Consent", {0, 0}, {180, 110}, {300, 110}), "", c_SmallTextSize,
                                 c_SkipColor, [menu] { menu->OnGDPRButton(); });
@@ -179,6 +181,9 @@ void BuildStartScreen(GameObject& canvas) {
     Image* area = AddImage(Stretch(*object, "TapArea"), Color::clear);
     area->SetRaycastTarget(true);
     view->m_ArrowInputTrigger = area->gameObject()->AddComponent<EventTrigger>();
+    // A control too, so that the keyboard's or a controller's press taps it as a finger does.
+    area->gameObject()->AddComponent<Button>();
+    area->gameObject()->AddComponent<DefaultFocus>();
 
     // Under the start line's racers, so that the launch stays in sight.
     RectTransform* gauge = Place(*object, "Gauge", {0.5f, 0.5f}, {-180, -400}, {10, 10});

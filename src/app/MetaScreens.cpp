@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -130,6 +131,7 @@ void MetaScreens::BuildShop() {
     shop->shopPurchaseData = Resources::Load<QuilloPackages::Meta::Shop::ShopPurchaseData>(c_ShopPurchaseDataPath);
     m_CloseButton = UiBuild::AddButton(UiBuild::Place(shopObject, "CloseButton", {1, 1}, {-110, -110}, {140, 140}), "X",
                                        70, Color(0.9f, 0.25f, 0.3f, 1), [shop] { shop->Close(); });
+    m_CloseButton->gameObject()->AddComponent<BackAction>();
     shop->preview2D =
         UiBuild::AddImage(UiBuild::Place(shopObject, "Preview2D", {0.5f, 1}, {0, -300}, {400, 400}), Color::white);
     shop->preview2D->gameObject()->SetActive(false);
@@ -177,6 +179,7 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
     RectTransform* closeRow = SettingsRow(list, "CloseRow", -740);
     UiBuild::AddButton(closeRow, "Close", 56, Color(0.9f, 0.25f, 0.3f, 1), [] {});
     closeRow->gameObject()->AddComponent<CloseSettingsButton>();
+    closeRow->gameObject()->AddComponent<BackAction>();
     // Copies wake up at once; the template itself sleeps under the inactive holder.
     canvas->SetActive(true);
     return canvas;

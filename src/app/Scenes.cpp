@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/DesktopScreens.h"
 #include "app/MetaScreens.h"
 #include "app/Screens.h"
 #include "framework/structure/FabricTailor.h"
@@ -59,6 +60,7 @@ void BuildGameScene() {
     // Before the screens: the main menus' buttons and the binding take its shop and settings pop-up.
     const MetaScreens* meta = GameObject::Create("MetaScreens")->AddComponent<MetaScreens>();
     BuildScreens({meta->shopView(), meta->settingsTemplate()});
+    BuildDesktopScreens();
 }
 }  // namespace
 

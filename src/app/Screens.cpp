@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -114,6 +115,7 @@ template <class T> EndScreenParts<T> BuildEndScreen(GameObject& canvas, const st
                                c_ContinueColor, [view] { view->OnContinueButton(); });
     Label* caption = OutlinedText(Stretch(*button->gameObject(), "Label"), continueCaption, c_ButtonTextSize);
     view->m_ContinueButton = button->gameObject();
+    button->gameObject()->AddComponent<DefaultFocus>();
     // Offered only at the end of the reveal.
     button->gameObject()->SetActive(false);
     return {view, object, caption};
@@ -181,10 +183,12 @@ void BuildRewardedVideoOffer(GameObject& canvas) {
                               c_VideoColor, [view] { view->OnRVClick(); });
     OutlinedText(Stretch(*watch->gameObject(), "Label"), "WATCH VIDEO", c_ButtonTextSize);
     view->m_RVFakeButton = watch;
+    watch->gameObject()->AddComponent<DefaultFocus>();
     Button* skip = AddButton(Place(*object, "Skip", {0.5f, 0.5f}, {0, -470}, {440, 130}), "", c_ButtonTextSize * 0.8f,
                              c_SkipColor, [view] { view->OnContinue(); });
     OutlinedText(Stretch(*skip->gameObject(), "Label"), "NO, THANKS", c_ButtonTextSize * 0.8f);
     view->m_SkipButton = skip;
+    skip->gameObject()->AddComponent<BackAction>();
     object->SetActive(true);
 }
 }  // namespace

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <thread>
 
 #include <epoxy/gl.h>
@@ -23,90 +22,12 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextureFiles.h"
 
-namespace WindowEvents {
-Event<const PointerEvent&>& onPointer() {
-    static Event<const PointerEvent&> s_Event;
-    return s_Event;
-}
-Event<float>& onWheel() {
-    static Event<float> s_Event;
-    return s_Event;
-}
-}  // namespace WindowEvents
-
 namespace {
 
 void RefreshScreenSize(SDL_Window* window) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     Screen::SetSize({width, height});
-}
-
-/// Everything the player does reaches the game through here: the engine's Input, and the window's own
-/// listeners (the viewer's orbit camera). SDL finger ids are arbitrary 64-bit numbers; the listeners see
-/// small ones, the lowest free one for each new touch.
-void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID, int>& fingers) {
-    Input& input = Engine::Get().System<Input>();
-    auto pointer = [](PointerEvent::Kind kind, int id, Vector2 position) {
-        WindowEvents::onPointer().Invoke(PointerEvent{kind, id, position});
-    };
-    switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches arrive as finger events too; their mouse echo would count them twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            input.FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, float(event.button.x), float(event.button.y));
-            pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1,
-                    {float(event.button.x), float(event.button.y)});
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.FeedPointerMove(float(event.motion.x), float(event.motion.y));
-            pointer(PointerEvent::Kind::Move, -1, {float(event.motion.x), float(event.motion.y)});
-            break;
-        case SDL_MOUSEWHEEL:
-            WindowEvents::onWheel().Invoke(event.wheel.preciseY);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            if (event.type == SDL_FINGERDOWN && !fingers.count(event.tfinger.fingerId)) {
-                int id = 0;
-                while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
-                fingers[event.tfinger.fingerId] = id;
-            }
-            auto found = fingers.find(event.tfinger.fingerId);
-            if (found == fingers.end()) break;
-            int width = 0, height = 0;
-            SDL_GetWindowSize(window, &width, &height);
-            Vector2 position(event.tfinger.x * float(width), event.tfinger.y * float(height));
-            PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
-                                      : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
-                                                                   : PointerEvent::Kind::Move;
-            input.FeedTouch(std::int64_t(event.tfinger.fingerId), kind != PointerEvent::Kind::Up, position.x,
-                            position.y);
-            pointer(kind, found->second, position);
-            if (kind == PointerEvent::Kind::Up) fingers.erase(found);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (event.key.repeat) break;
-            SDL_Keycode key = event.key.keysym.sym;
-            bool down = event.type == SDL_KEYDOWN;
-            if (key == SDLK_SPACE)
-                input.FeedKey(KeyCode::Space, down);
-            else if (key == SDLK_RETURN)
-                input.FeedKey(KeyCode::Return, down);
-            else if (key == SDLK_KP_ENTER)
-                input.FeedKey(KeyCode::KeypadEnter, down);
-            else if (key == SDLK_ESCAPE)
-                input.FeedKey(KeyCode::Escape, down);
-            break;
-        }
-        default:
-            break;
-    }
 }
 
 /// Without a display SDL falls back to drivers that draw nowhere (its Wayland probe complaining on the way), and a
@@ -135,7 +56,7 @@ struct Window::State {
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<DebugUiHost> debugUi;
-    std::map<SDL_FingerID, int> fingers;
+    SdlInput input;
 };
 
 Window::Window(std::unique_ptr<State> state) : m_State(std::move(state)) {}
@@ -177,6 +98,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    // Controllers are optional: without their subsystem the game plays on with keyboard, mouse and touch.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Debug::Log(fmt::format("No game controller support: {}", SDL_GetError()));
     RefreshScreenSize(state->window);
     state->renderer = std::make_unique<GlRenderer>();
     state->debugUi = std::make_unique<DebugUiHost>(state->window, state->context);
@@ -194,6 +118,8 @@ Window::~Window() {
     s.renderer.reset();
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
+    m_State.reset();  // its controllers close before their subsystem
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -228,7 +154,9 @@ bool Window::PumpEvents() {
                     break;
             }
         }
-        FeedInput(event, s.window, s.fingers);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(s.window, &width, &height);
+        s.input.Feed(event, {width, height});
     }
     return open;
 }
@@ -267,8 +195,6 @@ int RunWindow(const WindowOptions& options) {
         double elapsed = frame == 1 ? step : std::chrono::duration<double>(now - frameStart).count();
         frameStart = now;
         engine.Frame(float(options.offscreen ? step : std::min(elapsed, 0.25)));
-        // Esc quits, as on every desktop game.
-        if (engine.System<Input>().GetKeyDown(KeyCode::Escape)) closed = true;
         const int frames = options.frames > 0 ? options.frames : options.offscreen ? 1 : -1;
         bool last = closed || (frames > 0 && frame >= frames);
         // The overlay goes into the picture too: the debug panel's screenshot is how a reviewer sees it.

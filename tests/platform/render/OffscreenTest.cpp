@@ -258,11 +258,16 @@ TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
     Subscription token = DebugUi::onDraw().Subscribe([&] { ++drawn; });
     Frame();
     EXPECT_EQ(drawn, 0);
+    DebugUi::SetVisible(true);  // a player's run: the overlay stays off
+    Frame();
+    EXPECT_EQ(drawn, 0);
+    DebugUi::SetEnabled(true);
     DebugUi::SetVisible(true);
     Frame();
     Frame();
     DebugUi::SetVisible(false);
     Frame();
+    DebugUi::SetEnabled(false);
     token.Reset();
     EXPECT_EQ(drawn, 2);
 }
@@ -298,6 +303,7 @@ TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
     bool flag = false;
     const DebugOption<bool> option{[&] { return flag; }, [&](bool value) { flag = value; }};
     const DebugPanel panel("Options", {{"Tests", "Flag", option, {}}});
+    DebugUi::SetEnabled(true);
     auto screenshot = [](bool overlay) {
         const fs::path file = fs::temp_directory_path() / ("overlay-" + std::to_string(::getpid()) + ".png");
         DebugUi::SetVisible(overlay);
@@ -309,10 +315,11 @@ TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
     };
     const std::vector<std::uint8_t> game = screenshot(false);
     EXPECT_NE(screenshot(true), game);
-    DebugUi::SetVisible(false);
+    DebugUi::SetEnabled(false);
 }
 
-TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {
+// Esc belongs to the game (pause, back, the quit question); the window runs on.
+TEST(WindowTest, EscDoesNotEndTheRun) {
     Engine engine;
     KeepDriverLoaded();
     std::string error;
@@ -324,8 +331,8 @@ TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {
     int frames = 0;
     GameObject::Create("Counter")->AddComponent<FrameCounter>()->frames = &frames;
     engine.System<Input>().FeedKey(KeyCode::Escape, true);
-    EXPECT_EQ(RunWindow(Offscreen({64, 64}, 50)), 0);
-    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(RunWindow(Offscreen({64, 64}, 5)), 0);
+    EXPECT_EQ(frames, 5);
 }
 
 // Without a display SDL falls back to a driver that shows nothing; a player would wait for a window forever.
