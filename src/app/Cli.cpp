@@ -243,6 +243,8 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember({"available", "unavailable", "fail"}));
     app.add_option("--consent", session.consent, "Whether consent settings apply to the player")
         ->check(CLI::IsMember({"applies", "none"}));
+    app.add_option("--ads", session.ads, "What the ad network shows: none (a desktop player's game) or placeholder")
+        ->check(CLI::IsMember({"none", "placeholder"}));
 
     WindowOptions window;
     CLI::App* play = app.add_subcommand("play", "Play the game (the default)");

@@ -29,7 +29,7 @@ const Color c_Backdrop{0, 0, 0, 0.6f};
 const Color c_Card{0.11f, 0.12f, 0.18f, 0.96f};
 const Color c_QuitColor{0.9f, 0.25f, 0.3f, 1};
 constexpr float c_CardWidth = 760, c_ButtonHeight = 150, c_ButtonGap = 40, c_TitleHeight = 220;
-constexpr float c_TitleSize = 96, c_ButtonTextSize = 64, c_HintTextSize = 56;
+constexpr float c_TitleSize = 72, c_ButtonTextSize = 64, c_HintTextSize = 56;
 
 std::string Text(const std::string& key) {
     const Localization* loca = Localization::instance();

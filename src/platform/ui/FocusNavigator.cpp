@@ -9,11 +9,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuild.h"
 
 namespace {
@@ -80,7 +82,9 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates() {
     std::vector<Candidate> found;
     CanvasSystem& canvases = Engine::Get().System<CanvasSystem>();
     for (Selectable* selectable : FindObjectsOfType<Selectable>()) {
-        if (!selectable->isActiveAndEnabled() || !selectable->IsInteractable()) continue;
+        // Only what a press works: a slider is dragged, and a progress bar that is one is no control at all.
+        const bool pressable = IsA<Button>(*selectable) || IsA<Toggle>(*selectable);
+        if (!pressable || !selectable->isActiveAndEnabled() || !selectable->IsInteractable()) continue;
         const RectTransform* rect = selectable->GetComponent<RectTransform>();
         std::array<Vector2, 4> corners;
         if (!rect || !canvases.GetScreenCorners(*rect, corners)) continue;
