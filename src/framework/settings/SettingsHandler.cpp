@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
@@ -50,6 +51,11 @@ void PreferenceToggle::Refresh() {
 }
 
 void PreferenceToggle::OnButtonClicked(bool value) { PlayerPrefs::SetInt(Key(), value ? 1 : 0); }
+
+void HapticToggle::OnButtonClicked(bool value) {
+    PreferenceToggle::OnButtonClicked(value);
+    Haptics::SetActive(value);
+}
 
 }  // namespace QuilloPackages::Tech::SettingsMenu
 
