@@ -108,6 +108,9 @@ void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
         case GamePhase::RESET:
             ShowOrHide<FailureView>(false);
             ShowOrHide<SuccessView>(false);
+            // A race given up from the pause menu comes here straight from START or GAME.
+            ShowOrHide<ProgressionView>(false);
+            ShowOrHide<StartView>(false);
             break;
     }
 }
