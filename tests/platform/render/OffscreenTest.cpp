@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -315,6 +316,31 @@ TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
     };
     const std::vector<std::uint8_t> game = screenshot(false);
     EXPECT_NE(screenshot(true), game);
+    DebugUi::SetEnabled(false);
+}
+
+// The debug panel's cheats are a developer's: F1 opens it only in a run started with --debug.
+TEST(WindowTest, F1TogglesTheOverlayOnlyWhenTheDebugUiIsEnabled) {
+    Engine engine;
+    KeepDriverLoaded();
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    auto pressF1 = [] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_F1;
+        SDL_PushEvent(&event);
+        event.type = SDL_KEYUP;
+        SDL_PushEvent(&event);
+        EXPECT_EQ(RunWindow(Offscreen({64, 64}, 2)), 0);
+    };
+    pressF1();
+    EXPECT_FALSE(DebugUi::visible()) << "a player's run";
+    DebugUi::SetEnabled(true);
+    pressF1();
+    EXPECT_TRUE(DebugUi::visible());
+    pressF1();
+    EXPECT_FALSE(DebugUi::visible());
     DebugUi::SetEnabled(false);
 }
 
