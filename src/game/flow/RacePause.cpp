@@ -69,6 +69,8 @@ void RacePause::Resume() {
     if (!m_Paused) return;
     m_Paused = false;
     if (PopUpSettings* popUp = PopUpSettings::Instance(); popUp && m_PopUpFadeIn >= 0) {
+        // Resumed with P or Start over the pop-up the pause opened: it goes with the pause.
+        if (popUp->Visible()) popUp->Hide();
         popUp->m_FadeInDuration = m_PopUpFadeIn;
         popUp->m_FadeOutDuration = m_PopUpFadeOut;
         m_PopUpFadeIn = m_PopUpFadeOut = -1;

@@ -2,10 +2,14 @@
 
 #include "game/flow/FlowScene.h"
 #include "game/flow/SaveManager.h"
+#include "game/ui/PopUpSettings.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FocusNavigator.h"
 
 namespace {
+
+using QuilloPackages::Tech::SettingsMenu::PopUpSettings;
 
 /// The flow scene with the pause and its menu (a bare panel).
 class RacePauseTest : public FlowScene {
@@ -74,6 +78,29 @@ TEST_F(RacePauseTest, OnlyARaceIsPausedAndFocusLossPausesItUnlessTheBotPlays) {
     m_Engine->SendApplicationFocus(false);
     EXPECT_FALSE(m_Pause->IsPaused());
     RacePause::s_PauseOnFocusLoss = true;
+}
+
+TEST_F(RacePauseTest, TheSettingsPopUpOpensOverThePauseAtOnceAndGivesTheMenuBackWhenItCloses) {
+    StartRace();
+    GameObject* popUpObject = GameObject::Create("PopUp");
+    popUpObject->AddComponent<CanvasGroup>();
+    auto* popUp = popUpObject->AddComponent<PopUpSettings>();
+    m_Pause->Pause();
+    m_Pause->OpenSettings();
+    EXPECT_FALSE(MenuShown());
+    m_Engine->RunFrames(1);
+    EXPECT_EQ(popUp->m_Group->alpha(), 1) << "shown although no game time passes";
+    EXPECT_TRUE(popUp->m_Group->interactable());
+    popUp->Hide();
+    EXPECT_TRUE(MenuShown());
+
+    m_Pause->OpenSettings();
+    m_Engine->RunFrames(1);
+    Key(KeyCode::P);  // resumes from over the pop-up
+    EXPECT_FALSE(m_Pause->IsPaused());
+    EXPECT_FALSE(popUp->Visible()) << "the pop-up goes with the pause";
+    EXPECT_FALSE(MenuShown());
+    EXPECT_FLOAT_EQ(popUp->m_FadeInDuration, 0.3f) << "its own fades are back for the menus";
 }
 
 TEST_F(RacePauseTest, MainMenuEndsTheRaceAsADefeatWithoutReward) {
