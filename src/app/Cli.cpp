@@ -12,10 +12,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/Balance.h"
 #include "app/Bot.h"
 #include "app/Courses.h"
 #include "app/DatabaseCheck.h"
@@ -178,14 +180,14 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 /// with the bot playing, its race time. Exits 1 when the game scene could not be assembled. computerRacers replaces the
 /// simple race's number. With races, the bot plays that many races instead.
 int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,
-        std::optional<int> computerRacers) {
+        std::optional<int> computerRacers, bool holdLevel) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
     return InEngine(session, true, "", [&](Engine& engine) {
         if (bot) {
             engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
             engine.System<Bot>().SetSpending(spend);
         }
-        if (races > 0) return RunRaces(engine, races);
+        if (races > 0) return RunRaces(engine, races, holdLevel ? session.level : std::nullopt);
         const auto start = std::chrono::steady_clock::now();
         engine.LoadSceneNow(c_LauncherScene);
         engine.RunFrames(frames);
@@ -198,6 +200,7 @@ int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float b
         if (bot) summary["race_seconds"] = engine.System<Bot>().raceTime();
         // The end screen parks a race's coins until the wallet's next refresh; they are the player's all the same.
         summary["coins"] = WalletBalance();
+        summary["upgrades"] = SavedUpgrades();
         summary["errors"] = Debug::ErrorCount();
         std::cout << summary.dump() << "\n";
         return IsGameSceneAssembled() ? 0 : 1;
@@ -294,7 +297,17 @@ int RunCommandLine(int argc, char** argv) {
     std::optional<int> computerRacers;
     sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
         ->check(CLI::NonNegativeNumber);
+    bool holdLevel = false;
+    sim->add_flag("--hold-level", holdLevel, "Race every race at the level given by --level, for measuring one level");
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
+    BalanceOptions balance;
+    std::string balanceLevels, balanceSkills = "1";
+    CLI::App* balanceCommand =
+        app.add_subcommand("balance", "Race every level of a list at each bot skill and chart how they play");
+    balanceCommand->add_option("--levels", balanceLevels, "Levels to measure, e.g. 1,5,10 or 1-30")->required();
+    balanceCommand->add_option("--per-level", balance.perLevel, "Races at each level and skill")->check(CountFromOne());
+    balanceCommand->add_option("--skills", balanceSkills, "Bot skills to measure, e.g. 1,0.5");
+    balanceCommand->add_option("--out", balance.out, "Folder for balance.jsonl and the charts")->required();
 
     try {
         app.parse(argc, argv);
@@ -323,9 +336,30 @@ int RunCommandLine(int argc, char** argv) {
             std::cerr << "sim: --spend needs --bot: nobody would spend the coins\n";
             return 2;
         }
-        return Sim(session, frames, bot, spend, botSkill, races, computerRacers);
+        if (holdLevel && !session.level) {
+            std::cerr << "sim: --hold-level needs --level: there is no level to hold\n";
+            return 2;
+        }
+        if (holdLevel && races == 0) {
+            std::cerr << "sim: --hold-level needs --races: a run of frames races no levels to hold\n";
+            return 2;
+        }
+        return Sim(session, frames, bot, spend, botSkill, races, computerRacers, holdLevel);
     }
     if (validate->parsed()) return Validate(session);
+    if (balanceCommand->parsed()) {
+        std::string error;
+        balance.levels = ParseLevelList(balanceLevels, error);
+        if (error.empty()) balance.skills = ParseSkillList(balanceSkills, error);
+        if (!error.empty()) {
+            std::cerr << "balance: " << error << "\n";
+            return 2;
+        }
+        balance.cohort = session.cohort;
+        balance.assetsDir = session.assetsDir;
+        balance.seed = session.seed.value_or(1);
+        return RunBalance(balance, RunRaceProcess, int(std::max(1u, std::thread::hardware_concurrency())));
+    }
     if (view->parsed()) return View(session, prefab, window);
     if (levels->parsed()) return Levels(session, fromLevel, toLevel, json, levelsMode, levelsStart);
     if (spend && !bot) {

@@ -9,6 +9,9 @@
 namespace {
 constexpr int c_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int c_MaxFrames = 64;
+// The handler's own stack: a stack overflow leaves none to run on. Backtrace and its symbols need a few pages.
+constexpr size_t c_HandlerStackBytes = 256 * 1024;
+alignas(16) char s_HandlerStack[c_HandlerStackBytes];
 
 void Write(const char* text) {
     for (size_t left = std::strlen(text); left > 0;) {
@@ -27,7 +30,7 @@ void LogAndDie(int signal) {
     Write(signal < 10 ? number + 1 : number);
     Write(" (SIG");
     Write(sigabbrev_np(signal));
-    Write(") at");
+    Write(") in version " TUMBLELEG_VERSION " at");
     // Symbolising allocates, which a handler should not; the process is going down anyway, and the signal is
     // already written should the heap be what broke.
     if (char** symbols = backtrace_symbols(frames, count))
@@ -45,5 +48,13 @@ void InstallFatalSignalLog() {
     // backtrace loads its unwinder on first use; doing that here keeps it out of the handler.
     void* warmUp[1];
     backtrace(warmUp, 1);
-    for (int signal : c_Signals) std::signal(signal, LogAndDie);
+    stack_t stack{};
+    stack.ss_sp = s_HandlerStack;
+    stack.ss_size = sizeof s_HandlerStack;
+    const bool ownStack = ::sigaltstack(&stack, nullptr) == 0;
+    struct sigaction action {};
+    action.sa_handler = LogAndDie;
+    action.sa_flags = ownStack ? SA_ONSTACK : 0;
+    sigemptyset(&action.sa_mask);
+    for (int signal : c_Signals) ::sigaction(signal, &action, nullptr);
 }

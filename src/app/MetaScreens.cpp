@@ -62,9 +62,9 @@ template <class T> T* AddToggleRow(GameObject& list, const char* name, const cha
     RectTransform* row = SettingsRow(list, name, y);
     UiBuild::AddText(UiBuild::Place(*row->gameObject(), "Caption", {0, 0.5f}, {30, 0}, {400, 120}), caption, 60);
     RectTransform* box = UiBuild::Place(*row->gameObject(), "Switch", {1, 0.5f}, {-100, 0}, {120, 120});
-    UiBuild::AddImage(box, Color(1, 1, 1, 0.25f));
+    UiBuild::AddImage(box, Color{1, 1, 1, 0.25f});
     Image* tick = UiBuild::AddImage(UiBuild::Stretch(*box->gameObject(), "Tick", {12, 12}, {-12, -12}),
-                                    Color(0.3f, 0.9f, 0.4f, 1));
+                                    Color{0.3f, 0.9f, 0.4f, 1});
     tick->SetSprite(Sprites::Find("Tick"));
     auto* toggle = box->gameObject()->AddComponent<Toggle>();
     toggle->SetGraphic(tick);
@@ -88,7 +88,7 @@ GameObject* MetaScreens::BuildTileTemplate() {
     view->backgroundImage = UiBuild::AddImage(tile, Color::white);
     view->toggle = object.AddComponent<Button>();
     RectTransform* mark = UiBuild::Stretch(object, "Selected", {-10, -10}, {10, 10});
-    UiBuild::AddImage(mark, Color(1, 0.85f, 0.2f, 1));
+    UiBuild::AddImage(mark, Color{1, 0.85f, 0.2f, 1});
     mark->transform()->SetSiblingIndex(0);
     view->selectedFeedbackObject = mark->gameObject();
     view->collectibleIcon = UiBuild::AddImage(UiBuild::Stretch(object, "Icon", {18, 18}, {-18, -18}), Color::white);
@@ -130,7 +130,7 @@ void MetaScreens::BuildShop() {
         UiBuild::AddText(UiBuild::Place(page, "PaymentMessage", {0.5f, 0}, {0, 90}, {1000, 140}), "", 56);
     shop->shopPurchaseData = Resources::Load<QuilloPackages::Meta::Shop::ShopPurchaseData>(c_ShopPurchaseDataPath);
     m_CloseButton = UiBuild::AddButton(UiBuild::Place(shopObject, "CloseButton", {1, 1}, {-110, -110}, {140, 140}), "X",
-                                       70, Color(0.9f, 0.25f, 0.3f, 1), [shop] { shop->Close(); });
+                                       70, Color{0.9f, 0.25f, 0.3f, 1}, [shop] { shop->Close(); });
     m_CloseButton->gameObject()->AddComponent<BackAction>();
     shop->preview2D =
         UiBuild::AddImage(UiBuild::Place(shopObject, "Preview2D", {0.5f, 1}, {0, -300}, {400, 400}), Color::white);
@@ -164,7 +164,7 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
     canvas->transform()->SetParent(m_Templates->transform(), false);
     RectTransform* screen = UiBuild::Stretch(*canvas, "PopUp");
     screen->gameObject()->AddComponent<PopUpSettings>();
-    UiBuild::AddImage(screen, Color(0, 0, 0, 0.55f));
+    UiBuild::AddImage(screen, Color{0, 0, 0, 0.55f});
     RectTransform* card = UiBuild::Place(*screen->gameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {860, 900});
     UiBuild::AddImage(card, c_Panel)->gameObject()->AddComponent<MainSettingsColor>();
     GameObject& list = *card->gameObject();
@@ -177,7 +177,7 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
     UiBuild::AddButton(consentRow, "Privacy settings", 50, c_Button, [] {});
     consentRow->gameObject()->AddComponent<WithdrawConsentButton>();
     RectTransform* closeRow = SettingsRow(list, "CloseRow", -740);
-    UiBuild::AddButton(closeRow, "Close", 56, Color(0.9f, 0.25f, 0.3f, 1), [] {});
+    UiBuild::AddButton(closeRow, "Close", 56, Color{0.9f, 0.25f, 0.3f, 1}, [] {});
     closeRow->gameObject()->AddComponent<CloseSettingsButton>();
     closeRow->gameObject()->AddComponent<BackAction>();
     // Copies wake up at once; the template itself sleeps under the inactive holder.

@@ -1,7 +1,10 @@
 #include "app/RaceRuns.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,12 +15,15 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/SaveManager.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/meta/IncrementalManager.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "publisher/PublisherSdk.h"
 
 namespace {
 // Game seconds a race (or the menu before it) may last before it counts as stuck.
@@ -38,10 +44,35 @@ const char* ModeName(const AGameMode* mode) {
     return "none";
 }
 
+const AGameMode* CurrentMode() {
+    const GameModeManager* modes = GameModeManager::Instance();
+    return modes ? modes->GameMode() : nullptr;
+}
+
+/// The racers that take part in the race (an eliminated one stays in the roster, inactive), in that order.
+std::vector<const PlayerController*> RacingOnly(const std::vector<Ref<PlayerController>>& racers) {
+    std::vector<const PlayerController*> racing;
+    for (const Ref<PlayerController>& racer : racers)
+        if (const PlayerController* alive = racer; alive && alive->gameObject()->activeSelf()) racing.push_back(alive);
+    return racing;
+}
+
+/// The player's A/B-test cohort, null without one.
+nlohmann::json Cohort() {
+    const std::optional<std::string> cohort = PublisherSdk::GetPlayerCohort();
+    return cohort ? nlohmann::json(*cohort) : nlohmann::json();
+}
+
+nlohmann::json Names(const std::vector<const PlayerController*>& racers) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const PlayerController* racer : racers) names.push_back(racer->Pseudo);
+    return names;
+}
+
 /// Watches the flow and writes what each race was and how it went.
 class RaceLog {
 public:
-    explicit RaceLog(int races) : m_Races(races) {
+    RaceLog(int races, std::optional<int> heldLevel) : m_Races(races), m_HeldLevel(heldLevel) {
         m_PhaseChanged = FSMManager::onGamePhaseChanged.Subscribe(
             [this](GamePhase oldPhase, GamePhase newPhase) { OnPhase(oldPhase, newPhase); });
     }
@@ -89,23 +120,23 @@ private:
     }
 
     void Begin() {
-        const GameModeManager* modes = GameModeManager::Instance();
-        const AGameMode* mode = modes ? modes->GameMode() : nullptr;
+        const AGameMode* mode = CurrentMode();
         const auto* elimination = dynamic_cast<const EliminationRaceMode*>(mode);
         const PlayerManager* roster = PlayerManager::Instance();
-        int racers = 0;
-        if (roster)
-            for (const Ref<PlayerController>& racer : roster->Players())
-                if (const PlayerController* alive = racer; alive && alive->gameObject()->activeSelf()) ++racers;
+        const std::vector<const PlayerController*> racing =
+            roster ? RacingOnly(roster->Players()) : std::vector<const PlayerController*>();
         nlohmann::json chunks = nlohmann::json::array();
         if (const WorldGenerator* world = WorldGenerator::Instance())
             for (const WorldChunkData* record : world->LastGeneration().laid) chunks.push_back(record->name());
         m_Line = {{"race", m_Logged + 1},
                   {"mode", ModeName(mode)},
+                  {"cohort", Cohort()},
                   {"round", elimination ? elimination->CurrentStep() + 1 : 1},
+                  {"attempt", mode ? mode->Attempt() : 1},
                   {"level", SaveManager::GetLevel()},
-                  {"racers", racers},
+                  {"racers", racing.size()},
                   {"rank", 0},
+                  {"standings", Names(racing)},
                   {"result", "timeout"},
                   {"multiplier", 1},
                   {"zone_coins", -1},
@@ -139,13 +170,27 @@ private:
         m_Line["multiplier"] = human ? human->Multiplier : 1;
         m_Line["zone_coins"] = human ? human->EndZoneCoins : -1;
         m_Line["fever_activations"] = controller ? controller->FeverActivated() : 0;
+        if (roster) m_Line["standings"] = Names(RacingOnly(roster->EndRanking()));
+        Judged(CurrentMode());
+    }
+
+    /// What the mode made of the race: a solo retry taken during it, the racer an elimination round put out.
+    void Judged(const AGameMode* mode) {
+        if (!mode) return;
+        m_Line["attempt"] = std::max(m_Line["attempt"].get<int>(), mode->Attempt());
+        const auto* elimination = dynamic_cast<const EliminationRaceMode*>(mode);
+        const PlayerManager* roster = PlayerManager::Instance();
+        if (!elimination || !roster || elimination->LastEliminatedID() < 0) return;
+        for (const Ref<PlayerController>& racer : roster->Players())
+            if (const PlayerController* alive = racer; alive && alive->ID == elimination->LastEliminatedID())
+                m_Line["eliminated"] = alive->Pseudo;
     }
 
     /// At RESET, before the field is cleared by the next menu's set-up.
     void Write() {
+        HoldLevel();
         if (m_Line.is_null()) return;
-        const GameModeManager* modes = GameModeManager::Instance();
-        const AGameMode* mode = modes ? modes->GameMode() : nullptr;
+        const AGameMode* mode = CurrentMode();
         // A lost round the player chose to race again: the mode goes on with the same round.
         if (m_Line["result"] == "defeat" && mode && !mode->IsOver()) m_Line["result"] = "retry";
         if (!m_Line.contains("race_seconds")) m_Line["race_seconds"] = Time::time() - m_RaceStart;
@@ -162,14 +207,28 @@ private:
         ++m_Logged;
     }
 
+    /// Back to the held level before the next menu composes its course, whatever the race did to the level.
+    void HoldLevel() const {
+        if (m_HeldLevel) PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, *m_HeldLevel);
+    }
+
     void TimeOut() {
         if (m_Line.is_null()) Begin();
+        // The order the field stands in when the race is given up.
+        if (const PlayerManager* roster = PlayerManager::Instance()) {
+            const std::vector<const PlayerController*> racing = RacingOnly(roster->Players());
+            m_Line["standings"] = Names(racing);
+            const auto human = std::find_if(racing.begin(), racing.end(),
+                                            [](const PlayerController* racer) { return racer->IsHuman(); });
+            if (human != racing.end()) m_Line["rank"] = int(human - racing.begin()) + 1;
+        }
         if (FSMManager* fsm = FSMManager::Instance()) fsm->ChangePhase(GamePhase::RESET);
         m_WaitStart = Time::time();
     }
 
 private:
     int m_Races;
+    std::optional<int> m_HeldLevel;
     int m_Logged = 0;
     int m_Wins = 0;
     double m_TotalRaceSeconds = 0;
@@ -182,9 +241,9 @@ private:
 };
 }  // namespace
 
-int RunRaces(Engine& engine, int races) {
+int RunRaces(Engine& engine, int races, std::optional<int> heldLevel) {
     const auto start = std::chrono::steady_clock::now();
-    RaceLog log(races);
+    RaceLog log(races, heldLevel);
     engine.LoadSceneNow(c_LauncherScene);
     // The launcher loads the game scene, which spawns the field at its first main menu; without a whole scene
     // no race could run.
@@ -196,6 +255,13 @@ int RunRaces(Engine& engine, int races) {
     }
     log.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return assembled ? 0 : 1;
+}
+
+nlohmann::json SavedUpgrades() {
+    const IncrementalManager* upgrades = IncrementalManager::Instance();
+    if (!upgrades) return nlohmann::json::object();
+    return {{"legs", upgrades->StepOf(EIncrementalCategory::LEGS)},
+            {"parachute", upgrades->StepOf(EIncrementalCategory::PARACHUTE)}};
 }
 
 int WalletBalance() {

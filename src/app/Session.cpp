@@ -45,6 +45,8 @@ bool StartSession(const SessionOptions& options, bool headless) {
         return false;
     }
     DataFolder::SetCurrent(folder);
+    // A purchase a crash interrupted is completed before either store it spans is read.
+    DataFolder::ReplayJournal();
     PlayerPrefs::Load(folder / PlayerPrefs::c_FileName);
 
     LocalPublisherSettings publisher;

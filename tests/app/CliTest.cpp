@@ -119,6 +119,8 @@ TEST_F(CliTest, LevelArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
         {{"--level", "0", "sim"}, 2, "'0' is not in range 1 to 2147483647"},
         {{"--level", "2147483648", "sim"}, 2, "not in range"},
         {{"levels", "--from", "2147483647", "--to", "2147483647"}, 0, ""},
+        {{"sim", "--bot", "--hold-level"}, 2, "--hold-level needs --level"},
+        {{"--level", "3", "sim", "--frames", "5", "--hold-level"}, 2, "--hold-level needs --races"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);

@@ -37,6 +37,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/io/DataFolder.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Watched.h"
@@ -302,13 +303,14 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
 }
 TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster, and
-    // taken again when the bot came to press the main menu's play button, which starts its race two frames later.
+    // taken again when the bot came to press the main menu's play button, which starts its race two frames later,
+    // and when the season was tuned (the field's skill, the fever's threshold, new chunks forced in where they open).
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
     const char* const expected =
-        "You 2552 -0.000 -30.284 469.957\n"
-        "Bolt -1 -7.000 -27.542 452.770\n"
-        "Bumble -1 -21.000 -26.998 452.279\n"
-        "Ziggy -1 -14.000 -27.111 452.174\n";
+        "You 2484 0.010 -29.578 475.103\n"
+        "Bumble -1 -21.000 -26.893 461.372\n"
+        "Bolt -1 -7.000 -26.585 458.801\n"
+        "Ziggy -1 -14.000 -26.573 458.429\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
@@ -334,17 +336,26 @@ TEST_F(GameSceneTest, TheBotFinishesRacesThatOnceNeverEnded) {
 
 // Nothing under the course catches a racer: whoever leaves it has its race ended the way a fall ends it.
 TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
-    enum class Where { BELOW_THE_COURSE, BELOW_THE_FINISH_ZONE, PAST_THE_ZONE_END, AT_THE_END_WALL };
+    enum class Where {
+        BELOW_THE_COURSE,
+        JUST_PAST_THE_LINE,
+        BELOW_THE_FINISH_ZONE,
+        PAST_THE_ZONE_END,
+        AT_THE_END_WALL
+    };
     struct Case {
         const char* name;
         Where where;
-        bool dies;  // else it ends on the zone's last coin zone
+        bool crossed;  // the line's trigger saw it pass
+        bool dies;     // else it ends on the first coin zone it passed over, or with no zone coins
     };
     const Case cases[] = {
-        {"falls below the course before the finish line", Where::BELOW_THE_COURSE, true},
-        {"falls below the finish zone", Where::BELOW_THE_FINISH_ZONE, false},
-        {"glides on past the zone's end", Where::PAST_THE_ZONE_END, false},
-        {"stops at the end wall without a coin zone", Where::AT_THE_END_WALL, false},
+        {"falls below the course before the finish line", Where::BELOW_THE_COURSE, false, true},
+        {"falls out right past the line, before any coin zone", Where::JUST_PAST_THE_LINE, true, false},
+        {"falls below the finish zone", Where::BELOW_THE_FINISH_ZONE, true, false},
+        {"thrown over the line's trigger, falls below the finish zone", Where::BELOW_THE_FINISH_ZONE, false, false},
+        {"glides on past the zone's end", Where::PAST_THE_ZONE_END, true, false},
+        {"stops at the end wall without a coin zone", Where::AT_THE_END_WALL, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,18 +367,31 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
         const float x = human->m_Body->position().x, lineZ = world->CurrentVictoryLine()->GetZ();
         const Vector3 end = zone->m_Ending->position();
         const Vector3 places[] = {{x, world->FallOutHeight() - 1, lineZ - 30},
-                                  {x, world->FallOutHeight() - 1, lineZ + 10},
+                                  {x, world->FallOutHeight() - 1, lineZ + 1},
+                                  {x, world->FallOutHeight() - 1, lineZ + 60},
                                   {x, end.y + 10, end.z + 5},
                                   {x, end.y + 1, end.z - 0.6f}};
-        human->HasCrossedFinishLine = c.where != Where::BELOW_THE_COURSE;
-        human->m_Body->SetPosition(places[int(c.where)]);
+        const Vector3 place = places[int(c.where)];
+        int passedCoins = 0;  // the first coin zone that begins before the racer's z
+        for (const Ref<FinishZoneEffector>& effector : zone->SpawnedEffectors())
+            if (const auto* coins = effector->GetComponent<FinishZoneCurrency>()) {
+                if (effector->m_TriggerCollider->bounds().min().z <= place.z) passedCoins = coins->m_CoinAmount;
+                break;
+            }
+        human->HasCrossedFinishLine = c.crossed;
+        human->m_Body->SetPosition(place);
         engine.RunFrames(3);
 
         EXPECT_EQ(human->IsDead, c.dies);
         EXPECT_TRUE(human->Finished);
-        const auto* lastCoins = zone->SpawnedEffectors().back()->GetComponent<FinishZoneCurrency>();
-        ASSERT_TRUE(lastCoins) << "every shipped layout ends on a coin zone";
-        EXPECT_EQ(human->EndZoneCoins, c.dies ? -1 : lastCoins->m_CoinAmount);
+        EXPECT_EQ(human->HasCrossedFinishLine, !c.dies);
+        EXPECT_EQ(human->EndZoneCoins, c.dies ? -1 : passedCoins);
+        if (c.where == Where::JUST_PAST_THE_LINE) {
+            EXPECT_EQ(human->EndZoneCoins, 0) << "no coin zone passed";
+        }
+        if (c.where == Where::AT_THE_END_WALL) {
+            EXPECT_GT(human->EndZoneCoins, 0) << "every layout has a coin zone";
+        }
         EXPECT_NE(FSMManager::Instance()->CurrentPhase(), GamePhase::GAME);
     }
 }

@@ -13,6 +13,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/world/GenerationRythmData.h"
+#include "game/world/Props.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldChunkData.h"
 #include "game/world/WorldGenerator.h"
@@ -22,6 +23,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/io/DataFolder.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
@@ -61,6 +63,44 @@ protected:
         return killed;
     }
 
+    /// Starts the game and makes its next course one calm chunk and then `record` as a section of `kind`; returns
+    /// the laid chunk, or null when the scene did not assemble.
+    const WorldChunk* LayCourse(Engine& engine, const WorldChunkData& record, ERythmType kind) {
+        Random::InitState(5);
+        engine.System<Bot>();
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(c_LauncherScene);
+        engine.RunFrames(1);
+        WorldGenerator* world = WorldGenerator::Instance();
+        FSMManager* fsm = FSMManager::Instance();
+        if (!world || !fsm) return nullptr;
+        m_Chunk.m_Prefab = record.m_Prefab;
+        m_Chunk.m_RythmType = kind;
+        m_Pattern.m_PatternRythm = {ERythmType::PEACE, kind};
+        world->m_WorldChunkDataList = {Resources::Load<WorldChunkData>("WorldChunks/PeaceFlat"), &m_Chunk};
+        world->m_RythmDataList = {&m_Pattern};
+        world->m_MinMaxChunks = {2, 2};
+        fsm->ChangePhase(GamePhase::RESET);  // the next course is this one
+        return world->SpawnedChunks().at(1);
+    }
+
+    /// Runs the race until every racer is past z or dead, or the human racer's end has ended the race for all;
+    /// false when that did not happen within 40 s.
+    static bool RaceUntilPast(Engine& engine, float z) {
+        FSMManager* fsm = FSMManager::Instance();
+        const std::vector<Ref<PlayerController>> field = PlayerManager::Instance()->Players();
+        auto settled = [&] {
+            if (fsm->CurrentPhase() != GamePhase::GAME && fsm->CurrentPhase() != GamePhase::MAIN_MENU) return true;
+            for (const Ref<PlayerController>& racer : field)
+                if (!racer->IsDead && racer->m_Body->position().z < z) return false;
+            return true;
+        };
+        for (int frame = 0; frame < 40 * 60 && !settled(); ++frame) engine.RunFrames(1);
+        return settled();
+    }
+
+    WorldChunkData m_Chunk;
+    GenerationRythmData m_Pattern;
     size_t m_KilledSeen = 0;
     TempFolder m_Data;
 };
@@ -75,38 +115,13 @@ TEST_F(ObstacleChunksTest, EveryObstacleChunkLetsTheFieldThroughOrKillsItWithANa
         ASSERT_NE(record, nullptr);
         SCOPED_TRACE(record->name());
         LogCapture capture;
-        Random::InitState(5);
         Engine engine;
-        engine.System<Bot>();
-        RegisterGameScenes(engine);
-        engine.LoadSceneNow(c_LauncherScene);
-        engine.RunFrames(1);
-        WorldGenerator* world = WorldGenerator::Instance();
-        FSMManager* fsm = FSMManager::Instance();
-        ASSERT_TRUE(world && fsm);
-        WorldChunkData obstacle;
-        obstacle.m_Prefab = record->m_Prefab;
-        obstacle.m_RythmType = ERythmType::INTERACTIVE_OBSTACLE;
-        GenerationRythmData pattern;
-        pattern.m_PatternRythm = {ERythmType::PEACE, ERythmType::INTERACTIVE_OBSTACLE};
-        world->m_WorldChunkDataList = {Resources::Load<WorldChunkData>("WorldChunks/PeaceFlat"), &obstacle};
-        world->m_RythmDataList = {&pattern};
-        world->m_MinMaxChunks = {2, 2};
-        fsm->ChangePhase(GamePhase::RESET);  // the next course is this one
-        const WorldChunk* laid = world->SpawnedChunks().at(1);
-        const float exitZ = laid->m_EndPoint->position().z + 2;
+        const WorldChunk* laid = LayCourse(engine, *record, ERythmType::INTERACTIVE_OBSTACLE);
+        ASSERT_NE(laid, nullptr);
         const std::vector<Ref<PlayerController>> field = PlayerManager::Instance()->Players();
         ASSERT_EQ(field.size(), 4u);
-        // Until every racer is through or dead, or the human racer's end has ended the race for all.
-        auto settled = [&] {
-            if (fsm->CurrentPhase() != GamePhase::GAME && fsm->CurrentPhase() != GamePhase::MAIN_MENU) return true;
-            for (const Ref<PlayerController>& racer : field)
-                if (!racer->IsDead && racer->m_Body->position().z < exitZ) return false;
-            return true;
-        };
-        for (int frame = 0; frame < 40 * 60 && !settled(); ++frame) engine.RunFrames(1);
-        EXPECT_TRUE(settled()) << "a racer is stuck in the chunk";
-        EXPECT_NE(fsm->CurrentPhase(), GamePhase::MAIN_MENU) << "the race never started";
+        EXPECT_TRUE(RaceUntilPast(engine, laid->m_EndPoint->position().z + 2)) << "a racer is stuck in the chunk";
+        EXPECT_NE(FSMManager::Instance()->CurrentPhase(), GamePhase::MAIN_MENU) << "the race never started";
 
         std::vector<nlohmann::json> killed = TakeKilledEvents();
         int dead = 0;
@@ -117,6 +132,25 @@ TEST_F(ObstacleChunksTest, EveryObstacleChunkLetsTheFieldThroughOrKillsItWithANa
             EXPECT_NE(kill["ObstacleName"], "");
         }
         EXPECT_EQ(capture.Count(LogLevel::Error) + capture.Count(LogLevel::Warning), 0);
+    }
+}
+
+// The calm chunks' crate piles stand where the racers pass: each one left standing is bumped over by its lane's racer.
+TEST_F(ObstacleChunksTest, TheCalmChunksCratePilesAreToppledByTheRacersOfTheirLane) {
+    for (const char* name : {"PeaceFlat", "PeaceLong", "PeaceGap", "PeaceIsland"}) {
+        SCOPED_TRACE(name);
+        const WorldChunkData* record = Resources::Load<WorldChunkData>(std::string("WorldChunks/") + name);
+        ASSERT_NE(record, nullptr);
+        Engine engine;
+        const WorldChunk* laid = LayCourse(engine, *record, ERythmType::PEACE);
+        ASSERT_NE(laid, nullptr);
+        std::vector<PropsGroup*> piles;
+        for (PropsGroup* pile : FindObjectsOfType<PropsGroup>(false)) piles.push_back(pile);
+        EXPECT_TRUE(RaceUntilPast(engine, laid->m_EndPoint->position().z + 2));
+        int toppled = 0;
+        for (PropsGroup* pile : piles) toppled += pile->IsAwake();
+        EXPECT_GT(piles.size(), 0u);
+        EXPECT_EQ(toppled, int(piles.size()));
     }
 }
 

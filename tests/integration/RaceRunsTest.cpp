@@ -12,6 +12,7 @@
 
 #include "app/Bot.h"
 #include "app/Scenes.h"
+#include "game/flow/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -38,7 +39,8 @@ protected:
     }
 
     /// The race lines of a seeded run in that cohort.
-    std::vector<nlohmann::json> Race(int races, std::optional<std::string> cohort) {
+    std::vector<nlohmann::json> Race(int races, std::optional<std::string> cohort,
+                                     std::optional<int> heldLevel = std::nullopt) {
         LocalPublisherSettings settings;
         settings.cohort = std::move(cohort);
         settings.dataFolder = m_Data.path();
@@ -49,7 +51,7 @@ protected:
             Engine engine;
             engine.System<Bot>();
             RegisterGameScenes(engine);
-            EXPECT_EQ(RunRaces(engine, races), 0);
+            EXPECT_EQ(RunRaces(engine, races, heldLevel), 0);
         }
         std::istringstream out(testing::internal::GetCapturedStdout());
         std::vector<nlohmann::json> lines;
@@ -87,6 +89,23 @@ TEST_F(RaceRunsTest, WinsRaiseTheLevelAndAdvanceTheEliminationRound) {
                 EXPECT_EQ(next["level"], race["level"]);  // the level rises only with the last round
             }
         }
+    }
+}
+TEST_F(RaceRunsTest, AHeldLevelIsRacedEveryTimeAndEachLineNamesTheStandings) {
+    constexpr int c_Level = 6;
+    PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, c_Level);
+    const std::vector<nlohmann::json> lines = Race(3, std::nullopt, c_Level);
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        const nlohmann::json& race = lines[i];
+        SCOPED_TRACE(race.dump());
+        EXPECT_EQ(race["level"], c_Level);
+        EXPECT_EQ(race["attempt"], 1);
+        EXPECT_TRUE(race["cohort"].is_null());
+        const std::vector<std::string> standings = race["standings"];
+        ASSERT_EQ(int(standings.size()), race["racers"].get<int>());
+        ASSERT_GE(race["rank"].get<int>(), 1);
+        EXPECT_EQ(standings[size_t(race["rank"].get<int>() - 1)], "You");
     }
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -165,7 +166,7 @@ TEST_F(PrefsTest, TemporaryFileLeftByACrashIsIgnoredAndOverwritten) {
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 13);
 }
 
-TEST_F(PrefsTest, CorruptFileIsSetAsideLoggedAndReplacedByEmptyPreferences) {
+TEST_F(PrefsTest, CorruptFileIsSetAsideLoggedAndItsUsableEntriesAreKept) {
     struct Case {
         const char* what;
         const char* content;
@@ -183,6 +184,9 @@ TEST_F(PrefsTest, CorruptFileIsSetAsideLoggedAndReplacedByEmptyPreferences) {
         {"a missing value", R"({"volume": {"type": "int"}})", "entry \"volume\" has no \"value\""},
         {"an int written as text", R"({"volume": {"type": "int", "value": "loud"}})", "is not a 32-bit integer"},
         {"an int with a fraction", R"({"volume": {"type": "int", "value": 1.5}})", "is not a 32-bit integer"},
+        {"an int written as text beside a good one",
+         R"({"volume": {"type": "int", "value": "360"}, "music": {"type": "int", "value": 1}})",
+         "is not a 32-bit integer"},
         {"an int beyond 32 bits", R"({"volume": {"type": "int", "value": 4294967296}})", "is not a 32-bit integer"},
         {"a float beyond float range", R"({"volume": {"type": "float", "value": 1e300}})", "is not a float"},
         {"a string that is a number", R"({"volume": {"type": "string", "value": 3}})", "is not a string"},
@@ -199,13 +203,17 @@ TEST_F(PrefsTest, CorruptFileIsSetAsideLoggedAndReplacedByEmptyPreferences) {
         LogCapture capture;
         PlayerPrefs::Load(file);
         EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
-        EXPECT_FALSE(PlayerPrefs::HasKey("music"));
+        const bool keepsMusic = std::string(c.content).find("music") != std::string::npos;
+        EXPECT_EQ(PlayerPrefs::GetInt("music", 0), keepsMusic ? 1 : 0);
         ASSERT_EQ(capture.Count(LogLevel::Error), 1);
         const std::string& message = capture.entries()[0].message;
         EXPECT_NE(message.find("preferences file " + file.string() + " is corrupt"), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
 
-        EXPECT_FALSE(fs::exists(file));
+        // What was kept is saved at the next chance; the damaged file itself is never overwritten.
+        EXPECT_EQ(fs::exists(file), false);
+        PlayerPrefs::SaveIfDirty();
+        EXPECT_EQ(fs::exists(file), keepsMusic);
         const std::vector<std::string> aside = OtherFiles(folder);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(std::regex_match(aside[0], asideName)) << aside[0];
@@ -286,17 +294,25 @@ TEST_F(PrefsTest, WriteFailureIsLoggedOnceAndKeepsTheValues) {
     LogCapture capture;
     PlayerPrefs::Load(file);
     PlayerPrefs::SetInt("coins", 30);
-    for (int frame = 0; frame < 3; ++frame) PlayerPrefs::SaveIfDirty();
+    for (int frame = 0; frame < 2000; ++frame) PlayerPrefs::SaveIfDirty();
     PlayerPrefs::Save();
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     EXPECT_EQ(capture.Count(LogLevel::Error, "cannot write " + file.string()), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 30);
 
-    // The unsaved change is still pending, so the next frame after the folder is fixed writes it.
+    // The unsaved change is still pending, so a later frame after the folder is fixed writes it: the retries back
+    // off, but never further than ten seconds of frames.
     fs::remove(blocker);
     fs::create_directories(blocker);
-    PlayerPrefs::SaveIfDirty();
+    int frames = 0;
+    while (!fs::exists(file) && frames < 601) {
+        PlayerPrefs::SaveIfDirty();
+        ++frames;
+    }
+    EXPECT_TRUE(fs::exists(file)) << "no retry within " << frames << " frames";
+    EXPECT_GT(frames, 1) << "a failing disk is not tried again every frame";
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Info, "preferences saved again"), 1);
     PlayerPrefs::Load(file);
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 30);
 
@@ -306,4 +322,48 @@ TEST_F(PrefsTest, WriteFailureIsLoggedOnceAndKeepsTheValues) {
     PlayerPrefs::SetInt("coins", 31);
     PlayerPrefs::SaveIfDirty();
     EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+}
+
+TEST_F(PrefsTest, WholeNumbersWrittenAsFloatsLoadAsInts) {
+    WriteFile(m_File, R"({"Level": {"type": "int", "value": 12.0}, "coins": {"type": "int", "value": -3e2}})");
+    LogCapture capture;
+    PlayerPrefs::Load(m_File);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), -300);
+    EXPECT_TRUE(capture.entries().empty());
+}
+
+TEST_F(PrefsTest, UnreadableFileIsNeverSavedOver) {
+    const std::string content = R"({"Level": {"type": "int", "value": 40}})";
+    // Root reads a file without permissions, but nobody reads a folder as a file.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot)
+        fs::create_directories(m_File);
+    else
+        WriteFile(m_File, content);
+    ::chmod(m_File.c_str(), 0);
+    LogCapture capture;
+    PlayerPrefs::Load(m_File);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "nothing is saved over it"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), 1);
+    PlayerPrefs::SetInt("Level", 2);
+    PlayerPrefs::SaveIfDirty();
+    PlayerPrefs::Save();
+    EXPECT_TRUE(PlayerPrefs::File().empty());
+    ::chmod(m_File.c_str(), 0755);
+    if (asRoot)
+        EXPECT_TRUE(fs::is_directory(m_File));
+    else
+        EXPECT_EQ(ReadFile(m_File), content);
+    EXPECT_EQ(OtherFiles(m_Root), std::vector<std::string>{});
+}
+
+TEST_F(PrefsTest, NestingBeyondTheLimitIsOneErrorAndTheFileIsSetAside) {
+    WriteFile(m_File, R"({"deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    LogCapture capture;
+    PlayerPrefs::Load(m_File);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "nested deeper than 128 levels"), 1);
+    EXPECT_EQ(OtherFiles(m_Root).size(), 1u);
 }

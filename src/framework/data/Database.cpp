@@ -8,6 +8,7 @@
 #include "framework/data/ParsingMasks.h"
 #include "framework/data/SerializationHelper.h"
 #include "platform/core/Resources.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace QuilloPackages::Tool::Data {
@@ -91,6 +92,23 @@ void Database::Write(int options) {
     PlayerPrefs::SetInt(SerializationHelper::DatabaseId, s_Info->IdCounter);
 }
 
+std::vector<DataFolder::FileChange> Database::PendingChanges() {
+    std::vector<DataFolder::FileChange> changes;
+    if (!s_IsInit) return changes;
+    for (const DataRegistryInfo& registryInfo : s_Info->registryInfo)
+        if (const DataRegistry* registry = GetRegistry(registryInfo.baseFullname))
+            s_Parser->AppendChanges(registryInfo, *registry, changes);
+    PlayerPrefs::SetInt(SerializationHelper::DatabaseId, s_Info->IdCounter);
+    return changes;
+}
+
+void Database::MarkWritten() {
+    if (!s_IsInit) return;
+    for (const auto& [name, registry] : s_TypeToRegistry)
+        for (const auto& [listName, list] : registry->nameToData)
+            if (list->Info) list->Info->isDirty = false;
+}
+
 void Database::Dispose(bool write) {
     if (!s_IsInit) return;
     if (write) Write(ParsingMasks::Force | ParsingMasks::JsonNBin);
@@ -102,7 +120,8 @@ void Database::Dispose(bool write) {
     s_IsInit = false;
 }
 
-int Database::UniqueId() { return s_Info ? ++s_Info->IdCounter : 0; }
+// A counter a hand-edited save put at the top stays there rather than wrapping to negative ids.
+int Database::UniqueId() { return s_Info ? s_Info->IdCounter = Mathf::SaturatingAdd(s_Info->IdCounter, 1) : 0; }
 int Database::IdCounter() { return s_Info ? s_Info->IdCounter : 0; }
 
 void Database::RefreshIds() {

@@ -8,6 +8,7 @@
 #include "framework/data/DataRegistry.h"
 #include "framework/data/RecordTypes.h"
 #include "platform/core/Log.h"
+#include "platform/io/DataFolder.h"
 
 namespace QuilloPackages::Tool::Data {
 
@@ -27,6 +28,12 @@ public:
     static void Read(int options);
     /// Writes every loaded registry with the masks given (ParsingMasks), then saves the id counter.
     static void Write(int options);
+    /// What Write(Force | JsonNBin) would change in the player's files, for one commit with other stores
+    /// (DataFolder::CommitChanges); empty before the store is initialised. As a write does, it puts the id counter
+    /// into the preferences. MarkWritten once they are committed.
+    static std::vector<DataFolder::FileChange> PendingChanges();
+    /// The changes of PendingChanges() are on disk: no list is dirty.
+    static void MarkWritten();
     /// Writes (when asked) and forgets everything: the store is no longer initialised.
     static void Dispose(bool write);
 

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "framework/data/ParsingMasks.h"
 #include "framework/data/RecordTypes.h"
 #include "framework/data/SerializationHelper.h"
@@ -27,30 +29,41 @@ bool Exists(const fs::path& file) {
     return fs::is_regular_file(file, ec);
 }
 
-/// The decoded file, or none after one logged error; a damaged file of the player's is kept aside for repair
-/// rather than overwritten by the next write.
+/// "; set aside as NEW" for a damaged file of the player's, kept for repair rather than overwritten by the next
+/// write; nothing for a shipped file, which the game never writes.
+std::string SetAside(const fs::path& file, int mask) {
+    if (!(mask & ParsingMasks::isPersistant)) return {};
+    std::string renameError;
+    const fs::path aside = DataFolder::SetAside(file, renameError);
+    return aside.empty() ? "; it cannot be set aside (" + renameError + ")" : "; set aside as " + aside.string();
+}
+
+/// The decoded file, or none after one logged error.
 std::optional<Json> Load(const fs::path& file, int mask, const std::string& fallback) {
     std::string bytes, error;
     std::optional<Json> json;
     if (DataFolder::ReadFile(file, bytes, error))
         json = SerializationHelper::Decode(bytes, !(mask & ParsingMasks::Json), error);
     if (json) return json;
-    std::string setAside;
-    if (mask & ParsingMasks::isPersistant) {
-        std::string renameError;
-        const fs::path aside = DataFolder::SetAside(file, renameError);
-        setAside =
-            aside.empty() ? "; it cannot be set aside (" + renameError + ")" : "; set aside as " + aside.string();
-    }
-    Debug::LogError(file.string() + ": " + error + setAside + "; " + fallback);
+    Debug::LogError(file.string() + ": " + error + SetAside(file, mask) + "; " + fallback);
     return std::nullopt;
 }
 
-void ReadInto(IDataList& list, const Json& json, const std::string& source) {
+/// Reads the list from json; false when a record or field had to be left out. A player's file with such faults is
+/// set aside (one line), and the list is marked for writing so that what did load gets a file again.
+bool ReadInto(IDataList& list, const Json& json, const fs::path& file, int mask, const std::string& fallback) {
     std::vector<std::string> errors;
     list.Read(json, errors);
-    for (const std::string& error : errors) Debug::LogError(source + ": " + error);
-    list.source = source;
+    list.source = file.string();
+    if (errors.empty()) return true;
+    if (!(mask & ParsingMasks::isPersistant)) {
+        for (const std::string& error : errors) Debug::LogError(file.string() + ": " + error);
+        return false;
+    }
+    const std::string more = errors.size() > 1 ? fmt::format(" (and {} more faults)", errors.size() - 1) : "";
+    Debug::LogError(file.string() + ": " + errors.front() + more + SetAside(file, mask) + "; " + fallback);
+    if (list.Info) list.Info->isDirty = true;
+    return false;
 }
 
 bool WriteFile(const fs::path& file, const Json& json, int mask) {
@@ -93,16 +106,16 @@ std::unique_ptr<IDataList> DatabaseParser::ReadList(const DataRegistryInfo& info
     if (!type || (!hasTemp && !hasRelease)) return nullptr;
     std::unique_ptr<IDataList> list = type->makeList();
     list->Info = dataInfo;
-    // Temp/ holds the latest write when a crash came before its move to Release/.
+    // Temp/ holds the latest write when a crash came before its move to Release/; it counts only when it reads whole.
     if (hasTemp)
         if (std::optional<Json> json =
                 Load(temp, params, hasRelease ? "reading " + release.string() : "the list starts empty")) {
-            ReadInto(*list, *json, temp.string());
-            return list;
+            const std::string fallback = hasRelease ? "reading " + release.string() : "the rest of the list is loaded";
+            if (ReadInto(*list, *json, temp, params, fallback) || !hasRelease) return list;
         }
     if (hasRelease)
         if (std::optional<Json> json = Load(release, params, "the list starts empty"))
-            ReadInto(*list, *json, release.string());
+            ReadInto(*list, *json, release, params, "the rest of the list is loaded");
     return list;
 }
 
@@ -116,6 +129,26 @@ void DatabaseParser::Write(DataRegistryInfo& info, DataRegistry& registry, int w
         }
         for (auto& [name, list] : registry.nameToData)
             if ((mask & ParsingMasks::Force) || (list->Info && list->Info->isDirty)) WriteList(*list, info, mask);
+    }
+}
+
+void DatabaseParser::AppendChanges(const DataRegistryInfo& info, const DataRegistry& registry,
+                                   std::vector<DataFolder::FileChange>& changes) const {
+    const int writingMask = ParsingMasks::Force | ParsingMasks::JsonNBin | ParsingMasks::Runtime;
+    for (int params : info.parsingInfo.writingParams) {
+        if (!ParsingMasks::Usable(params, writingMask) || !(params & ParsingMasks::isPersistant)) continue;
+        const bool binary = !(params & ParsingMasks::Json);
+        if (params & ParsingMasks::isAtlas) {
+            Json atlas = Json::object();
+            for (const auto& [name, list] : registry.nameToData) atlas[name] = list->Write();
+            changes.push_back({AtlasFile(info, params), SerializationHelper::Encode(atlas, binary)});
+            continue;
+        }
+        for (const auto& [name, list] : registry.nameToData) {
+            changes.push_back({ListFile(info, SerializationHelper::Release, list->FullName(), params),
+                               SerializationHelper::Encode(list->Write(), binary)});
+            changes.push_back({ListFile(info, SerializationHelper::Temp, list->FullName(), params), std::nullopt});
+        }
     }
 }
 
@@ -141,7 +174,8 @@ void DatabaseParser::ReadAtlas(const DataRegistryInfo& info, DataRegistry& regis
         if (!type || dataInfo->outDated || !atlas->contains(dataInfo->fullName)) continue;
         std::unique_ptr<IDataList> list = type->makeList();
         list->Info = dataInfo;
-        ReadInto(*list, atlas->at(dataInfo->fullName), file.string() + " /" + dataInfo->fullName);
+        ReadInto(*list, atlas->at(dataInfo->fullName), file, params & ~ParsingMasks::isPersistant,
+                 "the rest of the list is loaded");
         registry.nameToData[dataInfo->fullName] = std::move(list);
     }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/data/DataRegistry.h"
+#include "platform/io/DataFolder.h"
 
 namespace QuilloPackages::Tool::Data {
 
@@ -17,6 +18,10 @@ public:
     std::unique_ptr<DataRegistry> Read(DataRegistryInfo& info, int readingMask) const;
     /// Writes the dirty lists (every list with Force) with each writing params usable with writingMask at run time.
     void Write(DataRegistryInfo& info, DataRegistry& registry, int writingMask) const;
+    /// What a forced write of the registry's player files would change, as one commit's changes: each list's file
+    /// under Release/ (and its Temp/ copy gone, so that no older write is read instead).
+    void AppendChanges(const DataRegistryInfo& info, const DataRegistry& registry,
+                       std::vector<DataFolder::FileChange>& changes) const;
 
 private:
     std::unique_ptr<IDataList> ReadList(const DataRegistryInfo& info, const std::shared_ptr<DataListInfo>& dataInfo,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/data/RecordArchive.h"
+#include "platform/io/BoundedJson.h"
 
 namespace QuilloPackages::Tech {
 
@@ -23,14 +24,15 @@ void LogFaults(const std::string& source, const std::vector<std::string>& faults
 
 /// Reads the JSON text into value; faults (invalid JSON, members of the wrong kind) are logged naming source.
 template <class T> bool Parse(const std::string& text, T& value, const std::string& source) {
-    const Json json = Json::parse(text, nullptr, false);
+    std::string error;
+    const std::optional<Json> json = BoundedJson::Parse<Json>(text, error);
     std::vector<std::string> faults;
-    if (json.is_discarded())
-        faults.push_back("it is not valid JSON");
+    if (!json)
+        faults.push_back(error);
     else
-        RecordArchive(json, "", faults).Read(json, value, "");
+        RecordArchive(*json, "", faults).Read(*json, value, "");
     LogFaults(source, faults);
-    return !json.is_discarded();
+    return json.has_value();
 }
 
 /// The array as the text of a record {"array": [...]}.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -93,8 +94,17 @@ template <class T> bool RecordArchive::Read(const Json& json, T& value, const st
         value = json.get<bool>();
         return true;
     } else if constexpr (std::is_integral_v<T>) {
-        if (!json.is_number_integer()) return Fault(path, "a whole number");
-        value = json.get<T>();
+        // 3.0 is the whole number 3; anything beyond the field's range would wrap.
+        if (!json.is_number()) return Fault(path, "a whole number");
+        using Limits = std::numeric_limits<T>;
+        const double number = json.get<double>();
+        // 2^63 as a double is one past the largest 64-bit integer.
+        const bool belowTop =
+            sizeof(T) < sizeof(double) ? number <= double(Limits::max()) : number < double(Limits::max());
+        if (std::trunc(number) != number || number < double(Limits::min()) || !belowTop ||
+            (json.is_number_unsigned() && json.get<std::uint64_t>() > std::uint64_t(Limits::max())))
+            return Fault(path, "a whole number in range");
+        value = json.is_number_float() ? T(number) : json.get<T>();
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         if (json.is_null()) {
@@ -102,7 +112,9 @@ template <class T> bool RecordArchive::Read(const Json& json, T& value, const st
             return true;
         }
         if (!json.is_number()) return Fault(path, "a number");
-        value = json.get<T>();
+        const double number = json.get<double>();
+        if (std::fabs(number) > double(std::numeric_limits<T>::max())) return Fault(path, "a number in range");
+        value = T(number);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!json.is_string()) return Fault(path, "a string");

@@ -2,6 +2,7 @@
 
 #include "framework/data/ParsingMasks.h"
 #include "platform/core/Resources.h"
+#include "platform/io/BoundedJson.h"
 #include "platform/io/DataFolder.h"
 
 namespace QuilloPackages::Tool::Data::SerializationHelper {
@@ -13,10 +14,7 @@ std::filesystem::path Root(int mask) {
 std::string Extension(int mask) { return (mask & ParsingMasks::Json) ? jsonExtension : binaryExtension; }
 
 std::optional<Json> Decode(const std::string& bytes, bool binary, std::string& error) {
-    Json json = binary ? Json::from_cbor(bytes, true, false) : Json::parse(bytes, nullptr, false);
-    if (!json.is_discarded()) return json;
-    error = binary ? "it is not a binary record list" : "it is not valid JSON";
-    return std::nullopt;
+    return BoundedJson::Parse<Json>(bytes, error, binary);
 }
 
 std::string Encode(const Json& json, bool binary) {

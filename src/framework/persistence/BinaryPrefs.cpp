@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "platform/core/Log.h"
+#include "platform/io/BoundedJson.h"
 #include "platform/io/DataFolder.h"
 
 namespace QuilloPackages::Tech {
@@ -71,8 +72,10 @@ std::optional<Value> ReadKey(const std::string& key) {
     }
     std::string text;
     if (!DataFolder::ReadText(FileOf(key), text)) return std::nullopt;
-    std::optional<Value> value = Decode(nlohmann::json::parse(text, nullptr, false));
-    if (!value) Debug::LogError(FileOf(key) + ": not a stored value; the key is skipped");
+    std::string error;
+    const std::optional<nlohmann::json> file = BoundedJson::Parse<nlohmann::json>(text, error);
+    std::optional<Value> value = file ? Decode(*file) : std::nullopt;
+    if (!value) Debug::LogError(FileOf(key) + ": " + (file ? "not a stored value" : error) + "; the key is skipped");
     return value;
 }
 

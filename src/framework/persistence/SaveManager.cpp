@@ -4,6 +4,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/io/BoundedJson.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace QuilloPackages::Tech {
@@ -12,10 +13,11 @@ std::string SaveManager::PreferenceKey() { return Application::productName() + c
 
 void SaveManager::RetreiveSaves() {
     const std::string text = PlayerPrefs::GetString(PreferenceKey(), "{}");
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    std::string error;
+    const std::optional<nlohmann::json> json = BoundedJson::Parse<nlohmann::json>(text, error);
     try {
-        if (json.is_discarded()) throw std::runtime_error("it is not valid JSON");
-        m_Data.FromJson(json);
+        if (!json) throw std::runtime_error(error);
+        m_Data.FromJson(*json);
     } catch (const std::exception& error) {
         m_Data.clear();
         Debug::LogError("preference " + PreferenceKey() + ": " + error.what() + "; the keyed store starts empty");

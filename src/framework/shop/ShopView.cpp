@@ -11,6 +11,7 @@
 #include "framework/collectible/Pack.h"
 #include "framework/collectible/ShortNumber.h"
 #include "framework/data/Database.h"
+#include "framework/persistence/SaveTransaction.h"
 #include "framework/shop/CollectibleTile.h"
 #include "framework/shop/DynamicGridLayoutGroupCanvas.h"
 #include "framework/shop/Shop.h"
@@ -274,6 +275,8 @@ void ShopView::Collect() {
     UpdateButtonInteractivity();
     view->PurchaseCollectible(page->Last());
     m_Shop->Collect();
+    // The payment, the skin and what its showing marked (its unlock key) are saved at once, or none of them.
+    Tech::SaveTransaction::Commit();
     Haptics::Play(HapticType::HeavyImpact);
     if (ParticleSystem* burst = confetti) burst->Play();
     PublisherSdk::TrackCustomEvent(c_PurchaseEvent,

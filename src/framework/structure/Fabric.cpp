@@ -53,7 +53,10 @@ void Fabric::OnApplicationFocus(bool focus) {
 }
 
 void Fabric::Dispose() {
-    while (!m_Patches.empty()) DettachPatch(typeid(*m_Patches.back()));
+    while (!m_Patches.empty()) {
+        const FabricPatch& last = *m_Patches.back();
+        DettachPatch(typeid(last));
+    }
     retailer.Clear();
     // Disposing a view unbinds it, so walk a copy.
     const std::vector<Ref<View>> views = std::move(m_Views);

@@ -8,7 +8,8 @@ Fabric& FabricFacade::fabric() {
 }
 
 void FabricFacade::AttachPatch(std::unique_ptr<FabricPatch> patch) {
-    if (!fabric().HasPatch(typeid(*patch))) fabric().AttachPatch(std::move(patch));
+    const FabricPatch& added = *patch;
+    if (!fabric().HasPatch(typeid(added))) fabric().AttachPatch(std::move(patch));
 }
 
 }  // namespace QuilloPackages::Tech::Structure

@@ -33,6 +33,8 @@ public:
     /// Fresh names from the roster's pool for GetAICount() racers.
     virtual std::vector<std::string> GetAINames() const;
     virtual EGameMode Kind() const = 0;
+    /// Which try at the race or round being raced this is: 1, then one more for each retry the player took.
+    virtual int Attempt() const { return 1; }
 
 protected:
     /// Computer racers of the race.

@@ -18,6 +18,8 @@ void EliminationRaceMode::Init() {
     m_AINames = players ? players->GetNicknameList(MaxStep) : std::vector<std::string>();
     m_EliminatedIDs.clear();
     m_Result = EGameModeResult::NONE;
+    m_Attempt = 1;
+    m_LastEliminatedID = -1;
     // A step outside the rounds is what a game closed on the final win leaves behind: that race is over (its
     // win and level up were recorded), so a new one begins rather than one with the human racer eliminated.
     if (CurrentStep() < 0 || CurrentStep() >= MaxStep) SetCurrentStep(0);
@@ -33,20 +35,23 @@ void EliminationRaceMode::OnPlayersInstantiated(const RankingList& players) {
 void EliminationRaceMode::ReceiveHumanRank(int rank, const RankingList& rankingList) {
     const int count = MaxStep + 1 - CurrentStep();
     if (rank >= count) {
+        m_LastEliminatedID = 0;
         ChangePhase(GamePhase::FAILURE);
         return;
     }
-    ChangePhase(GamePhase::SUCCESS);
     const PlayerController* worst = nullptr;
     for (size_t i = 0; i < rankingList.size() && i < size_t(count); ++i) {
         const PlayerController* racer = rankingList[i];
         if (racer && (!worst || racer->Rank > worst->Rank)) worst = racer;
     }
-    if (worst) m_EliminatedIDs.push_back(worst->ID);
+    m_LastEliminatedID = worst ? worst->ID : -1;
+    ChangePhase(GamePhase::SUCCESS);
+    if (worst) m_EliminatedIDs.push_back(m_LastEliminatedID);
 }
 
 void EliminationRaceMode::OnStateChanged(GamePhase phase) {
     if (phase == GamePhase::SUCCESS) {
+        m_Attempt = 1;
         SetCurrentStep(CurrentStep() + 1);
         if (CurrentStep() >= MaxStep) {
             CountVictory(MaxStep);
@@ -71,6 +76,7 @@ void EliminationRaceMode::OnRoundLost() {
             // The same round again with the same field; its reward is paid when it really ends.
             SetCurrentStep(m_DefeatStep);
             m_Result = EGameModeResult::NONE;
+            ++m_Attempt;
             if (PlayerManager* players = PlayerManager::Instance()) players->DropParkedReward();
             ChangePhase(GamePhase::RESET);
         },

@@ -38,11 +38,17 @@ public:
     void OnAbandoned() override { SetCurrentStep(0); }
     void Stop() override;
     EGameMode Kind() const override { return EGameMode::ELIMINATION_RACE; }
+    /// 1 for a round's first race, one more each time the lost round is raced again.
+    int Attempt() const override { return m_Attempt; }
+    /// ID of the racer that left the last judged round (0, the human racer's, when it lost); -1 before any.
+    int LastEliminatedID() const { return m_LastEliminatedID; }
 
 private:
     void OnRoundLost();
 
     int m_DefeatStep = 0;
+    int m_Attempt = 1;
+    int m_LastEliminatedID = -1;
     EGameModeResult m_Result = EGameModeResult::NONE;
     std::vector<std::string> m_AINames;
     std::vector<int> m_EliminatedIDs;

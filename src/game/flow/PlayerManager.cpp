@@ -18,6 +18,7 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessReset.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
@@ -156,6 +157,7 @@ void PlayerManager::Clear() {
         if (PlayerController* alive = racer) Object::Destroy(alive->gameObject());
     m_Players.clear();
     m_EndRanking.clear();
+    m_CrossingTimes.clear();
     m_ParkedReward = 0;
     m_PaidReward = 0;
 }
@@ -164,22 +166,41 @@ std::vector<std::string> PlayerManager::GetNicknameList(int n) const { return Ni
 
 // --- Ranking ----------------------------------------------------------------------------------------------
 
+void PlayerManager::SortInRaceOrder() {
+    enum class Standing { FINISHED, RACING, DEAD, OUT };
+    struct Key {
+        Standing standing;
+        float order;  // smaller first
+    };
+    auto keyOf = [this](const PlayerController* racer) {
+        const Transform* body = racer ? racer->m_Body.get() : nullptr;
+        // A racer destroyed from outside, or eliminated and inactive, takes no part.
+        if (!body || !racer->gameObject()->activeInHierarchy()) return Key{Standing::OUT, 0};
+        const auto finished = std::find(m_EndRanking.begin(), m_EndRanking.end(), racer);
+        if (finished != m_EndRanking.end()) return Key{Standing::FINISHED, float(finished - m_EndRanking.begin())};
+        return Key{racer->IsDead ? Standing::DEAD : Standing::RACING, -body->position().z};
+    };
+    std::vector<std::pair<Key, Ref<PlayerController>>> keyed;
+    keyed.reserve(m_Players.size());
+    for (const Ref<PlayerController>& racer : m_Players) keyed.emplace_back(keyOf(racer), racer);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first.standing != b.first.standing) return a.first.standing < b.first.standing;
+        return a.first.order < b.first.order;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) m_Players[i] = keyed[i].second;
+}
+
 void PlayerManager::UpdateRanks() {
     const VictoryLine* line = VictoryLine::Instance();
     const float finishZ = line ? line->transform()->position().z : 0.0f;
-    // A racer destroyed from outside sorts last and is skipped.
-    auto bodyZ = [](const PlayerController* racer) {
-        const Transform* body = racer ? racer->m_Body.get() : nullptr;
-        return body ? body->position().z : -Mathf::c_Infinity;
-    };
-    std::sort(m_Players.begin(), m_Players.end(),
-              [&](const Ref<PlayerController>& a, const Ref<PlayerController>& b) { return bodyZ(a) > bodyZ(b); });
+    SortInRaceOrder();
     for (size_t i = 0; i < m_Players.size(); ++i) {
         PlayerController* racer = m_Players[i];
-        if (!racer || !racer->m_Body || racer->HasCrossedFinishLine) continue;
-        const float z = bodyZ(racer);
+        if (!racer || !racer->m_Body) continue;
         racer->Rank = int(i) + 1;
         if (PlayerHUD* hud = racer->m_HUD) hud->SetRanks(racer->Rank);
+        if (racer->HasCrossedFinishLine) continue;
+        const float z = racer->m_Body->position().z;
         racer->DistanceFromFinish = finishZ - z;
         // A course without a finish line ahead has no share to cover.
         racer->RacePercentage = finishZ > 0 ? std::max(0.0f, 1 - (finishZ - z) / finishZ) : 0.0f;
@@ -194,9 +215,13 @@ PlayerController* PlayerManager::GetRankedPlayer(int rank) const {
     return nullptr;
 }
 
-void PlayerManager::RegisterFinishedPlayer(PlayerController* player) {
+void PlayerManager::RegisterFinishedPlayer(PlayerController* player, float secondsSinceCrossing) {
     if (!player || std::find(m_EndRanking.begin(), m_EndRanking.end(), player) != m_EndRanking.end()) return;
-    m_EndRanking.push_back(player);
+    // The line's trigger reports the racers of one step in no meaningful order; their crossing times do.
+    const float crossedAt = Time::fixedTime() - secondsSinceCrossing;
+    const auto later = std::upper_bound(m_CrossingTimes.begin(), m_CrossingTimes.end(), crossedAt);
+    m_EndRanking.insert(m_EndRanking.begin() + (later - m_CrossingTimes.begin()), player);
+    m_CrossingTimes.insert(later, crossedAt);
 }
 
 int PlayerManager::GetRewardByPosition(int position) const {
@@ -209,7 +234,14 @@ int PlayerManager::GetRewardByPosition(int position) const {
 }
 
 int PlayerManager::ResolveFinalRanking(int multiplier) {
-    for (const Ref<PlayerController>& racer : m_Players) RegisterFinishedPlayer(racer);
+    UpdateRanks();
+    // The racers still out on the course follow the finishers in the race order, after the last finisher's time.
+    for (const Ref<PlayerController>& racer : m_Players)
+        if (PlayerController* alive = racer;
+            alive && std::find(m_EndRanking.begin(), m_EndRanking.end(), alive) == m_EndRanking.end()) {
+            m_EndRanking.push_back(alive);
+            m_CrossingTimes.push_back(Mathf::c_Infinity);
+        }
     const PlayerController* human = m_HumanPlayer;
     if (!human) return 0;
     const auto found = std::find(m_EndRanking.begin(), m_EndRanking.end(), human);

@@ -59,11 +59,12 @@ public:
     std::vector<std::string> GetNicknameList(int n) const;
     /// The first racer of Players with that rank, or null.
     PlayerController* GetRankedPlayer(int rank) const;
-    /// Appends the racer to the finish order unless it is there already.
-    void RegisterFinishedPlayer(PlayerController* player);
-    /// Completes EndRanking in the last ranking order and parks the human racer's reward for its position:
-    /// EndZoneCoins + reward after a coin zone, else reward × multiplier. Returns the coins. A later call, after
-    /// a retry, replaces the parked reward.
+    /// Puts the racer into the finish order unless it is there already: by when it crossed, so that racers
+    /// crossing in the same physics step are ordered by secondsSinceCrossing (larger crossed earlier).
+    void RegisterFinishedPlayer(PlayerController* player, float secondsSinceCrossing = 0);
+    /// Completes EndRanking in the race order (see UpdateRanks), sets every racer's Rank to its place in it and
+    /// parks the human racer's reward for its position: EndZoneCoins + reward after a coin zone, else reward ×
+    /// multiplier. Returns the coins. A later call, after a retry, replaces the parked reward.
     int ResolveFinalRanking(int multiplier);
     /// Pays the parked reward, at the race's real end (the game mode knows when): a race with a retry pays once.
     void PayParkedReward();
@@ -75,8 +76,10 @@ public:
     int GetRewardByPosition(int position) const;
     /// Re-spawns the human racer in slot 0 with the current skin.
     void RefreshPlayerSkin();
-    /// Sorts Players by body Z and sets each racing racer's Rank, DistanceFromFinish and RacePercentage;
-    /// the human racer's progress sets GameSpeedMultiplier. Runs every frame of the race.
+    /// Sorts Players in the one race order and sets each racer's Rank to its place in it: the finishers by when
+    /// they crossed the line, then the racers still racing by body Z, then the dead ones by body Z, then those
+    /// that take no part. Sets DistanceFromFinish and RacePercentage of the racers that have not crossed; the
+    /// human racer's progress sets GameSpeedMultiplier. Runs every frame of the race.
     void UpdateRanks();
 
     /// The human racer; null between races.
@@ -97,10 +100,14 @@ private:
     /// A racer from the template at the spawn point of that slot; the caller places it in Players.
     PlayerController* SpawnPlayer(const PlayerController* original, int slot);
     Coroutine RankingRoutine();
+    /// Players in the race order of UpdateRanks.
+    void SortInRaceOrder();
 
     Ref<PlayerController> m_HumanPlayer;
     std::vector<Ref<PlayerController>> m_Players;
     std::vector<Ref<PlayerController>> m_EndRanking;
+    // Game time each racer of m_EndRanking crossed the line at, in the same order.
+    std::vector<float> m_CrossingTimes;
     bool m_LoadedCohortOptions = false;
     int m_ParkedReward = 0;
     int m_PaidReward = 0;

@@ -5,6 +5,7 @@
 #include "framework/settings/SettingsHandler.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 int SaveManager::GetLevel() {
@@ -16,7 +17,7 @@ int SaveManager::GetLevel() {
     return 1;
 }
 
-void SaveManager::LevelUp() { PlayerPrefs::SetInt(c_LevelSaveKey, GetLevel() + 1); }
+void SaveManager::LevelUp() { PlayerPrefs::SetInt(c_LevelSaveKey, Mathf::SaturatingAdd(GetLevel(), 1)); }
 
 bool SaveManager::GetVibration() { return PlayerPrefs::GetInt(c_VibrationSaveKey, 1) != 0; }
 

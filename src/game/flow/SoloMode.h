@@ -20,6 +20,7 @@ public:
     EGameMode Kind() const override { return EGameMode::SOLO; }
     /// Whether this race's retry has been used.
     bool RetryUsed() const { return m_RVFlag; }
+    int Attempt() const override { return m_RVFlag ? 2 : 1; }
 
 private:
     bool m_RVFlag = false;

@@ -4,6 +4,7 @@
 #include "framework/data/Database.h"
 #include "framework/data/ParsingMasks.h"
 #include "platform/core/Archive.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using QuilloPackages::Tool::Collectible::CollectibleViewModel;
@@ -19,7 +20,7 @@ void CurrencyManager::SetPlayerPrefsCurrencyAmount(int amount) const { PlayerPre
 
 void CurrencyManager::AddCurrency(int amount, bool delay) {
     if (delay || !m_CollectibleViewModel) {
-        SetPlayerPrefsCurrencyAmount(PlayerPrefsCurrencyAmount() + amount);
+        SetPlayerPrefsCurrencyAmount(Mathf::SaturatingAdd(PlayerPrefsCurrencyAmount(), amount));
     } else {
         m_CollectibleViewModel->Collect(m_CurrencyCollectibleId, amount);
         ReadBalance();
@@ -51,7 +52,7 @@ void CurrencyManager::AddLegacyCurency() const { SetPlayerPrefsCurrencyAmount(c_
 void CurrencyManager::ReadBalance() {
     if (!m_CollectibleViewModel) return;
     if (const auto* currency = m_CollectibleViewModel->FindWithConfigId(m_CurrencyCollectibleId))
-        m_CurrencyAmount = int(currency->Amount());
+        m_CurrencyAmount = Mathf::SaturatingFloorToInt(currency->Amount());
 }
 
 void CurrencyManager::Visit(Archive& archive) { archive.Field("m_CurrencyCollectibleId", m_CurrencyCollectibleId); }

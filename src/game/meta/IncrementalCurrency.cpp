@@ -2,6 +2,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/Resources.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace IncrementalFramework {
@@ -17,7 +18,7 @@ int IncrementalCurrency::GetCurrency() {
 }
 
 void IncrementalCurrency::AddCurrency(int currency) {
-    const int amount = GetCurrency() + currency;
+    const int amount = Mathf::SaturatingAdd(GetCurrency(), currency);
     PlayerPrefs::SetInt(c_PlayerPrefKey, amount);
     onCurrencyChanged.Invoke(amount, currency);
 }
@@ -25,7 +26,7 @@ void IncrementalCurrency::AddCurrency(int currency) {
 void IncrementalCurrency::SetCurrency(int currency) {
     const int old = GetCurrency();
     PlayerPrefs::SetInt(c_PlayerPrefKey, currency);
-    onCurrencyChanged.Invoke(currency, currency - old);
+    onCurrencyChanged.Invoke(currency, Mathf::SaturatingSubtract(currency, old));
 }
 
 void IncrementalCurrency::ResetCurrency() {

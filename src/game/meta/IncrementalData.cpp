@@ -8,6 +8,7 @@
 #include "game/meta/IncrementalCurrency.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace IncrementalFramework {
@@ -15,7 +16,7 @@ namespace IncrementalFramework {
 int IncrementalData::GetStep() const { return PlayerPrefs::GetInt(m_Key, 0); }
 
 int IncrementalData::GetPriceAtStep(int step) const {
-    return int(std::floor(std::pow(m_PriceMultiplier, float(step)) * float(m_BasePrice)));
+    return Mathf::SaturatingFloorToInt(double(std::pow(m_PriceMultiplier, float(step)) * float(m_BasePrice)));
 }
 
 bool IncrementalData::IsNextStepBuyable() const { return IsNextStepBuyable(IncrementalCurrency::GetCurrency()); }
@@ -36,7 +37,7 @@ bool IncrementalData::IncrementStep() {
         Debug::LogWarning(fmt::format("Trying to increment beyond max step of {0}", m_MaxStep));
         return false;
     }
-    PlayerPrefs::SetInt(m_Key, GetStep() + 1);
+    PlayerPrefs::SetInt(m_Key, Mathf::SaturatingAdd(GetStep(), 1));
     onIncremented.Invoke(this);
     return true;
 }

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <numeric>
 
+#include "game/flow/PlayerManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +18,12 @@
 namespace {
 /// The leftmost of the four lanes lies beyond this x (lanes are 7 m apart, the human one at 0).
 constexpr float c_LeftmostLaneX = -18;
+/// Fixed-step time the balls fall and roll freely after they are made, so that the pool rests filled
+/// (as the camera will see it) before it is put to sleep, s.
+constexpr float c_SettleTime = 1.5f;
+/// A racer this close to the pool's box (any axis, m) wakes it: more than a fast racer covers in the steps
+/// before it can touch a ball, so no ball is still asleep when it is hit.
+constexpr float c_WakeReach = 10;
 }  // namespace
 
 void BallPoolGenerator::KeepWallsOfOuterLanes() {
@@ -55,6 +63,48 @@ void BallPoolGenerator::Start() {
         ball->SetLocalScale(ball->localScale() * m_Diameter);
         m_Balls.emplace_back(ball);
     }
+    m_SettleTimeLeft = c_SettleTime;
+}
+
+bool BallPoolGenerator::RacerWithinReach() const {
+    const Transform* area = m_SpawnArea;
+    const PlayerManager* roster = PlayerManager::Instance();
+    if (!area || !roster) return false;
+    Vector3 halfReach = 0.5f * area->lossyScale() + Vector3(c_WakeReach);
+    Vector3 centre = area->position();
+    for (const Ref<PlayerController>& racer : roster->Players()) {
+        const Transform* body = racer ? racer->m_Body.get() : nullptr;
+        if (!body) continue;
+        Vector3 offset = body->position() - centre;
+        if (std::abs(offset.x) <= halfReach.x && std::abs(offset.y) <= halfReach.y && std::abs(offset.z) <= halfReach.z)
+            return true;
+    }
+    return false;
+}
+
+void BallPoolGenerator::SetBallsAsleep(bool asleep) {
+    m_Dormant = asleep;
+    for (const Ref<Transform>& ball : m_Balls) {
+        Rigidbody* body = ball ? ball->gameObject()->GetComponent<Rigidbody>() : nullptr;
+        if (!body) continue;
+        if (asleep)
+            body->Sleep();
+        else
+            body->WakeUp();
+    }
+}
+
+// Steps, not frames, decide when the pool sleeps and wakes, so a seeded race is the same drawn and headless.
+void BallPoolGenerator::FixedUpdate() {
+    if (m_Woken || m_Balls.empty()) return;
+    if (RacerWithinReach()) {
+        m_Woken = true;
+        if (m_Dormant) SetBallsAsleep(false);
+        return;
+    }
+    if (m_Dormant) return;
+    m_SettleTimeLeft -= Time::fixedDeltaTime();
+    if (m_SettleTimeLeft <= 0) SetBallsAsleep(true);
 }
 
 void BallPoolGenerator::Update() {

@@ -8,7 +8,8 @@ class Collider;
 class Rigidbody;
 
 /// Fills a box with physical balls at start, in distinct random cells of a grid, and hides the balls that
-/// fall behind the camera.
+/// fall behind the camera. Once the balls have settled, the pool sleeps (costing the physics nothing) until
+/// a racer comes within reach of its box; from then on it is simulated as usual.
 class BallPoolGenerator : public Component {
 public:
     /// Ball diameter and grid cell size, m.
@@ -28,12 +29,21 @@ public:
 
     const std::vector<Ref<Transform>>& balls() const { return m_Balls; }
 
+    /// Whether the balls are held asleep now, waiting for a racer.
+    bool isDormant() const { return m_Dormant; }
+
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void Visit(Archive& archive) override;
 
 private:
     void KeepWallsOfOuterLanes();
+    bool RacerWithinReach() const;
+    void SetBallsAsleep(bool asleep);
     std::vector<Ref<Transform>> m_Balls;
     Ref<Transform> m_Camera;
+    float m_SettleTimeLeft = 0;
+    bool m_Dormant = false;
+    bool m_Woken = false;
 };

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Archive.h"
 #include "platform/core/Component.h"
+#include "platform/physics/Collider.h"
 
-class Collider;
 class PlayerController;
 
 /// A deadly surface (the racer dies itself on touching the killing layer): the surface lets a racer it

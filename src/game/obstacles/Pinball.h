@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/racers/PlayerController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
@@ -9,7 +10,6 @@
 
 class Animator;
 class ParticleSystem;
-class PlayerController;
 
 /// The launch of one start tier; tier 0 is the perfect start.
 struct StartBoostTier {

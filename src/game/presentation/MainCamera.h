@@ -5,13 +5,13 @@
 #include "framework/structure/SingletonMB.h"
 #include "game/flow/GamePhase.h"
 #include "game/presentation/CameraPointData.h"
+#include "game/racers/PlayerController.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Event.h"
 #include "platform/tween/Tween.h"
 
 class Camera;
 class ParticleSystem;
-class PlayerController;
 
 /// A speed effect of the race camera and the forward speed above which it plays.
 struct VelocityParticleSystem {

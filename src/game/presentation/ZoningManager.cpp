@@ -44,33 +44,33 @@ void ZoningManager::Awake() {
         PlayerPrefs::DeleteKey(c_CurrentZoningNameKey);
     }
 
-    const Sprite* icon = IconAt(CurrentZoningIndex() + 1);
+    const Sprite* icon = IconAt(Mathf::SaturatingAdd(CurrentZoningIndex(), 1));
     m_ZoningDisplayData = {icon, icon, wins, wins, nextUnlock, nextUnlock};
 }
 
 void ZoningManager::IncrementZoningWins() {
-    PlayerPrefs::SetInt(c_WinAmountKey, Wins() + 1);
+    PlayerPrefs::SetInt(c_WinAmountKey, Mathf::SaturatingAdd(Wins(), 1));
     m_WinFlag = true;
 }
 
 void ZoningManager::CheckZoningUnlock() {
     const int required = NextUnlockAmount();
-    const Sprite* icon = IconAt(CurrentZoningIndex() + 1);
+    const Sprite* icon = IconAt(Mathf::SaturatingAdd(CurrentZoningIndex(), 1));
     int to = Wins();
-    int from = m_WinFlag ? std::max(0, to - 1) : to;
+    int from = m_WinFlag ? std::max(0, Mathf::SaturatingAdd(to, -1)) : to;
     m_WinFlag = false;
     const Sprite* nextIcon = icon;
     int nextRequired = required;
 
     if (Wins() >= required) {
         // Wins beyond the threshold are dropped: the count starts again from 0.
-        nextRequired = std::min(m_MaxUnlockAmount, required + m_NextUnlockIncrement);
+        nextRequired = std::min(m_MaxUnlockAmount, Mathf::SaturatingAdd(required, m_NextUnlockIncrement));
         PlayerPrefs::SetInt(c_NextUnlockAmountKey, nextRequired);
         PlayerPrefs::SetInt(c_WinAmountKey, 0);
-        PlayerPrefs::SetInt(c_CurrentZoningKey, CurrentZoningIndex() + 1);
-        nextIcon = IconAt(CurrentZoningIndex() + 1);
+        PlayerPrefs::SetInt(c_CurrentZoningKey, Mathf::SaturatingAdd(CurrentZoningIndex(), 1));
+        nextIcon = IconAt(Mathf::SaturatingAdd(CurrentZoningIndex(), 1));
         to = required;
-        from = required - 1;
+        from = Mathf::SaturatingAdd(required, -1);
     }
     m_ZoningDisplayData = {icon, nextIcon, from, to, required, nextRequired};
 }

@@ -2,8 +2,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-
-class ParticleSystem;
+#include "platform/render/ParticleSystem.h"
 
 /// Plays a burst when a newly unlocked colour theme has been applied.
 class ZoningRevealFX : public Component {

@@ -1,8 +1,8 @@
 #pragma once
+#include "game/racers/AISegment.h"
 #include "game/racers/PlayerController.h"
 
 class AIManager;
-class AISegment;
 class PlayerManager;
 
 /// A computer racer: the racer controller with a small driver in place of the finger.

@@ -6,6 +6,7 @@
 #include "game/racers/FeverController.h"
 #include "game/racers/PlayerController.h"
 #include "game/world/FinishZonePlacer.h"
+#include "game/world/VictoryLine.h"
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/GameObject.h"
@@ -41,9 +42,10 @@ void PlayerController::Kill() {
     if (Rigidbody* rb = m_RB) rb->SetVelocity(Vec3::zero);
 }
 
-// Sent for every deadly contact, also of a racer already dead, so the count shows which obstacles bite.
+// Sent for every deadly contact of the race, also of a racer already dead, so the count shows which obstacles bite.
+// Only during the race: its level is the saved one until a win raises it.
 void PlayerController::TrackKilledEvent(const GameObject* other) {
-    if (!other) return;
+    if (!other || !IsRacing()) return;
     const WorldChunk* chunk = other->GetComponentInParent<WorldChunk>(true);
     PublisherSdk::TrackCustomEvent("Killed", {{"Level", LevelNumberText(SaveManager::GetLevel())},
                                               {"ObstacleName", other->name()},
@@ -147,15 +149,24 @@ void PlayerController::HoldEndSpot() {
 void PlayerController::CheckLeftCourse() {
     const WorldGenerator* world = m_World;
     const Transform* body = m_Body;
-    if (!world || !body || IsDead || EndZoneCoins >= 0) return;
+    if (!world || !body || IsDead) return;
     const Vector3 position = body->position();
+    // Thrown over the line's trigger or under it, a racer past the line has finished all the same.
+    if (VictoryLine* line = VictoryLine::Instance();
+        line && !HasCrossedFinishLine && line->gameObject()->activeInHierarchy() && position.z > line->GetZ())
+        line->Cross(*this, 0);
+    if (EndZoneCoins >= 0) return;
     const bool fellOut = position.y < world->FallOutHeight();
     if (!HasCrossedFinishLine) {
         if (fellOut) Kill();
         return;
     }
     FinishZonePlacer* zone = world->CurrentFinishZone();
-    if (zone && (fellOut || zone->IsAtEnd(position.z))) zone->EndOnLastCoinZone(this);
+    if (!zone || !(fellOut || zone->IsAtEnd(position.z))) return;
+    if (!zone->EndOnFirstPassedCoinZone(this)) {
+        EndZoneCoins = 0;
+        HoldEndSpot();
+    }
 }
 
 void PlayerController::CheckGameEnd() {

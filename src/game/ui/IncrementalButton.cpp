@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/persistence/SaveTransaction.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/IncrementalMetaData.h"
 #include "platform/core/Archive.h"
@@ -45,8 +46,11 @@ void IncrementalButton::OnClick() {
     if (!data || !data->IsNextStepBuyable(CurrentBalance())) return;
     const int price = data->GetPrice();
     // The record may still refuse (its own purse, its last step): then nothing is paid.
-    if (data->Buy())
+    if (data->Buy()) {
         if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->AddCurrency(-price, false);
+        // The step lives in the preferences and the coins in the data store: both are saved at once, or neither.
+        QuilloPackages::Tech::SaveTransaction::Commit();
+    }
     Refresh();
 }
 

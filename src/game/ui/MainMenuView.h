@@ -16,6 +16,7 @@ public:
     Ref<GameObject> m_GDPRBtn;
     Ref<GameObject> m_ShopBtn;
 
+    using View<T>::Show;
     /// Shows the menu for that level; play waits for a pending theme fill to end.
     void Show(int level);
     void Hide() override;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/racers/PlayerController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Gradient.h"
 #include "platform/core/Object.h"
@@ -13,7 +14,6 @@ class Canvas;
 class GameObject;
 class Image;
 class Label;
-class PlayerController;
 
 /// The world-space label that floats over a racer: its rank with a smaller ordinal suffix and, while its
 /// fever can fire, a fever gauge.

@@ -1,5 +1,7 @@
 #include "game/ui/ProgressionView.h"
 
+#include <algorithm>
+
 #include "game/flow/EliminationRaceMode.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
@@ -44,7 +46,7 @@ void ProgressionView::Show() {
 
 void ProgressionView::UpdateLevelTexts(int level) {
     if (Label* actual = m_ActualLevelText) actual->SetText(std::to_string(level));
-    if (Label* next = m_NextLevelText) next->SetText(std::to_string(level + 1));
+    if (Label* next = m_NextLevelText) next->SetText(std::to_string(Mathf::SaturatingAdd(level, 1)));
 }
 
 void ProgressionView::UpdateProgression(float progression, float maxProgression) {
@@ -65,8 +67,10 @@ void ProgressionView::ShowNextEliminated() {
     const PlayerManager* roster = PlayerManager::Instance();
     Label* text = m_EliminationText;
     if (!mode || !roster || !text) return;
-    const int racersInRound = mode->MaxStep - mode->CurrentStep() + 1;
-    for (int rank = racersInRound; rank <= racersInRound + c_FurtherRanksTried; ++rank) {
+    const int racersInRound =
+        Mathf::SaturatingAdd(mode->MaxStep, 1 - std::clamp(mode->CurrentStep(), 0, mode->MaxStep));
+    for (int rank = racersInRound; rank <= Mathf::SaturatingAdd(racersInRound, c_FurtherRanksTried) && rank > 0;
+         ++rank) {
         const PlayerController* racer = roster->GetRankedPlayer(rank);
         if (!racer || !racer->gameObject()->activeInHierarchy()) continue;
         text->SetText("<color=#" + ColorUtility::ToHtmlStringRGBA(racer->Color) + ">" + racer->Pseudo +

@@ -25,6 +25,7 @@ public:
     /// The skip button, bound to OnContinue.
     Ref<Button> m_SkipButton;
 
+    using View<RewardedVideoView>::Init;
     /// Stores the outcomes of the next offer; call before Show.
     void Init(std::function<void()> onRVWatched, std::function<void()> onSkip);
     /// (Re)starts the countdown after delay seconds of game time.

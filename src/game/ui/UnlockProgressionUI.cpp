@@ -1,6 +1,9 @@
 #include "game/ui/UnlockProgressionUI.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -61,7 +64,11 @@ float UnlockProgressionUI::Share(float amount) const {
 }
 
 void UnlockProgressionUI::ShowPercentage(int amount) {
-    const int percent = m_RequiredAmount > 0 ? amount * 100 / m_RequiredAmount : 0;
+    // In 64 bits: a saved count near the top of int times 100 would overflow.
+    const int percent =
+        m_RequiredAmount > 0
+            ? int(std::clamp<std::int64_t>(std::int64_t(amount) * 100 / m_RequiredAmount, INT_MIN, INT_MAX))
+            : 0;
     if (Label* count = m_Count) count->SetText(fmt::format("{0}%", percent));
 }
 

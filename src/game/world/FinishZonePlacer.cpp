@@ -1,6 +1,7 @@
 #include "game/world/FinishZonePlacer.h"
 
 #include "game/flow/FSMManager.h"
+#include "game/racers/PlayerController.h"
 #include "game/world/FinishZoneCurrency.h"
 #include "game/world/FinishZoneEffector.h"
 #include "platform/core/Instantiate.h"
@@ -104,13 +105,20 @@ bool FinishZonePlacer::IsAtEnd(float z) const {
     return ending && z >= ending->position().z - c_EndWallReach;
 }
 
-void FinishZonePlacer::EndOnLastCoinZone(PlayerController* racer) {
-    for (auto effector = m_SpawnedEffectors.rbegin(); effector != m_SpawnedEffectors.rend(); ++effector)
-        if (const FinishZoneEffector* placed = *effector)
-            if (auto* coins = placed->GetComponent<FinishZoneCurrency>()) {
-                coins->OnPlayerEnter(racer);
-                return;
-            }
+bool FinishZonePlacer::EndOnFirstPassedCoinZone(PlayerController* racer) {
+    const Transform* body = racer ? racer->m_Body.get() : nullptr;
+    if (!body) return false;
+    for (const Ref<FinishZoneEffector>& effector : m_SpawnedEffectors) {
+        const FinishZoneEffector* placed = effector;
+        auto* coins = placed ? placed->GetComponent<FinishZoneCurrency>() : nullptr;
+        const BoxCollider* trigger = placed ? placed->m_TriggerCollider.get() : nullptr;
+        if (!coins || !trigger) continue;
+        // Effectors lie in zone order: the first coin zone not yet reached means none further on was passed.
+        if (trigger->bounds().min().z > body->position().z) return false;
+        coins->OnPlayerEnter(racer);
+        return true;
+    }
+    return false;
 }
 
 void FinishZonePlacer::Visit(Archive& archive) {

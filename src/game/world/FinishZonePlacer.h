@@ -37,8 +37,9 @@ public:
     void PlaceEffectors();
     /// Whether a racer's body at this world z has reached the zone's end wall or gone beyond it.
     bool IsAtEnd(float z) const;
-    /// Ends the race of a racer that reached no coin zone on the zone's last one, as if it had landed there.
-    void EndOnLastCoinZone(PlayerController* racer);
+    /// For a racer that left the zone without touching a coin zone: enters it into the first coin zone its body
+    /// passed over, as if it had landed there. False when it passed none.
+    bool EndOnFirstPassedCoinZone(PlayerController* racer);
 
     void Awake() override;
     void Visit(Archive& archive) override;

@@ -3,10 +3,10 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/Component.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 
 class PropsGroup;
-class Rigidbody;
 
 /// A loose piece of scenery that sleeps until something hits it; then its whole group topples and vanishes.
 class Props : public Component {

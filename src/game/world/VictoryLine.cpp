@@ -10,8 +10,11 @@
 #include "game/world/FinishZoneCurrency.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 
 void VictoryLine::Awake() {
@@ -38,6 +41,15 @@ void VictoryLine::PlaceAt(const Vector3& position) {
     gameObject()->SetActive(true);
 }
 
+float VictoryLine::SecondsSinceCrossing(const Collider& entering, const PlayerController& racer) const {
+    const BoxCollider* box = m_BoxCollider;
+    const Rigidbody* body = racer.m_RB;
+    const float speed = body ? body->velocity().z : 0.0f;
+    if (!box || speed <= 0) return 0;
+    const float past = entering.bounds().max().z - box->bounds().min().z;
+    return Mathf::Clamp(past / speed, 0.0f, Time::fixedDeltaTime());
+}
+
 float VictoryLine::GetZ() const {
     const BoxCollider* box = m_BoxCollider;
     if (!box) return transform()->position().z;
@@ -45,15 +57,19 @@ float VictoryLine::GetZ() const {
 }
 
 void VictoryLine::OnTriggerEnter(Collider* other) {
-    PlayerController* racer = other->gameObject()->GetComponentInParent<PlayerController>();
-    if (!racer) return;
+    if (PlayerController* racer = other->gameObject()->GetComponentInParent<PlayerController>())
+        Cross(*racer, SecondsSinceCrossing(*other, *racer));
+}
+
+void VictoryLine::Cross(PlayerController& racer, float secondsSinceCrossing) {
     const FSMManager* flow = FSMManager::Instance();
     const GamePhase phase = flow ? flow->CurrentPhase() : GamePhase::MAIN_MENU;
     if (phase != GamePhase::MAIN_MENU && phase != GamePhase::RESET) {
-        if (PlayerManager* roster = PlayerManager::Instance()) roster->RegisterFinishedPlayer(racer);
-        if (racer->IsHuman() && !m_IsParachute) PlayWinParticles();
+        if (PlayerManager* roster = PlayerManager::Instance())
+            roster->RegisterFinishedPlayer(&racer, secondsSinceCrossing);
+        if (racer.IsHuman() && !m_IsParachute) PlayWinParticles();
     }
-    racer->HasCrossedFinishLine = true;
+    racer.HasCrossedFinishLine = true;
 }
 
 void VictoryLine::OnPlayerHitCurrencyZone(PlayerController* racer) {

@@ -37,6 +37,13 @@ public:
     void PlaceAt(const Vector3& position);
     /// World z of the centre of the line's trigger: where the race is won.
     float GetZ() const;
+    /// Seconds, within the physics step just simulated, since the entering collider's front crossed the line's
+    /// near face at the racer's speed: racers that cross in one step are ranked by it.
+    float SecondsSinceCrossing(const Collider& entering, const PlayerController& racer) const;
+
+    /// The racer has crossed the line, secondsSinceCrossing ago within the physics step just simulated: outside
+    /// the menu and the reset it is registered as finished, and the human racer gets the win effects.
+    void Cross(PlayerController& racer, float secondsSinceCrossing);
 
     void Awake() override;
     void OnTriggerEnter(Collider* other) override;

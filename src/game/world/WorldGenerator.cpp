@@ -187,7 +187,15 @@ void WorldGenerator::GenerateWorld(int additionalLaneCount) {
     OnWorldGenerated.Invoke(m_SpawnedChunks);
     GenerateWorldEnd();
 
-    if (m_Seed) Random::Reseed(level);
+    if (m_Seed) Random::Reseed(RaceSalt(level));
+}
+
+int WorldGenerator::RaceSalt(int level) {
+    const GameModeManager* modes = GameModeManager::Instance();
+    const AGameMode* mode = modes ? modes->GameMode() : nullptr;
+    // A retried race is raced anew on the same course: its draws differ from the attempt before.
+    const int retries = mode ? mode->Attempt() - 1 : 0;
+    return level + retries * c_AttemptSaltStride;
 }
 
 std::vector<ERythmType> WorldGenerator::ComposeLevelRythm(int count,

@@ -134,8 +134,13 @@ public:
     void Visit(Archive& archive) override;
 
 private:
+    /// Keeps the salts of a level's attempts apart: far more than there are levels.
+    static constexpr int c_AttemptSaltStride = 1 << 20;
+
     void CheckABTest();
     void GenerateWorld(int additionalLaneCount);
+    /// The salt of the race's random draws after its course is composed: the level and the game mode's attempt.
+    static int RaceSalt(int level);
     std::vector<WorldChunkData*> ChooseChunks(const std::vector<WorldChunkData*>& candidates);
     void SpawnSkyChunks(Transform* lane, const std::vector<WorldChunkData*>& possibleChunks);
     /// Lays the record's template so its start point lands on the attach point, with joints at both ends.

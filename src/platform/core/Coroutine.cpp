@@ -123,8 +123,13 @@ void CoroutineScheduler::Stop(CoroutineHandle handle) {
 }
 
 void CoroutineScheduler::StopAll(const Component& owner) {
+    // Stop compacts the list when no resume runs; held off until the walk ends, no entry slides into the
+    // slot just stopped and escapes the walk.
+    ++m_Depth;
     for (size_t i = 0; i < m_Entries.size(); ++i)
         if (!m_Entries[i].stopped && m_Entries[i].handle.promise().owner == &owner) Stop(m_Entries[i].id);
+    --m_Depth;
+    Compact();
 }
 
 bool CoroutineScheduler::Ready(const CoroutineWait& wait, bool fixedStep) const {

@@ -13,6 +13,7 @@ Engine* s_Current = nullptr;
 constexpr double c_FixedStepTolerance = 1e-6;
 }  // namespace
 
+Scene::Scene(int buildIndex, std::string name) : m_BuildIndex(buildIndex), m_Name(std::move(name)) {}
 Scene::~Scene() = default;
 
 Engine::Engine() {
@@ -98,15 +99,15 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunStarts() {
-    while (!m_PendingStarts.empty()) {
-        std::vector<Component*> pending = std::move(m_PendingStarts);
-        m_PendingStarts.clear();
-        for (Component* component : pending) {
-            if (!component || !component->m_Registered || component->m_Started) continue;
-            component->m_Started = true;
-            component->Start();
-        }
+    // Walked in place by index: a Start that disables or destroys a component of the batch nulls its entry
+    // here, and components enabled by a Start join the end of the same walk.
+    for (size_t i = 0; i < m_PendingStarts.size(); ++i) {
+        Component* component = m_PendingStarts[i];
+        if (!component || !component->m_Registered || component->m_Started) continue;
+        component->m_Started = true;
+        component->Start();
     }
+    m_PendingStarts.clear();
 }
 
 void Engine::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
@@ -394,21 +395,25 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 namespace {
-void Notify(const Engine& engine, void (Component::*hook)(bool), bool value) {
+// Gathered first, called after: a handler may create, destroy or move objects, so the tree is not walked
+// while handlers run.
+template <class Hook> void Notify(const Engine& engine, Hook&& hook) {
+    std::vector<Ref<Component>> receivers;
     engine.ForEachObject([&](GameObject& object) {
         if (!object.activeInHierarchy()) return;
-        for (size_t i = 0; i < object.components().size(); ++i)
-            if (object.components()[i]->enabled()) (object.components()[i].get()->*hook)(value);
+        for (const auto& component : object.components()) receivers.emplace_back(component.get());
     });
+    for (const Ref<Component>& receiver : receivers)
+        if (receiver && receiver->enabled() && receiver->gameObject()->activeInHierarchy()) hook(*receiver);
 }
 }  // namespace
 
-void Engine::SendApplicationFocus(bool focused) { Notify(*this, &Component::OnApplicationFocus, focused); }
-void Engine::SendApplicationPause(bool paused) { Notify(*this, &Component::OnApplicationPause, paused); }
+void Engine::SendApplicationFocus(bool focused) {
+    Notify(*this, [&](Component& component) { component.OnApplicationFocus(focused); });
+}
+void Engine::SendApplicationPause(bool paused) {
+    Notify(*this, [&](Component& component) { component.OnApplicationPause(paused); });
+}
 void Engine::SendApplicationQuit() {
-    ForEachObject([](GameObject& object) {
-        if (!object.activeInHierarchy()) return;
-        for (size_t i = 0; i < object.components().size(); ++i)
-            if (object.components()[i]->enabled()) object.components()[i]->OnApplicationQuit();
-    });
+    Notify(*this, [](Component& component) { component.OnApplicationQuit(); });
 }

@@ -1,7 +1,9 @@
 #include "platform/core/JsonReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -9,6 +11,15 @@
 
 #include "platform/core/Resources.h"
 #include "platform/math/Quat.h"
+
+std::optional<int> WholeNumber(const Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    // 3.0 is the integer 3; a fraction or a number beyond int is no integer.
+    const double number = value.get<double>();
+    if (number < double(INT_MIN) || number > double(INT_MAX) || std::trunc(number) != number) return std::nullopt;
+    if (value.is_number_integer() && value.get<std::int64_t>() != std::int64_t(number)) return std::nullopt;
+    return int(number);
+}
 
 bool IsNumberArray(const Json& value, std::initializer_list<size_t> sizes, bool integers) {
     if (!value.is_array() || std::find(sizes.begin(), sizes.end(), value.size()) == sizes.end()) return false;
@@ -53,8 +64,8 @@ void JsonReader::Leaf(bool& value) {
 }
 
 void JsonReader::Leaf(int& value) {
-    if (node().is_number_integer())
-        value = node().get<int>();
+    if (const std::optional<int> whole = WholeNumber(node()))
+        value = *whole;
     else
         Expected("an integer");
 }
@@ -138,8 +149,8 @@ void JsonReader::Leaf(Gradient& value) {
 }
 
 void JsonReader::EnumLeaf(int& value, std::span<const std::string_view> names) {
-    if (node().is_number_integer()) {
-        value = node().get<int>();
+    if (const std::optional<int> whole = WholeNumber(node())) {
+        value = *whole;
         return;
     }
     if (node().is_string()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -15,6 +16,8 @@
 using Json = nlohmann::json;
 
 /// Whether value is an array of one of those sizes holding only numbers (only integers, when asked).
+/// The integer a JSON number stands for exactly (3 and 3.0 alike), or none.
+std::optional<int> WholeNumber(const Json& value);
 bool IsNumberArray(const Json& value, std::initializer_list<size_t> sizes, bool integers = false);
 
 /// Reads serialized fields from JSON, collecting every fault with its JSON path.

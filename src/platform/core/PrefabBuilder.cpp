@@ -30,7 +30,10 @@ std::unique_ptr<GameObject> PrefabBuilder::Build(const Json& node, const std::st
         object = Nested(*nested, jsonPath);
         if (!object) return nullptr;
     } else {
-        object = GameObject::CreateDetached(node.value("name", defaultName));
+        // A name that is not a string is reported below, with the other fields.
+        const auto name = node.find("name");
+        object = GameObject::CreateDetached(name != node.end() && name->is_string() ? name->get<std::string>()
+                                                                                    : defaultName);
     }
     for (const auto& [key, value] : node.items()) {
         std::string at = jsonPath + "/" + key;
@@ -81,9 +84,15 @@ std::unique_ptr<GameObject> PrefabBuilder::Build(const Json& node, const std::st
                 m_Reader.Error(at, "expected an array");
                 continue;
             }
+            if (m_Depth >= c_MaxNesting) {
+                m_Reader.Error(at, fmt::format("objects nested deeper than {} levels", c_MaxNesting));
+                continue;
+            }
+            ++m_Depth;
             for (size_t i = 0; i < value.size(); ++i)
                 if (auto child = Build(value[i], fmt::format("{}/{}", at, i), "GameObject"))
                     Engine::Attach(std::move(child), object.get());
+            --m_Depth;
         } else {
             m_Reader.Error(at, "unknown field");
         }

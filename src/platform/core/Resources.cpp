@@ -1,7 +1,6 @@
 #include "platform/core/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -15,6 +14,8 @@
 #include "platform/core/ProcessReset.h"
 #include "platform/core/ScriptableObject.h"
 #include "platform/core/Transform.h"
+#include "platform/io/BoundedJson.h"
+#include "platform/io/DataFolder.h"
 
 namespace {
 [[maybe_unused]] const bool c_CacheReset = ProcessReset::Register(ProcessReset::Layer::Platform, &Resources::UnloadAll);
@@ -39,6 +40,15 @@ Cache& TheCache() {
     return cache;
 }
 
+// Prefabs nest prefabs that nest prefabs: a chain longer than this is a mistake, and loading recurses along it.
+constexpr size_t c_MaxReferenceChain = 32;
+
+/// Whether a regular file is there; names too long, link loops and unreadable folders answer no.
+bool IsFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
 std::string TrimSlashes(std::string_view path) {
     while (!path.empty() && path.back() == '/') path.remove_suffix(1);
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -46,18 +56,12 @@ std::string TrimSlashes(std::string_view path) {
 }
 
 bool ReadJsonFile(const fs::path& file, Json& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    try {
-        out = Json::parse(in);
-        return true;
-    } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
-        error = e.what();
-        return false;
-    }
+    std::string text;
+    if (!DataFolder::ReadFile(file, text, error)) return false;
+    std::optional<Json> json = BoundedJson::Parse<Json>(text, error);
+    if (!json) return false;
+    out = std::move(*json);
+    return true;
 }
 
 std::unique_ptr<Object> LoadFile(const fs::path& file, const std::string& displayName, bool prefab,
@@ -109,7 +113,7 @@ std::unique_ptr<Object> LoadFile(const fs::path& file, const std::string& displa
 void Resources::SetRoot(fs::path assetsFolder) {
     UnloadAll();
     TheCache().root = std::move(assetsFolder);
-    if (fs::exists(TheCache().root / (std::string(LayerSettings::c_ResourcePath) + std::string(c_AssetSuffix))))
+    if (IsFile(TheCache().root / (std::string(LayerSettings::c_ResourcePath) + std::string(c_AssetSuffix))))
         if (auto* layers = Load<LayerSettings>(LayerSettings::c_ResourcePath)) layers->Apply();
 }
 
@@ -125,14 +129,24 @@ Object* Resources::LoadObject(std::string_view requested) {
     }
     fs::path prefabFile = cache.root / (path + std::string(c_PrefabSuffix));
     fs::path assetFile = cache.root / (path + std::string(c_AssetSuffix));
-    bool prefab = fs::exists(prefabFile);
-    if (!prefab && !fs::exists(assetFile)) return nullptr;
+    bool prefab = IsFile(prefabFile);
+    if (!prefab && !IsFile(assetFile)) return nullptr;
+    if (cache.loading.size() >= c_MaxReferenceChain) {
+        Debug::LogError(fmt::format("{}: reached through more than {} nested references", path, c_MaxReferenceChain));
+        return nullptr;
+    }
 
     cache.loading.insert(path);
     std::vector<std::string> errors;
     fs::path file = prefab ? prefabFile : assetFile;
     std::string name = fs::path(path).filename().string();
-    std::unique_ptr<Object> object = LoadFile(file, file.string(), prefab, name, errors);
+    std::unique_ptr<Object> object;
+    try {
+        object = LoadFile(file, file.string(), prefab, name, errors);
+    } catch (const std::exception& fault) {  // a last guard: a content fault must never end the game
+        errors.push_back(fmt::format("{}: cannot be loaded: {}", file.string(), fault.what()));
+        object.reset();
+    }
     cache.loading.erase(path);
     for (const std::string& error : errors) {
         Debug::LogError(error);
@@ -144,27 +158,51 @@ Object* Resources::LoadObject(std::string_view requested) {
 }
 
 std::vector<std::string> Resources::AssetPaths(std::string_view folder) {
+    std::vector<std::string> unreadable;
+    return AssetPaths(folder, unreadable);
+}
+
+std::vector<std::string> Resources::AssetPaths(std::string_view folder, std::vector<std::string>& unreadable) {
     std::vector<std::string> paths;
-    fs::path base = TheCache().root / TrimSlashes(folder);
+    const fs::path& root = TheCache().root;
     std::error_code ec;
+    const fs::path base = root / TrimSlashes(folder);
     if (!fs::is_directory(base, ec)) return paths;
-    for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        std::string relative = fs::relative(it->path(), TheCache().root).generic_string();
-        for (std::string_view suffix : {c_PrefabSuffix, c_AssetSuffix})
-            if (relative.size() > suffix.size() && relative.ends_with(suffix))
-                paths.push_back(relative.substr(0, relative.size() - suffix.size()));
+    // Folders still to read; symbolic links to folders are not followed, so a link loop cannot trap the walk.
+    std::vector<fs::path> pending{base};
+    while (!pending.empty()) {
+        const fs::path current = std::move(pending.back());
+        pending.pop_back();
+        fs::directory_iterator it(current, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            const fs::file_status status = it->symlink_status(typeError);
+            if (typeError) continue;
+            if (fs::is_directory(status)) {
+                pending.push_back(it->path());
+                continue;
+            }
+            if (!fs::is_regular_file(status) && !(fs::is_symlink(status) && it->is_regular_file(typeError))) continue;
+            const std::string relative = it->path().lexically_relative(root).generic_string();
+            for (std::string_view suffix : {c_PrefabSuffix, c_AssetSuffix})
+                if (relative.size() > suffix.size() && relative.ends_with(suffix))
+                    paths.push_back(relative.substr(0, relative.size() - suffix.size()));
+        }
+        if (ec) unreadable.push_back(fmt::format("{}: folder cannot be read: {}", current.string(), ec.message()));
+        ec.clear();
     }
     std::sort(paths.begin(), paths.end());
+    std::sort(unreadable.begin(), unreadable.end());
     return paths;
 }
 
 std::vector<std::string> Resources::LoadEverything() {
     std::vector<std::string> errors;
     Cache& cache = TheCache();
+    const std::vector<std::string> paths = AssetPaths("", errors);
+    for (const std::string& error : errors) Debug::LogError(error);
     cache.errorSink = &errors;
-    for (const std::string& path : AssetPaths("")) LoadObject(path);
+    for (const std::string& path : paths) LoadObject(path);
     cache.errorSink = nullptr;
     return errors;
 }

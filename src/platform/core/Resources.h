@@ -31,7 +31,9 @@ public:
     }
     /// Resource paths of every prefab and data asset under the folder, ordered by path.
     static std::vector<std::string> AssetPaths(std::string_view folder);
-    /// Loads every asset of the folder; returns the error lines.
+    /// The same; a line for every folder that could not be read is appended to unreadable.
+    static std::vector<std::string> AssetPaths(std::string_view folder, std::vector<std::string>& unreadable);
+    /// Loads every asset of the folder; returns the error lines, one for each folder that could not be read too.
     static std::vector<std::string> LoadEverything();
     /// Forgets every loaded object (prefab templates and assets are freed).
     static void UnloadAll();

@@ -8,7 +8,7 @@ class GameObject;
 /// A loaded scene: the root objects it owns.
 class Scene {
 public:
-    Scene(int buildIndex, std::string name) : m_BuildIndex(buildIndex), m_Name(std::move(name)) {}
+    Scene(int buildIndex, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

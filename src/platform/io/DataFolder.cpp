@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -16,14 +18,17 @@
 #include "platform/core/ProcessReset.h"
 
 namespace {
-[[maybe_unused]] const bool c_CurrentReset =
-    ProcessReset::Register(ProcessReset::Layer::Platform, [] { DataFolder::SetCurrent({}); });
+[[maybe_unused]] const bool c_CurrentReset = ProcessReset::Register(ProcessReset::Layer::Platform, [] {
+    DataFolder::SetCurrent({});
+    DataFolder::InjectCommitFault(-1);
+});
 }  // namespace
 
 namespace fs = std::filesystem;
 
 namespace {
 fs::path s_Current;
+int s_CommitFault = -1;
 // The folders this process made for its headless runs; nobody else will ever look into them.
 std::vector<fs::path> s_Temporary;
 
@@ -348,3 +353,143 @@ void DataFolder::RemoveTemporary(const fs::path& folder) {
     std::erase(s_Temporary, folder);
     if (s_Current == folder) s_Current.clear();
 }
+
+namespace {
+constexpr std::string_view c_JournalHeader = "tumbleleg-commit 1\n";
+constexpr std::string_view c_JournalEnd = "end\n";
+
+/// Each change as one record: "write LENGTH PATH\n" and the bytes and "\n", or "delete PATH\n".
+std::string EncodeJournal(const std::vector<DataFolder::FileChange>& changes, std::string& error) {
+    std::string journal(c_JournalHeader);
+    for (const DataFolder::FileChange& change : changes) {
+        const std::string relative = change.file.lexically_relative(s_Current).generic_string();
+        if (relative.empty() || relative.starts_with("..") || relative.find('\n') != std::string::npos) {
+            error =
+                "cannot commit " + change.file.string() + ": it is not inside the data folder " + s_Current.string();
+            return {};
+        }
+        if (change.text)
+            journal += fmt::format("write {} {}\n{}\n", change.text->size(), relative, *change.text);
+        else
+            journal += fmt::format("delete {}\n", relative);
+    }
+    journal += c_JournalEnd;
+    return journal;
+}
+
+/// The changes of a whole journal, or none when it is cut short or not one.
+std::optional<std::vector<DataFolder::FileChange>> DecodeJournal(std::string_view journal) {
+    if (!journal.starts_with(c_JournalHeader)) return std::nullopt;
+    journal.remove_prefix(c_JournalHeader.size());
+    std::vector<DataFolder::FileChange> changes;
+    while (journal != c_JournalEnd) {
+        const size_t lineEnd = journal.find('\n');
+        if (lineEnd == std::string_view::npos) return std::nullopt;
+        const std::string_view line = journal.substr(0, lineEnd);
+        journal.remove_prefix(lineEnd + 1);
+        fs::path relative;
+        std::optional<std::string> text;
+        if (line.starts_with("delete ")) {
+            relative = std::string(line.substr(7));
+        } else if (line.starts_with("write ")) {
+            const std::string_view rest = line.substr(6);
+            const size_t space = rest.find(' ');
+            size_t length = 0;
+            const auto [end, fault] = std::from_chars(rest.data(), rest.data() + space, length);
+            if (space == std::string_view::npos || fault != std::errc() || end != rest.data() + space ||
+                length >= journal.size() || journal[length] != '\n')
+                return std::nullopt;
+            relative = std::string(rest.substr(space + 1));
+            text = std::string(journal.substr(0, length));
+            journal.remove_prefix(length + 1);
+        } else {
+            return std::nullopt;
+        }
+        const bool climbs =
+            std::any_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+        if (relative.empty() || relative.has_root_path() || climbs) return std::nullopt;
+        changes.push_back({s_Current / relative, std::move(text)});
+    }
+    return changes;
+}
+
+/// Counts a commit step; false when an injected fault stops the commit here.
+bool StepAllowed(int& steps) { return s_CommitFault < 0 || steps++ < s_CommitFault; }
+
+bool Apply(const std::vector<DataFolder::FileChange>& changes, int& steps, std::string& error) {
+    for (const DataFolder::FileChange& change : changes) {
+        if (!StepAllowed(steps)) {
+            error = "commit stopped by an injected fault";
+            return false;
+        }
+        if (change.text) {
+            if (!DataFolder::WriteFileAtomic(change.file, *change.text, error)) return false;
+        } else if (::unlink(change.file.c_str()) != 0 && errno != ENOENT) {
+            error = "cannot delete " + change.file.string() + ": " + ErrnoText(errno);
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool DataFolder::CommitChanges(const std::vector<FileChange>& changes, std::string& error) {
+    if (s_Current.empty()) {
+        error = "cannot commit: no data folder is set";
+        return false;
+    }
+    const std::string journal = EncodeJournal(changes, error);
+    if (journal.empty()) return false;
+    const fs::path journalFile = s_Current / c_JournalName;
+    int steps = 0;
+    if (!StepAllowed(steps)) {
+        error = "commit stopped by an injected fault";
+        return false;
+    }
+    if (!WriteFileAtomic(journalFile, journal, error)) return false;
+    // From here on the change is made: should a step fail, the next start replays the journal.
+    if (!Apply(changes, steps, error)) return false;
+    if (!StepAllowed(steps)) {
+        error = "commit stopped by an injected fault";
+        return false;
+    }
+    ::unlink(journalFile.c_str());
+    SyncFolder(s_Current);
+    return true;
+}
+
+void DataFolder::ReplayJournal() {
+    if (s_Current.empty()) return;
+    const fs::path journalFile = s_Current / c_JournalName;
+    std::error_code ec;
+    if (!fs::exists(journalFile, ec)) return;
+    std::string journal, error;
+    if (!ReadFile(journalFile, journal, error)) {
+        Debug::LogError(error + "; the interrupted commit it holds is not applied");
+        return;
+    }
+    const std::optional<std::vector<FileChange>> changes = DecodeJournal(journal);
+    if (!changes) {
+        std::string renameError;
+        const fs::path aside = SetAside(journalFile, renameError);
+        Debug::LogError(
+            journalFile.string() + ": not a whole commit journal; " +
+            (aside.empty() ? "it cannot be set aside (" + renameError + ")" : "set aside as " + aside.string()) +
+            ", nothing of it is applied");
+        return;
+    }
+    int steps = 0;
+    const int fault = std::exchange(s_CommitFault, -1);
+    const bool applied = Apply(*changes, steps, error);
+    s_CommitFault = fault;
+    if (!applied) {
+        Debug::LogError("cannot complete the interrupted commit of " + journalFile.string() + ": " + error +
+                        "; it is tried again at the next start");
+        return;
+    }
+    ::unlink(journalFile.c_str());
+    SyncFolder(s_Current);
+    Debug::Log("completed the commit a crash interrupted (" + std::to_string(changes->size()) + " files)");
+}
+
+void DataFolder::InjectCommitFault(int stepsDone) { s_CommitFault = stepsDone; }

@@ -58,4 +58,23 @@ std::filesystem::path SetAside(const std::filesystem::path& file, std::string& e
 /// Reads a whole file; on failure returns false with one line in error.
 bool ReadFile(const std::filesystem::path& absolutePath, std::string& text, std::string& error);
 
+/// One file of a commit: its absolute path inside Current(), and its new content, or none to delete it.
+struct FileChange {
+    std::filesystem::path file;
+    std::optional<std::string> text;
+};
+/// The journal of a commit in progress, in Current().
+constexpr std::string_view c_JournalName = "commit.journal";
+/// Applies every change as one: the whole set goes first into the journal (written atomically; that is the commit
+/// point), then to the files, then the journal is removed. A crash at any moment leaves either none of the changes
+/// or a journal that ReplayJournal completes. On failure returns false with one line in error; when the journal
+/// could not be written nothing changed.
+bool CommitChanges(const std::vector<FileChange>& changes, std::string& error);
+/// Start-up, before anything reads the folder: completes the commit a crash interrupted, if any. A journal that
+/// cannot be read whole is set aside (logged) and nothing of it is applied.
+void ReplayJournal();
+/// Tests: the next commits stop, as a killed process would, once this many of their steps are done (the journal
+/// in place is step 1, each file a step, the journal's removal the last); negative for no fault.
+void InjectCommitFault(int stepsDone);
+
 }  // namespace DataFolder

@@ -2,6 +2,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/legs/LegStepper.h"
 
 REGISTER_COMPONENT(LegStep)
@@ -15,11 +16,16 @@ void LegStep::Reset(const Vector3& position, const Quaternion& rotation) {
 
 LegStepper* LegStep::stepper() const { return GetComponentInParent<LegStepper>(true); }
 
-// A leg that comes back may stand anywhere by now: it is planted afresh rather than stepping from its
-// old foothold.
+// A leg that comes back may stand anywhere by now: its foot starts at the rest point of the body's current
+// pose (the skeleton aims at it before the stepper's next step) and is planted afresh from there, rather
+// than stepping from its old foothold.
 void LegStep::OnEnable() {
     m_State = State::Unplaced;
-    if (LegStepper* owner = stepper()) owner->MarkForUpdate();
+    if (LegStepper* owner = stepper()) {
+        const Transform& body = *owner->body();
+        Reset(body.position(), body.rotation());
+        owner->MarkForUpdate();
+    }
 }
 
 void LegStep::OnDisable() {

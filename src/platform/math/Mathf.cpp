@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Mathf {
 
@@ -86,6 +87,26 @@ int RoundToInt(float value) {
     if (fraction < 0.5f) return lower;
     if (fraction > 0.5f) return lower + 1;
     return lower % 2 == 0 ? lower : lower + 1;
+}
+
+int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int SaturatingSubtract(int a, int b) {
+    int difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int SaturatingFloorToInt(double value) {
+    if (std::isnan(value)) return 0;
+    const double floored = std::floor(value);
+    if (floored >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (floored <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(floored);
 }
 
 int CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }

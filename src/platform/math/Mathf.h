@@ -49,6 +49,13 @@ float PingPong(float t, float length);
 /// True when a and b differ by less than a millionth of the larger, or by less than 8·c_Epsilon near zero.
 bool Approximately(float a, float b);
 
+/// a + b, held at the largest or smallest int instead of wrapping: saved counts (levels, wins, coins) may sit at
+/// the extremes a hand-edited file allows.
+int SaturatingAdd(int a, int b);
+/// a − b, held the same way.
+int SaturatingSubtract(int a, int b);
+/// The largest integer not above value, held within int's range; NaN gives 0.
+int SaturatingFloorToInt(double value);
 /// Nearest integer; halves go to the even neighbour (2.5 → 2, 3.5 → 4, −2.5 → −2).
 int RoundToInt(float value);
 /// Smallest integer not below value.

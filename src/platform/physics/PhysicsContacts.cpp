@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Vec.h"
@@ -17,11 +18,17 @@ std::uint64_t PairKey(int firstSerial, int secondSerial) {
     return (std::uint64_t(unsigned(firstSerial)) << 32) | unsigned(secondSerial);
 }
 
-/// Calls the hook on every component of the object while the object lives and stays active.
-template <class F> void Notify(GameObject* object, F&& hook) {
+/// Calls the hook on every component the object has now, while the object lives and stays active and
+/// `stillDue` holds. A hook may destroy a sibling, the object or the other side at once.
+template <class F, class Due> void Notify(GameObject* object, F&& hook, Due&& stillDue) {
+    if (!object) return;
+    std::vector<Ref<Component>> receivers;
+    for (const auto& component : object->components()) receivers.emplace_back(component.get());
     Ref<GameObject> alive(object);
-    for (size_t i = 0; alive.get() && alive->activeInHierarchy() && i < alive->components().size(); ++i)
-        hook(*alive->components()[i]);
+    for (const Ref<Component>& receiver : receivers) {
+        if (!alive || !alive->activeInHierarchy() || !stillDue()) return;
+        if (receiver) hook(*receiver);
+    }
 }
 }  // namespace
 
@@ -135,8 +142,10 @@ void PhysicsWorld::Deliver() {
                         break;
                 }
             };
-            Notify(own, hook);
-            if (inWorld(report.first) && inWorld(report.second)) Notify(bodyObject.get(), hook);
+            // The other collider is handed to every hook, so each one is called only while both sides remain.
+            auto pairRemains = [&] { return inWorld(report.first) && inWorld(report.second); };
+            Notify(own, hook, pairRemains);
+            Notify(bodyObject.get(), hook, pairRemains);
         }
     }
     m_Reports.clear();

@@ -141,8 +141,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
             Enqueue(m_PendingJoints, *joint);
         }
     if (body.m_Body) {
-        body.m_Velocity = FromBullet(body.m_Body->getLinearVelocity());
-        body.m_AngularVelocity = FromBullet(body.m_Body->getAngularVelocity());
+        // A kinematic body's velocities are the ones set for its switch to dynamic, not its motion's.
+        if (!body.m_IsKinematic) {
+            body.m_Velocity = FromBullet(body.m_Body->getLinearVelocity());
+            body.m_AngularVelocity = FromBullet(body.m_Body->getAngularVelocity());
+        }
         ForgetIgnores(*body.m_Body);
         RemoveObject(*body.m_Body);
         body.m_Body.reset();

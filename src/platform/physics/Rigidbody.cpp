@@ -57,6 +57,14 @@ void Rigidbody::SetUseGravity(bool useGravity) {
 void Rigidbody::SetIsKinematic(bool isKinematic) {
     if (m_IsKinematic == isKinematic) return;
     m_IsKinematic = isKinematic;
+    if (isKinematic) {
+        m_Velocity = m_AngularVelocity = Vec3::zero;
+    } else if (InWorld()) {
+        // Bullet derives a kinematic body's velocity from how its pose moved, and a teleport moves it far in
+        // one step: the dynamic body starts from what was set while kinematic instead.
+        m_Body->setLinearVelocity(ToBullet(m_Velocity) * m_Body->getLinearFactor());
+        m_Body->setAngularVelocity(ToBullet(m_AngularVelocity) * m_Body->getAngularFactor());
+    }
     if (m_Slot >= 0) PhysicsWorld::Get().BodyChanged(*this);
 }
 
@@ -92,8 +100,7 @@ void Rigidbody::SetMaxAngularVelocity(float maxAngularVelocity) {
 Vector3 Rigidbody::velocity() const { return InWorld() ? FromBullet(m_Body->getLinearVelocity()) : m_Velocity; }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
-    if (m_IsKinematic) return;
-    if (!InWorld()) {
+    if (!InWorld() || m_IsKinematic) {
         m_Velocity = velocity;
         return;
     }
@@ -106,9 +113,8 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
-    if (m_IsKinematic) return;
     Vector3 clamped = Vec3::ClampMagnitude(angularVelocity, m_MaxAngularVelocity);
-    if (!InWorld()) {
+    if (!InWorld() || m_IsKinematic) {
         m_AngularVelocity = clamped;
         return;
     }

@@ -66,7 +66,8 @@ public:
     /// Whether the world's gravity pulls this body.
     bool useGravity() const { return m_UseGravity; }
     void SetUseGravity(bool useGravity);
-    /// A kinematic body ignores forces and follows its transform.
+    /// A kinematic body ignores forces and follows its transform. Switched back to dynamic it starts from the
+    /// velocities set while it was kinematic (zero when none was), never from how its transform moved.
     bool isKinematic() const { return m_IsKinematic; }
     void SetIsKinematic(bool isKinematic);
     RigidbodyConstraints constraints() const { return m_Constraints; }
@@ -81,7 +82,8 @@ public:
     float friction() const { return m_Friction; }
     void SetFriction(float friction);
 
-    /// m/s in world space. Setting it wakes the body; frozen axes stay zero. Ignored while kinematic.
+    /// m/s in world space. Setting it wakes the body; frozen axes stay zero. While kinematic the body reads as
+    /// moving with its transform, and a velocity set is kept for the switch back to dynamic.
     Vector3 velocity() const;
     void SetVelocity(const Vector3& velocity);
     /// Radians per second about world axes, as velocity.
@@ -126,7 +128,7 @@ private:
     float m_MaxAngularVelocity = 7;
     bool m_SleepRequested = false;
     float m_Friction = 0.6f;
-    // The velocities while the body is out of the world; applied when it enters.
+    // The velocities while the body is out of the world or kinematic; applied when it enters or turns dynamic.
     Vector3 m_Velocity{0, 0, 0};
     Vector3 m_AngularVelocity{0, 0, 0};
     // Pushes waiting for the next step.

@@ -12,10 +12,12 @@
 #include <system_error>
 #include <variant>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/ProcessReset.h"
+#include "platform/io/BoundedJson.h"
 #include "platform/io/DataFolder.h"
 
 namespace {
@@ -32,8 +34,13 @@ using Values = std::map<std::string, Value, std::less<>>;
 Values s_Values;
 fs::path s_File;
 bool s_Dirty = false;
-// The last write error logged: a full disk would otherwise log the same line every frame.
-std::string s_LastFailure;
+// Whether the last write failed: a full disk would otherwise log the same line and retry every frame.
+bool s_Failing = false;
+// Frames the automatic save still waits before it tries a failed write again, and the wait after the next failure.
+int s_RetryWait = 0;
+int s_NextRetryWait = 1;
+// A failing disk is tried again after 1, 2, 4 … frames, at most about ten seconds apart.
+constexpr int c_MaxRetryWait = 600;
 
 template <class T> const T* Find(std::string_view key) {
     const auto it = s_Values.find(key);
@@ -82,7 +89,11 @@ std::optional<float> FloatFromJson(const json& value) {
 }
 
 std::optional<int> IntFromJson(const json& value) {
-    if (value.is_number_unsigned()) {
+    // Hand-edited files and other tools write 3 as 3.0; a fraction is no integer.
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (number >= double(INT_MIN) && number <= double(INT_MAX) && std::trunc(number) == number) return int(number);
+    } else if (value.is_number_unsigned()) {
         const std::uint64_t number = value.get<std::uint64_t>();
         if (number <= std::uint64_t(INT_MAX)) return int(number);
     } else if (value.is_number_integer()) {
@@ -105,61 +116,86 @@ json Encode() {
     return root;
 }
 
-/// Fills values from root, or returns what is wrong with it.
-std::string Decode(const json& root, Values& values) {
-    if (!root.is_object()) return "the top level is not an object";
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const std::string where = "entry \"" + it.key() + "\"";
-        const json& entry = it.value();
-        if (!entry.is_object()) return where + " is not an object";
-        const auto type = entry.find("type");
-        const auto value = entry.find("value");
-        if (type == entry.end() || !type->is_string()) return where + " has no \"type\" string";
-        if (value == entry.end()) return where + " has no \"value\"";
-        const std::string& typeName = type->get_ref<const std::string&>();
-        if (typeName == "int") {
-            const std::optional<int> number = IntFromJson(*value);
-            if (!number) return where + " of type int has a value that is not a 32-bit integer";
-            values.emplace(it.key(), *number);
-        } else if (typeName == "float") {
-            const std::optional<float> number = FloatFromJson(*value);
-            if (!number) return where + " of type float has a value that is not a float";
-            values.emplace(it.key(), *number);
-        } else if (typeName == "string") {
-            if (!value->is_string()) return where + " of type string has a value that is not a string";
-            values.emplace(it.key(), value->get<std::string>());
-        } else {
-            return where + " has the unknown type \"" + typeName + "\"";
-        }
+/// What is wrong with one entry, or nothing when it was added to values.
+std::string DecodeEntry(const std::string& key, const json& entry, Values& values) {
+    const std::string where = "entry \"" + key + "\"";
+    if (!entry.is_object()) return where + " is not an object";
+    const auto type = entry.find("type");
+    const auto value = entry.find("value");
+    if (type == entry.end() || !type->is_string()) return where + " has no \"type\" string";
+    if (value == entry.end()) return where + " has no \"value\"";
+    const std::string& typeName = type->get_ref<const std::string&>();
+    if (typeName == "int") {
+        const std::optional<int> number = IntFromJson(*value);
+        if (!number) return where + " of type int has a value that is not a 32-bit integer";
+        values.emplace(key, *number);
+    } else if (typeName == "float") {
+        const std::optional<float> number = FloatFromJson(*value);
+        if (!number) return where + " of type float has a value that is not a float";
+        values.emplace(key, *number);
+    } else if (typeName == "string") {
+        if (!value->is_string()) return where + " of type string has a value that is not a string";
+        values.emplace(key, value->get<std::string>());
+    } else {
+        return where + " has the unknown type \"" + typeName + "\"";
     }
     return {};
 }
 
+/// Fills values from root with every usable entry; returns what is wrong with the others (the first fault and how
+/// many there are), or nothing.
+std::string Decode(const json& root, Values& values) {
+    if (!root.is_object()) return "the top level is not an object";
+    std::string first;
+    int faults = 0;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        std::string fault = DecodeEntry(it.key(), it.value(), values);
+        if (fault.empty()) continue;
+        if (faults++ == 0) first = std::move(fault);
+    }
+    if (faults > 1) first += fmt::format(" (and {} more entries)", faults - 1);
+    return first;
+}
+
 // The player's file may be repairable by hand, so it is kept rather than overwritten by the next save.
-void SetAside(const fs::path& file, const std::string& reason) {
+void SetAside(const fs::path& file, const std::string& reason, size_t kept) {
     std::string error;
     const fs::path target = DataFolder::SetAside(file, error);
-    if (target.empty())
+    const std::string rest =
+        kept == 0 ? "starting from empty preferences" : fmt::format("the other {} entries are kept", kept);
+    if (target.empty()) {
+        // Saving now would overwrite the only copy: run on what was read and leave the file alone.
+        s_File.clear();
         Debug::LogError("preferences file " + file.string() + " is corrupt (" + reason + ") and cannot be set aside (" +
-                        error + "); starting from empty preferences");
-    else
+                        error + "); " + rest + ", and nothing is saved over it");
+    } else {
         Debug::LogError("preferences file " + file.string() + " is corrupt (" + reason + "); set aside as " +
-                        target.string() + ", starting from empty preferences");
+                        target.string() + ", " + rest);
+    }
+}
+
+std::string FileText() {
+    // Strings that are not UTF-8 are written with replacement characters rather than failing the whole save.
+    return Encode().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void Saved() {
+    s_Dirty = false;
+    if (s_Failing) Debug::Log("preferences saved again to " + s_File.string());
+    s_Failing = false;
+    s_RetryWait = 0;
+    s_NextRetryWait = 1;
 }
 
 void Write() {
     if (s_File.empty()) return;
-    // Strings that are not UTF-8 are written with replacement characters rather than failing the whole save.
-    const std::string text = Encode().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     std::string error;
-    if (DataFolder::WriteFileAtomic(s_File, text, error)) {
-        s_Dirty = false;
-        s_LastFailure.clear();
-        return;
-    }
-    if (error == s_LastFailure) return;
-    Debug::LogError("preferences not saved, they stay in memory: " + error);
-    s_LastFailure = std::move(error);
+    if (DataFolder::WriteFileAtomic(s_File, FileText(), error)) return Saved();
+    s_RetryWait = s_NextRetryWait;
+    s_NextRetryWait = std::min(s_NextRetryWait * 2, c_MaxRetryWait);
+    if (s_Failing) return;
+    s_Failing = true;
+    Debug::LogError("preferences not saved, they stay in memory and the save is tried again: " + error);
 }
 }  // namespace
 
@@ -206,31 +242,51 @@ void PlayerPrefs::Load(const fs::path& file) {
     s_File = file;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-        if (ec) Debug::LogError("cannot read preferences file " + file.string() + ": " + ec.message());
+        if (!ec) return;
+        // Whatever is there is still the player's: it must not be replaced by defaults.
+        s_File.clear();
+        Debug::LogError("cannot look for preferences file " + file.string() + ": " + ec.message() +
+                        "; running on defaults, nothing is saved over it");
         return;
     }
     std::string text;
     std::string error;
     if (!DataFolder::ReadFile(file, text, error)) {
-        Debug::LogError(error + "; starting from empty preferences");
+        s_File.clear();
+        Debug::LogError(error + "; running on defaults, nothing is saved over it");
         return;
     }
-    const json root = json::parse(text, nullptr, false);
+    std::string reason;
+    const std::optional<json> root = BoundedJson::Parse<json>(text, reason);
     Values values;
-    const std::string reason = root.is_discarded() ? "it is not valid JSON" : Decode(root, values);
-    if (reason.empty())
-        s_Values = std::move(values);
-    else
-        SetAside(file, reason);
+    if (root) reason = Decode(*root, values);
+    s_Values = std::move(values);
+    if (reason.empty()) return;
+    SetAside(file, reason, s_Values.size());
+    // What was kept has no file any more until the next save.
+    s_Dirty = !s_Values.empty();
 }
 
+const fs::path& PlayerPrefs::File() { return s_File; }
+
+std::string PlayerPrefs::PendingText() { return FileText(); }
+
+void PlayerPrefs::MarkSaved() { Saved(); }
+
 void PlayerPrefs::SaveIfDirty() {
-    if (s_Dirty) Write();
+    if (!s_Dirty) return;
+    if (s_RetryWait > 0) {
+        --s_RetryWait;
+        return;
+    }
+    Write();
 }
 
 void PlayerPrefs::Reset() {
     s_Values.clear();
     s_File.clear();
     s_Dirty = false;
-    s_LastFailure.clear();
+    s_Failing = false;
+    s_RetryWait = 0;
+    s_NextRetryWait = 1;
 }

@@ -35,10 +35,19 @@ public:
     static void Save();
 
     /// Engine start-up: replaces the values in memory with those of file and saves to it from now on.
-    /// A missing file gives empty preferences; a corrupt one is set aside under a timestamped name and logged.
+    /// A missing file gives empty preferences. A file with faults is set aside under a timestamped name and logged,
+    /// and its usable entries are kept; a file that cannot be read (or set aside) is never saved over: the values
+    /// live in memory only.
     static void Load(const std::filesystem::path& file);
-    /// Engine end of frame, pause, focus loss and quit: saves if anything changed since the last save.
+    /// Engine end of frame, pause, focus loss and quit: saves if anything changed since the last save. After a
+    /// failed write it waits 1, 2, 4 … calls (at most 600) before it tries again; the failure is logged once.
     static void SaveIfDirty();
+    /// The file the values are saved to; empty when they are not saved (before Load, or a file that must be kept).
+    static const std::filesystem::path& File();
+    /// The text a save would write now.
+    static std::string PendingText();
+    /// Someone else wrote PendingText() to File() (a commit of several files at once).
+    static void MarkSaved();
     /// Drops every value and forgets the file, as if the process had just started.
     static void Reset();
 };

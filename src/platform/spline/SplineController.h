@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/spline/Spline.h"
 
 class Archive;
-class Spline;
 
 /// Moves its own transform along a spline, in fixed steps, at a speed in world units per second
 /// measured along the curve. It stops on reaching either end (relative position 0 or 1). Unless it

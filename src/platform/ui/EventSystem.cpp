@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -23,13 +24,17 @@ GameObject* HandlerObjectAbove(GameObject* object) {
     return nullptr;
 }
 
-// Handlers may destroy or deactivate objects; each call goes through a fresh look-up of the target.
+// Handlers may destroy or deactivate objects, their own or a sibling handler, at once; each handler is
+// called only while it still lives.
 template <class Call> void Send(GameObject* target, Call&& call) {
     if (!target) return;
     Ref<GameObject> alive(target);
-    for (PointerHandler* handler : HandlersOf(target)) {
+    std::vector<std::pair<Ref<Component>, PointerHandler*>> receivers;
+    for (PointerHandler* handler : HandlersOf(target))
+        receivers.emplace_back(dynamic_cast<Component*>(handler), handler);
+    for (const auto& [component, handler] : receivers) {
         if (!alive) return;
-        call(*handler);
+        if (component) call(*handler);
     }
 }
 }  // namespace

@@ -2,10 +2,9 @@
 #include <optional>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/ui/PointerEvents.h"
-
-class GameObject;
 
 /// Turns the primary pointer into user-interface events. Each frame it hands the pointer of the engine's
 /// Input to Process (tests may call Process themselves) and answers the input's "over the UI" query: the topmost

@@ -68,11 +68,23 @@ protected:
         Step();
     }
     HumanPlayerController* Human() const { return static_cast<HumanPlayerController*>(m_Roster->HumanPlayer()); }
-    /// The human racer's end of race at that rank, through the roster and the mode, as its end check does it.
-    void End(int rank) {
-        Human()->Rank = rank;
+    /// The human racer's end of race with the field standing in that order (ranks by spawn index, the human
+    /// racer first), through the roster and the mode, as its end check does it.
+    void End(const std::vector<int>& ranks) {
+        const auto field = m_Roster->Players();
+        for (size_t i = 0; i < field.size() && i < ranks.size(); ++i) {
+            const Vector3 at = field[i]->m_Body->position();
+            field[i]->m_Body->SetPosition({at.x, at.y, float(field.size() - size_t(ranks[i]))});
+        }
         m_Roster->ResolveFinalRanking(1);
-        m_Modes->GameMode()->ReceiveHumanRank(rank, m_Roster->EndRanking());
+        m_Modes->GameMode()->ReceiveHumanRank(Human()->Rank, m_Roster->EndRanking());
+    }
+    /// As End, with the human racer at that rank and the others in spawn order around it.
+    void End(int rank) {
+        std::vector<int> ranks{rank};
+        for (int next = 1; int(ranks.size()) < int(m_Roster->Players().size()); ++next)
+            if (next != rank) ranks.push_back(next);
+        End(ranks);
     }
     int Gains() const { return int(CustomEvents("Currency gain").size()); }
 
@@ -155,12 +167,12 @@ TEST_F(GameModeTest, EliminationRoundsDropTheLastAndALostRoundIsRacedAgainAfterA
     const auto field = m_Roster->Players();
     ASSERT_EQ(field.size(), 4u);
     // Round 1: the human racer third of four; the racer ranked fourth (ID 2) is out.
-    const int ranks[] = {3, 1, 4, 2};
-    for (size_t i = 0; i < field.size(); ++i) field[i]->Rank = ranks[i];
-    End(3);
+    End({3, 1, 4, 2});
     EXPECT_EQ(m_Fsm->CurrentPhase(), GamePhase::SUCCESS);
     EXPECT_EQ(mode->CurrentStep(), 1);
     EXPECT_EQ(mode->EliminatedIDs(), std::vector<int>{2});
+    EXPECT_EQ(mode->LastEliminatedID(), 2);
+    EXPECT_EQ(mode->Attempt(), 1);
     EXPECT_FALSE(mode->IsOver());
     Reset();
     ASSERT_EQ(m_Modes->GameMode(), mode);  // kept across RESET
@@ -174,6 +186,8 @@ TEST_F(GameModeTest, EliminationRoundsDropTheLastAndALostRoundIsRacedAgainAfterA
     End(2);
     EXPECT_EQ(m_Views.offers, 1);
     EXPECT_EQ(mode->CurrentStep(), 2);
+    EXPECT_EQ(mode->Attempt(), 2);  // a new try at the round, re-seeded for it
+    EXPECT_EQ(mode->LastEliminatedID(), 0);
     EXPECT_EQ(mode->GetResult(), EGameModeResult::NONE);
     EXPECT_EQ(m_Fsm->CurrentPhase(), GamePhase::MAIN_MENU);  // RESET, then the next menu
     EXPECT_EQ(Gains(), gains);                               // the lost round's reward is not paid

@@ -180,7 +180,7 @@ TEST_F(PlayerManagerTest, AMeasuringRunsComputerRacerCountReplacesTheModesButNot
     }
 }
 
-TEST_F(PlayerManagerTest, RankingRunsEveryFrameOfTheRaceAndKeepsTheRankOfFinishers) {
+TEST_F(PlayerManagerTest, RankingRunsEveryFrameOfTheRaceAndKeepsFinishersAhead) {
     Build();
     GameObject::Create("VictoryLine")->AddComponent<VictoryLine>()->PlaceAt({0, 0, 100});
     m_Roster->Setup();
@@ -204,22 +204,23 @@ TEST_F(PlayerManagerTest, RankingRunsEveryFrameOfTheRaceAndKeepsTheRankOfFinishe
     EXPECT_FLOAT_EQ(players[3]->RacePercentage, 0);  // behind the start: never below 0
     EXPECT_FLOAT_EQ(m_Roster->GameSpeedMultiplier, 0.75f);
 
-    // The leader crosses the line; the others overtake it but its rank stays.
+    // The leader crosses the line; the others overtake it but stay behind it.
     players[1]->HasCrossedFinishLine = true;
+    m_Roster->RegisterFinishedPlayer(players[1]);
     PlaceAt(human, 90);
     PlaceAt(players[2], 95);
     PlaceAt(players[3], 99);
     m_Engine->RunFrames(1);
     EXPECT_EQ(players[1]->Rank, 1);
-    EXPECT_EQ(players[3]->Rank, 1);
-    EXPECT_EQ(players[2]->Rank, 2);
-    EXPECT_EQ(human->Rank, 3);
+    EXPECT_EQ(players[3]->Rank, 2);
+    EXPECT_EQ(players[2]->Rank, 3);
+    EXPECT_EQ(human->Rank, 4);
     EXPECT_FLOAT_EQ(m_Roster->GameSpeedMultiplier, 1.35f);
 
     m_Fsm->ChangePhase(GamePhase::SUCCESS);
     PlaceAt(human, 120);
     m_Engine->RunFrames(1);
-    EXPECT_EQ(human->Rank, 3);
+    EXPECT_EQ(human->Rank, 4);
     EXPECT_FLOAT_EQ(m_Roster->GameSpeedMultiplier, 1.35f);
 }
 
@@ -275,6 +276,26 @@ TEST_F(PlayerManagerTest, FinalRankingAppendsTheRestInTheLastRankingOrder) {
     for (PlayerController* racer : m_Roster->EndRanking()) actual.push_back(racer);
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(m_Roster->GetRewardByPosition(3), 20);
+}
+
+TEST_F(PlayerManagerTest, RacersCrossingInOneStepAreRankedByWhenWithinTheStepTheyCrossed) {
+    Build();
+    GameObject::Create("VictoryLine")->AddComponent<VictoryLine>()->PlaceAt({0, 0, 100});
+    m_Roster->Setup();
+    const auto players = m_Roster->Players();
+    for (size_t i = 0; i < players.size(); ++i) PlaceAt(players[i], 100 + float(i));
+    // Reported in spawn order, as the trigger happens to; each says how long ago within the step it crossed.
+    const float secondsAgo[] = {0.002f, 0.018f, 0.0f, 0.01f};
+    for (size_t i = 0; i < players.size(); ++i) {
+        players[i]->HasCrossedFinishLine = true;
+        m_Roster->RegisterFinishedPlayer(players[i], secondsAgo[i]);
+    }
+    m_Roster->ResolveFinalRanking(1);
+    const std::vector<PlayerController*> expected = {players[1], players[3], players[0], players[2]};
+    std::vector<PlayerController*> actual;
+    for (PlayerController* racer : m_Roster->EndRanking()) actual.push_back(racer);
+    EXPECT_EQ(actual, expected);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i]->Rank, int(i) + 1);
 }
 
 TEST_F(PlayerManagerTest, AnEmptyRewardTableIsReportedAndPaysNothing) {

@@ -100,10 +100,10 @@ protected:
         m_Wallet = GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
         m_Wallet->OnCollectibleViewModelInitialized(&m_ViewModel);
         m_Legs.m_Data = &m_Data;
-        m_Legs.m_Color = Color(0, 0, 1, 1);
+        m_Legs.m_Color = Color{0, 0, 1, 1};
         m_Parachute.m_Category = EIncrementalCategory::PARACHUTE;
         m_Parachute.m_Data = &m_ParachuteData;
-        m_Parachute.m_Color = Color(1, 0, 0, 1);
+        m_Parachute.m_Color = Color{1, 0, 0, 1};
         m_ParachuteData.m_Key = "TestParachute";
 
         GameObject* panel = GameObject::Create("Panel");
@@ -199,9 +199,9 @@ TEST_F(IncrementalButtonTest, CoinsSpentInTheShopCannotPayForAnUpgrade) {
 
 TEST_F(IncrementalButtonTest, SwitchingCategoryRetargetsTheButtonAndRecolours) {
     m_ParachuteData.m_BasePrice = 250;
-    EXPECT_EQ(m_Tinted->color(), Color(0, 0, 1, 1));
+    EXPECT_EQ(m_Tinted->color(), (Color{0, 0, 1, 1}));
     m_UI->ClickParachuteCategory();
-    EXPECT_EQ(m_Tinted->color(), Color(1, 0, 0, 1));
+    EXPECT_EQ(m_Tinted->color(), (Color{1, 0, 0, 1}));
     EXPECT_EQ(m_Label->text(), "<sprite=\"Coin\" index=0> 250");
     m_Click->onClick.Invoke();
     EXPECT_EQ(m_ParachuteData.GetStep(), 1);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -135,9 +136,10 @@ TEST_F(MovingObstacleTest, ScriptedMovementHandsEveryEnteringRacerToItsPathAndRu
 /// A ball pool 3 × 2 × 5 m in a lane, with both walls, seen by a camera at z = cameraZ.
 class BallPoolTest : public ObstacleScene {
 protected:
-    BallPoolGenerator* Pool(const std::string& laneName, float laneX, int count) {
+    BallPoolGenerator* Pool(const std::string& laneName, float laneX, int count, float laneZ = 0,
+                            bool dynamicBalls = false) {
         GameObject* lane = GameObject::Create(laneName);
-        lane->transform()->SetPosition({laneX, 0, 0});
+        lane->transform()->SetPosition({laneX, 0, laneZ});
         GameObject* root = GameObject::Create("BallPool");
         root->transform()->SetParent(lane->transform(), false);
         root->SetActive(false);
@@ -153,7 +155,7 @@ protected:
             wall->transform()->SetParent(root->transform(), false);
             (std::string(side) == "Left" ? pool->m_LeftWall : pool->m_RightWall) = wall->AddComponent<BoxCollider>();
         }
-        pool->m_BallPrefabs = {m_Ball->GetComponent<Rigidbody>()};
+        pool->m_BallPrefabs = {(dynamicBalls ? m_DynamicBall : m_Ball)->GetComponent<Rigidbody>()};
         root->SetActive(true);
         Step();
         return pool;
@@ -165,7 +167,35 @@ protected:
         ball->AddComponent<Rigidbody>()->SetIsKinematic(true);  // the cells stay where they were filled
         return ball;
     }();
+    std::unique_ptr<GameObject> m_DynamicBall = [] {
+        auto ball = GameObject::CreateDetached("Ball");
+        ball->AddComponent<SphereCollider>();
+        ball->AddComponent<Rigidbody>();
+        return ball;
+    }();
 };
+
+TEST_F(BallPoolTest, APoolSleepsOnceSettledUntilARacerComesWithinReach) {
+    PlayerManager* roster = Roster();
+    BallPoolGenerator* far = Pool("Lane", 0, 12, 80, true);
+    BallPoolGenerator* near = Pool("Lane", 0, 12, 0, true);  // beside the racers at the start line
+    auto asleep = [](const BallPoolGenerator* pool) {
+        return std::all_of(pool->balls().begin(), pool->balls().end(),
+                           [](const Ref<Transform>& ball) { return ball->GetComponent<Rigidbody>()->IsSleeping(); });
+    };
+    ASSERT_TRUE(StepUntil([&] { return far->isDormant(); }, 3));
+    EXPECT_TRUE(asleep(far));
+    EXPECT_FALSE(near->isDormant());
+    const Vector3 resting = far->balls()[0]->position();
+    Step(30);
+    EXPECT_EQ(far->balls()[0]->position(), resting);
+
+    Transform* body = roster->Players()[0]->m_Body;
+    body->SetPosition(far->m_SpawnArea->position() - Vector3(0, 0, 12));
+    Step(2);
+    EXPECT_FALSE(far->isDormant());
+    EXPECT_FALSE(asleep(far));
+}
 
 TEST_F(BallPoolTest, ThirtyBallsFillEveryCellOfAThreeByTwoByFiveBox) {
     Random::InitState(3);

@@ -189,13 +189,18 @@ TEST_F(HumanRaceTest, ARespawnStandsKinematicAtTheNextChunkUntilATouch) {
     EXPECT_NEAR(human->m_Body->position().z, ChunkStartZ(last), 1e-3f);
 }
 
-TEST_F(HumanRaceTest, DyingEndsTheRaceWithTheCurrentRankAndPaysItsReward) {
+TEST_F(HumanRaceTest, DyingEndsTheRaceBehindEveryRacerStillRacingAndPaysThatRank) {
     struct Case {
         int racersAhead;
+        bool othersDead;
         GamePhase phase;
         int coins;
     };
-    const Case cases[] = {{0, GamePhase::SUCCESS, 100}, {2, GamePhase::FAILURE, 20}};
+    const Case cases[] = {
+        {0, false, GamePhase::FAILURE, 20},  // a dead leader loses while the others race on
+        {0, true, GamePhase::SUCCESS, 100},  // nobody left alive behind it
+        {2, false, GamePhase::FAILURE, 20},
+    };
     m_Roster->m_DefaultHumanPrefab = Resources::Load<GameObject>("Racers/HumanRacer")->GetComponent<PlayerController>();
     m_Roster->m_AIPrefab = Resources::Load<GameObject>("Racers/ComputerRacer")->GetComponent<PlayerController>();
     for (const Case& c : cases) {
@@ -208,10 +213,11 @@ TEST_F(HumanRaceTest, DyingEndsTheRaceWithTheCurrentRankAndPaysItsReward) {
         for (size_t i = 1; i < players.size(); ++i) {
             players[i]->m_RB->SetIsKinematic(true);
             players[i]->m_Body->SetPosition({-7.f * float(i), 1, int(i) <= c.racersAhead ? 30.f : -30.f});
+            players[i]->IsDead = c.othersDead;
         }
         Race();
         Step(2);
-        ASSERT_EQ(human->Rank, c.racersAhead + 1);
+        ASSERT_EQ(human->Rank, c.othersDead ? 1 : c.racersAhead + 1);
         human->IsDead = true;
         Step();
         EXPECT_TRUE(human->Finished);

@@ -50,6 +50,20 @@ TEST_F(RacerLifeCycleTest, KillingObstacleStopsTheRacerAndReportsOneKilledEventW
     }
 }
 
+TEST_F(RacerLifeCycleTest, ADeadlyContactOutsideTheRaceReportsNoKilledEvent) {
+    for (GamePhase phase : {GamePhase::MAIN_MENU, GamePhase::SUCCESS}) {
+        SCOPED_TRACE(int(phase));
+        AddFloor();
+        PlayerController* racer = Spawn();
+        m_Fsm->ChangePhase(phase);
+        // Dropped onto the racer, so that it touches it whatever the racer does outside the race.
+        AddBox("Crate", racer->m_Body->position() + Vector3(0, 0.5f, 0), {3, 3, 3}, "Gameplay/KillingObstacle");
+        Step(10);
+        EXPECT_TRUE(CustomEvents("Killed").empty());
+        NextCase();
+    }
+}
+
 TEST_F(RacerLifeCycleTest, RespawnPutsADeadRacerBackOnItsLegsAtRest) {
     AddFloor();
     GameObject* root = GameObject::Create("Racer");

@@ -208,14 +208,14 @@ TEST_F(MenuViewsTest, InTheEliminationRaceTheBarNamesTheRacerAboutToDropOut) {
     for (size_t i = 0; i < roster.Players().size(); ++i) roster.Players()[i]->Rank = int(i) + 1;
     PlayerController* last = roster.Players()[3];
     last->Pseudo = "Bolt";
-    last->Color = Color(1, 0, 0, 1);
+    last->Color = Color{1, 0, 0, 1};
     view.UpdateProgression(10, 100);
     EXPECT_EQ(view.m_EliminationText->text(), "<color=#FF0000FF>Bolt</color> will be eliminated");
     last->gameObject()->SetActive(false);
     last->Rank = 5;
     PlayerController* third = roster.Players()[2];
     third->Pseudo = "Ziggy";
-    third->Color = Color(0, 0, 1, 1);
+    third->Color = Color{0, 0, 1, 1};
     third->Rank = 6;
     view.UpdateProgression(20, 100);
     EXPECT_EQ(view.m_EliminationText->text(), "<color=#0000FFFF>Ziggy</color> will be eliminated");

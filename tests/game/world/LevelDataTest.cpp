@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -92,3 +93,18 @@ TEST_F(LevelDataTest, RecordsLoadFromTheirResourcePaths) {
     fs::remove_all(root);
 }
 }  // namespace
+
+// A season keeps showing the player something new: every band of five levels opens at least one chunk of the base
+// pool.
+TEST(ShippedLevelDataTest, EveryBandOfFiveLevelsOpensANewChunk) {
+    Resources::SetRoot(fs::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    constexpr int c_Bands = 10, c_LevelsPerBand = 5;
+    int opened[c_Bands] = {};
+    for (const WorldChunkData* chunk : Resources::LoadAll<WorldChunkData>("WorldChunks/")) {
+        const int first = std::max(1, chunk->m_MinMaxLevel.x);
+        if (first <= c_Bands * c_LevelsPerBand) ++opened[(first - 1) / c_LevelsPerBand];
+    }
+    for (int band = 0; band < c_Bands; ++band)
+        EXPECT_GT(opened[band], 0) << "levels " << band * c_LevelsPerBand + 1 << " to " << (band + 1) * c_LevelsPerBand;
+    Resources::UnloadAll();
+}

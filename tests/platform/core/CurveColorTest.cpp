@@ -52,7 +52,7 @@ TEST(ColorTest, HtmlParseAndFormatRoundTrip) {
 
 TEST(ColorTest, HsvRoundTripAndHueWraps) {
     float h = 0, s = 0, v = 0;
-    Color::RGBToHSV(Color(1, 0.5f, 0, 1), h, s, v);
+    Color::RGBToHSV(Color{1, 0.5f, 0, 1}, h, s, v);
     EXPECT_NEAR(h, 30.f / 360.f, 1e-5f);
     EXPECT_NEAR(s, 1, 1e-5f);
     EXPECT_NEAR(v, 1, 1e-5f);

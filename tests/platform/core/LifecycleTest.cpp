@@ -32,6 +32,13 @@ public:
     void Start() override { GameObject::Create("late")->AddComponent<Recorder>(); }
 };
 
+/// Destroys its victim during its own Start, as a component tidying up a scene it finds does.
+class Destroyer : public Component {
+public:
+    Ref<Object> victim;
+    void Start() override { Object::DestroyImmediate(victim.get()); }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,6 +107,23 @@ TEST_F(LifecycleTest, ObjectCreatedDuringStartStartsBeforeItsFirstUpdate) {
     m_Engine.RunFrames(1);
     EXPECT_EQ(s_Calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update",
                                                  "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AStartThatDestroysAnotherComponentOfItsBatchKeepsItFromStarting) {
+    // The victim is the second object's component, or that object as a whole; both joined the same batch.
+    for (bool wholeObject : {false, true}) {
+        SCOPED_TRACE(wholeObject ? "object" : "component");
+        s_Calls.clear();
+        auto* destroyer = GameObject::Create("d")->AddComponent<Destroyer>();
+        GameObject* victim = GameObject::Create("v");
+        auto* recorder = victim->AddComponent<Recorder>();
+        GameObject::Create("after")->AddComponent<Recorder>();
+        destroyer->victim = wholeObject ? static_cast<Object*>(victim) : recorder;
+        m_Engine.RunFrames(1);
+        EXPECT_EQ(std::count(s_Calls.begin(), s_Calls.end(), "v.Start"), 0);
+        EXPECT_EQ(std::count(s_Calls.begin(), s_Calls.end(), "after.Start"), 1);
+        EXPECT_EQ(std::count(s_Calls.begin(), s_Calls.end(), "v.OnDestroy"), 1);
+    }
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndClearsWeakReferences) {

@@ -94,7 +94,14 @@ TEST_F(ResourcesTest, BadFilesFailWithOneLineNamingFileAndJsonPath) {
         const char* text;
         const char* expected;  // part of the error line after the file name
     };
+    const std::string deepJson =
+        R"({"type": "Tuning", "m_Steps": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string deepChildren = "{}";
+    for (int level = 0; level < 40; ++level) deepChildren = R"({"children": [)" + deepChildren + "]}";
     const Case cases[] = {
+        {"Bad/NameNumber.prefab.json", R"({"name": 5})", "/name: expected a string"},
+        {"Bad/DeepJson.asset.json", deepJson.c_str(), "nested deeper than 128 levels"},
+        {"Bad/DeepChildren.prefab.json", deepChildren.c_str(), "objects nested deeper than 32 levels"},
         {"Bad/Malformed.asset.json", R"({"type": "Tuning", )", "malformed JSON"},
         {"Bad/NoType.asset.json", R"({"m_Speed": 1})", "expected an object with a \"type\""},
         {"Bad/UnknownAsset.asset.json", R"({"type": "Nope"})", "/type: unknown asset type 'Nope'"},
@@ -187,3 +194,28 @@ TEST_F(ResourcesTest, PrefabThatNestsItselfIsRefusedWithoutCrashing) {
 
 REGISTER_ASSET(Tuning)
 REGISTER_COMPONENT(Walker)
+
+// Odd things in and around an assets folder are reported or skipped, never thrown out of the loader.
+TEST_F(ResourcesTest, OddFoldersAndNamesNeverThrowAndUnreadableFoldersAreReported) {
+    Write("Tuning/Fast.asset.json", R"({"type": "Tuning", "m_Speed": 3})");
+    fs::create_symlink("Loop", m_Root / "Loop");
+    fs::create_directory_symlink(".", m_Root / "Tuning" / "Self");
+    Resources::SetRoot(m_Root);
+    LogCapture capture;
+    EXPECT_EQ(Resources::LoadObject(std::string(300, 'x')), nullptr);
+    EXPECT_EQ(Resources::LoadObject("Loop"), nullptr);
+    EXPECT_EQ(Resources::AssetPaths(""), std::vector<std::string>{"Tuning/Fast"});
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+
+    if (::geteuid() != 0) {  // root reads every folder
+        fs::create_directories(m_Root / "Locked");
+        fs::permissions(m_Root / "Locked", fs::perms::none);
+        const std::vector<std::string> errors = Resources::LoadEverything();
+        fs::permissions(m_Root / "Locked", fs::perms::owner_all);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find((m_Root / "Locked").string() + ": folder cannot be read"), std::string::npos)
+            << errors[0];
+    }
+    Resources::SetRoot("/proc");
+    EXPECT_NO_THROW(Resources::LoadEverything());
+}

@@ -14,17 +14,17 @@ public:
     bool flag = false;
 
     Coroutine Scaled(float seconds) {
-        co_await WaitForSeconds(seconds);
+        co_await WaitForSeconds{seconds};
         resumedAt.push_back(Time::frameCount());
     }
     Coroutine Realtime(float seconds) {
-        co_await WaitForSecondsRealtime(seconds);
+        co_await WaitForSecondsRealtime{seconds};
         resumedAt.push_back(Time::frameCount());
     }
     Coroutine Steps() {
         co_await NextFrame();
         resumedAt.push_back(Time::frameCount());
-        co_await WaitUntil([this] { return flag; });
+        co_await WaitUntil{[this] { return flag; }};
         resumedAt.push_back(Time::frameCount());
         co_await Inner();
         resumedAt.push_back(Time::frameCount());
@@ -111,6 +111,65 @@ TEST_F(SequenceTest, StopCoroutineStopsOnlyThatSequence) {
     m_Sequencer->StopCoroutine(first);
     m_Engine.RunFrames(20);
     EXPECT_EQ(m_Sequencer->resumedAt.size(), 1u);
+}
+
+/// Resumes every frame for as long as it is left running, counting resumptions where a freed looper
+/// cannot hide them.
+int s_LoopResumes = 0;
+class Looper : public Component {
+public:
+    int resumes = 0;
+    Coroutine Forever() {
+        for (;;) {
+            co_await NextFrame();
+            ++resumes;
+            ++s_LoopResumes;
+        }
+    }
+};
+
+TEST_F(SequenceTest, EverySequenceOfAComponentStopsWhenItIsDestroyedOrDeactivated) {
+    enum class End { DestroyComponent, DestroyObject, DeactivateObject };
+    struct Case {
+        int sequences;
+        End end;
+    };
+    const Case cases[] = {
+        {2, End::DestroyComponent}, {4, End::DestroyComponent}, {2, End::DestroyObject},
+        {4, End::DestroyObject},    {2, End::DeactivateObject}, {4, End::DeactivateObject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sequences << " sequences, end " << int(c.end));
+        GameObject* object = GameObject::Create("looper");
+        auto* looper = object->AddComponent<Looper>();
+        // Another component's sequence in between must neither be stopped nor shield the looper's.
+        auto* bystander = GameObject::Create("bystander")->AddComponent<Looper>();
+        for (int i = 0; i < c.sequences; ++i) {
+            looper->StartCoroutine(looper->Forever());
+            if (i == 0) bystander->StartCoroutine(bystander->Forever());
+        }
+        m_Engine.RunFrames(1);
+        s_LoopResumes = 0;
+        switch (c.end) {
+            case End::DestroyComponent:
+                Object::DestroyImmediate(looper);
+                break;
+            case End::DestroyObject:
+                Object::DestroyImmediate(object);
+                break;
+            case End::DeactivateObject:
+                object->SetActive(false);
+                looper->resumes = 0;
+                break;
+        }
+        m_Engine.RunFrames(3);
+        EXPECT_EQ(s_LoopResumes, 3);  // the bystander's alone
+        if (c.end == End::DeactivateObject) {
+            EXPECT_EQ(looper->resumes, 0);
+            Object::DestroyImmediate(object);
+        }
+        Object::DestroyImmediate(bystander->gameObject());
+    }
 }
 
 TEST(EventTest, AHandlerAddedDuringABroadcastRunsFromTheNextOneAndARemovedOneIsSkippedAtOnce) {

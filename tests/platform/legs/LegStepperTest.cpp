@@ -241,6 +241,27 @@ TEST_F(LegStepperTest, FollowsLegsSwitchedOnAndOff) {
     EXPECT_LT(HorizontalDistance(back->footPosition(), stepper->body()->TransformPoint(back->restPoint())), 0.05f);
 }
 
+TEST_F(LegStepperTest, LegsBackAfterARollStartWithinReachOfTheBodysCurrentPose) {
+    // A roll: every leg off, the stepper reset while none is on, the body far away when they come back.
+    LegStepper* stepper = MakeWalker(c_Plane, 4, 6);
+    LeadTarget(*stepper);
+    Step();
+    std::vector<LegStep*> legs = stepper->legs();
+    for (LegStep* leg : legs) leg->gameObject()->SetActive(false);
+    Step();
+    stepper->body()->SetPosition({20, 1, 15});
+    stepper->body()->SetRotation(Quat::Euler(0, 90, 0));
+    stepper->Reset();
+    for (LegStep* leg : legs) leg->gameObject()->SetActive(true);
+    // The skeleton aims at the feet before the stepper's next step plants them.
+    constexpr float c_Reach = 2.5f;
+    for (LegStep* leg : legs) {
+        Vector3 rest = stepper->body()->TransformPoint(leg->restPoint());
+        EXPECT_LT(Vec3::Distance(leg->footPosition(), rest), 1e-4f);
+        EXPECT_LT(Vec3::Distance(leg->footPosition(), stepper->body()->position()), c_Reach);
+    }
+}
+
 TEST_F(LegStepperTest, DrivesARigidBodyThroughItsVelocityAndLetsItJump) {
     LegStepper* stepper = MakeWalker(c_Plane, 4, 6);
     Transform& body = *stepper->body();

@@ -98,6 +98,25 @@ TEST_F(ContactTest, DisabledColliderLeavesSilentlyAndEnabledOneEntersAgain) {
     EXPECT_EQ(zoneLog->m_Events, (Events{"TriggerEnter Ball", "TriggerEnter Ball"}));
 }
 
+/// Destroys whatever enters its trigger at once, as a kill zone might.
+class Shredder final : public Component {
+public:
+    void OnTriggerEnter(Collider* other) override { Object::DestroyImmediate(other->gameObject()); }
+};
+
+TEST_F(ContactTest, AHookThatDestroysTheOtherSideEndsThatReportForTheComponentsAfterIt) {
+    GameObject* zone = AddBox("Zone", Vector3(0, 0, 0), Vector3(4, 4, 4));
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    zone->AddComponent<Shredder>();
+    auto* zoneLog = zone->AddComponent<ContactLog>();  // would read the freed ball's name
+    Ref<GameObject> ball = AddBall("Ball", Vector3(0, 0, 0));
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+
+    Step(2);
+    EXPECT_FALSE(ball);
+    EXPECT_TRUE(zoneLog->m_Events.empty());
+}
+
 TEST(PhysicsIgnore, IgnoredPairsPassThroughEachOther) {
     // Whether a ball dropped on a floor falls through it.
     struct Case {

@@ -42,6 +42,35 @@ TEST_F(RigidbodyTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
     EXPECT_GT(crate->transform()->position().x, 2.4f) << "pushed ahead of the pusher";
 }
 
+TEST_F(RigidbodyTest, AKinematicTeleportLeavesNoVelocityForTheSwitchBackToDynamic) {
+    // A body teleported while kinematic, then switched back to dynamic: its speed one step later.
+    struct Case {
+        const char* what;
+        bool setWhileKinematic;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {"nothing set: from rest", false, Vector3(0)},
+        {"a velocity set while kinematic is kept for the switch", true, Vector3(0, 0, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* ball = AddBall("Ball", Vector3(0, 50, 0));
+        auto* body = ball->GetComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        Step();
+        body->SetIsKinematic(true);
+        ball->transform()->SetPosition(Vector3(0, 50, 16));
+        if (c.setWhileKinematic) body->SetVelocity(c.expected);
+        Step();
+        body->SetIsKinematic(false);
+        Step();
+        EXPECT_NEAR(glm::length(body->velocity() - c.expected), 0, 1e-3f);
+        EXPECT_NEAR(ball->transform()->position().z, 16 + c.expected.z * Time::fixedDeltaTime(), 1e-3f);
+        Object::DestroyImmediate(ball);
+    }
+}
+
 TEST_F(RigidbodyTest, FrozenXStaysWhileCollisionsPushSideways) {
     AddBox("Ramp", Vector3(0, 0, 0), Vector3(10, 0.5f, 10), Vector3(0, 0, 30));
     GameObject* free = AddBall("Free", Vector3(-2, 4, 2));
