@@ -7,6 +7,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -58,6 +59,16 @@ void AddFrame(GameObject& parent, float outside, float width, const Color& color
         strip->SetOffsetMax(side.offsetMax);
         AddImage(strip, color)->SetRaycastTarget(false);
     }
+}
+
+bool FillsTheWindow(const Selectable& control) {
+    const RectTransform* rect = control.GetComponent<RectTransform>();
+    std::array<Vector2, 4> corners;
+    if (!rect || !Engine::Get().System<CanvasSystem>().GetScreenCorners(*rect, corners)) return false;
+    const auto [xLow, xHigh] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [yLow, yHigh] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const Vector2Int window = Screen::size();
+    return xLow <= 1 && yLow <= 1 && xHigh >= float(window.x) - 1 && yHigh >= float(window.y) - 1;
 }
 
 /// A click as the pointer gives one: down, up and click on the control's own handlers.
@@ -136,6 +147,12 @@ void FocusNavigator::DrawRing() {
     GameObject* ring = m_Ring;
     ring->transform()->SetParent(focused->transform(), false);
     ring->transform()->SetAsLastSibling();
+    // Around a control that fills the window (a tap-anywhere area) the ring would lie outside it: it goes inside.
+    const float inset = FillsTheWindow(*focused) ? c_LightGap + c_LightWidth + c_DarkWidth : 0;
+    if (auto* rect = ring->GetComponent<RectTransform>()) {
+        rect->SetOffsetMin({inset, inset});
+        rect->SetOffsetMax({-inset, -inset});
+    }
     ring->SetActive(true);
 }
 
