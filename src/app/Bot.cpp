@@ -21,6 +21,9 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
+#include "publisher/LocalPublisherBackend.h"
+#include "publisher/PublisherSdk.h"
+#include "publisher/WindowPublisherPresenter.h"
 
 namespace {
 /// The end screen's Continue button, when the screen exists and shows.
@@ -105,6 +108,10 @@ void Bot::TimeTheStart() {
 
 bool Bot::TapScreens() {
     if (m_Pressed) return false;
+    // A placeholder ad (--ads placeholder) waits for its close button once it has run.
+    if (auto* backend = dynamic_cast<LocalPublisherBackend*>(&PublisherSdk::Backend()))
+        if (auto* window = dynamic_cast<WindowPublisherPresenter*>(&backend->presenter()))
+            if (Tap(window->FinishedAdClose())) return true;
     if (const RewardedVideoView* offer = RewardedVideoView::Instance(); offer && offer->Visible()) {
         if (offer->VideoShowing()) return true;
         if (!m_TriedVideo && Tap(offer->m_RVFakeButton)) return m_TriedVideo = true;

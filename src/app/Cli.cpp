@@ -1,9 +1,12 @@
 #include "app/Cli.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -27,8 +30,10 @@
 #include "app/WindowFlags.h"
 #include "debug/DebugOptions.h"
 #include "framework/localization/LocalizationCheck.h"
+#include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
+#include "game/flow/RacePause.h"
 #include "game/sound/SoundBoard.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
@@ -55,6 +60,8 @@ constexpr int c_ValidatedLevels = 200;
 constexpr int c_MaxAICount = 100;
 // Enough for the launcher to load the game scene and its first main menu to build its screens.
 constexpr int c_ValidatedSceneFrames = 10;
+// Where the localisation tables lie under the assets folder.
+constexpr const char* c_LocalizationFolder = "Localization";
 
 /// A whole number from 1 up, as levels and frame counts are; says which of the two a bad value fails.
 CLI::Validator CountFromOne() {
@@ -68,6 +75,45 @@ CLI::Validator CountFromOne() {
             return "";
         },
         "NUMBER >= 1");
+}
+
+/// Refuses a name outside `known`, listing the known ones; `normal` makes the part of the text that is compared.
+CLI::Validator KnownName(const std::string& what, std::vector<std::string> known,
+                         std::string (*normal)(const std::string&) = nullptr) {
+    return CLI::Validator(
+        [what, known, normal](std::string& text) -> std::string {
+            const std::string name = normal ? normal(text) : text;
+            if (std::find(known.begin(), known.end(), name) != known.end()) return "";
+            std::string list;
+            for (const std::string& each : known) list += (list.empty() ? "" : ", ") + each;
+            return "'" + text + "' is not a known " + what + " (known: " + list + ")";
+        },
+        "NAME");
+}
+
+std::vector<std::string> KnownCohorts() { return {Constants::AbTest::c_All.begin(), Constants::AbTest::c_All.end()}; }
+
+/// "fr" of "fr_FR.UTF-8", as the game reads a language.
+std::string LanguagePart(const std::string& text) {
+    std::string part = text.substr(0, text.find_first_of("_-."));
+    for (char& c : part) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return part;
+}
+
+/// The languages the assets' localisation tables give, in file order.
+std::vector<std::string> KnownLanguages(const std::filesystem::path& assets) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / c_LocalizationFolder, ec))
+        if (entry.path().string().ends_with(".asset.json")) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> languages;
+    for (const std::filesystem::path& file : files) {
+        const nlohmann::json table = nlohmann::json::parse(std::ifstream(file), nullptr, false);
+        if (table.is_object() && table.value("m_Language", nlohmann::json()).is_string())
+            languages.push_back(table["m_Language"].get<std::string>());
+    }
+    return languages;
 }
 
 /// Says in one line what the assets folder lacks for the game to start, if anything.
@@ -109,17 +155,25 @@ int InEngine(const SessionOptions& session, bool headless, const char* emptyScen
     return code;
 }
 
-int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debugPanel,
+int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debug, bool debugPanel,
          const std::string& audioOut) {
     return InEngine(session, window.offscreen, "", [&](Engine& engine) {
-        if (bot) engine.System<Bot>().SetSpending(spend);
-        const DebugPanel panel("Debug options", DebugOptions::Current().Entries());
+        if (bot) {
+            engine.System<Bot>().SetSpending(spend);
+            // The bot needs no focus to play: a window in the background races on.
+            RacePause::s_PauseOnFocusLoss = false;
+        }
+        // The panel's cheats (a save deleted in one click) are a developer's tools, not a player's.
+        std::optional<DebugPanel> panel;
+        if (debug) panel.emplace("Debug options", DebugOptions::Current().Entries());
+        DebugUi::SetEnabled(debug);
         DebugUi::SetVisible(debugPanel);
         // Offscreen runs are for pictures and captures: nobody is there to hear them.
         if (!Audio::Start({.device = !window.offscreen, .captureFile = audioOut})) return 1;
         engine.LoadSceneNow(c_LauncherScene);
         const int code = RunWindow(window);
         Audio::Shutdown();
+        DebugUi::SetEnabled(false);
         return code;
     });
 }
@@ -238,7 +292,7 @@ int Validate(const SessionOptions& session) {
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Tumbleleg: a racing game of small bodies on stepping legs.", "tumbleleg"};
-    app.set_version_flag("--version", TUMBLELEG_VERSION);
+    app.set_version_flag("--version", std::string("tumbleleg ") + TUMBLELEG_VERSION);
     app.fallthrough();
     app.require_subcommand(0, 1);
 
@@ -246,13 +300,16 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--data-dir", session.dataDir, "Folder for saves, preferences and the analytics log");
     app.add_option("--assets", session.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     app.add_option("--seed", session.seed, "Seed of the shared random generator");
-    app.add_option("--cohort", session.cohort, "A/B-test cohort of the player");
+    app.add_option("--cohort", session.cohort, "A/B-test cohort of the player")
+        ->check(KnownName("cohort", KnownCohorts()));
     app.add_option("--level", session.level, "Saved level to start on")->check(CountFromOne());
     app.add_option("--lang", session.language, "Language code, e.g. en or fr");
     app.add_option("--rewarded", session.rewarded, "Whether rewarded videos can be watched")
         ->check(CLI::IsMember({"available", "unavailable", "fail"}));
     app.add_option("--consent", session.consent, "Whether consent settings apply to the player")
         ->check(CLI::IsMember({"applies", "none"}));
+    app.add_option("--ads", session.ads, "What the ad network shows: none (a desktop player's game) or placeholder")
+        ->check(CLI::IsMember({"none", "placeholder"}));
 
     WindowOptions window;
     CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
@@ -261,8 +318,10 @@ int RunCommandLine(int argc, char** argv) {
     play->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     bool spend = false;
     play->add_flag("--spend", spend, "Between races the bot spends its coins in the upgrade panel and the skin shop");
+    bool debug = false;
+    play->add_flag("--debug", debug, "Developer's run: F1 shows and hides the debug options panel");
     bool debugPanel = false;
-    play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (F1 shows and hides it)");
+    play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (implies --debug)");
     std::string audioOut;
     play->add_option("--audio-out", audioOut, "Write everything the mixer plays to this WAV file");
     std::string prefab;
@@ -334,6 +393,15 @@ int RunCommandLine(int argc, char** argv) {
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
     }
+    // Checked once the assets folder is known: its tables say which languages there are.
+    if (session.language) {
+        const std::string fault =
+            KnownName("language", KnownLanguages(FindAssetsFolder(session.assetsDir)), LanguagePart)(*session.language);
+        if (!fault.empty()) {
+            std::cerr << "--lang: " << fault << "\n";
+            return 2;
+        }
+    }
 
     if (sim->parsed()) {
         if (races > 0 && !bot) {
@@ -377,5 +445,5 @@ int RunCommandLine(int argc, char** argv) {
         std::cerr << "play: --spend needs --bot: nobody would spend the coins\n";
         return 2;
     }
-    return Play(session, window, bot, spend, debugPanel, audioOut);
+    return Play(session, window, bot, spend, debug || debugPanel, debugPanel, audioOut);
 }

@@ -19,6 +19,7 @@
 #include "platform/math/Quat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -125,6 +126,7 @@ template <class T> GameObject* BuildMainMenu(GameObject& canvas, const std::stri
                              c_ContinueColor, [menu] { menu->OnPlayButton(); });
     Localize(OutlinedText(Stretch(*play->gameObject(), "Label"), "", c_ButtonTextSize), "UI_Play");
     menu->m_PlayBtn = play->gameObject();
+    play->gameObject()->AddComponent<DefaultFocus>();
 
     Button* consent = AddButton(Place(*object, "Consent", {0, 0}, {180, 110}, {300, 110}), "", c_SmallTextSize,
                                 c_SkipColor, [menu] { menu->OnGDPRButton(); });
@@ -189,6 +191,9 @@ void BuildStartScreen(GameObject& canvas) {
     Image* area = AddImage(Stretch(*object, "TapArea"), Color::clear);
     area->SetRaycastTarget(true);
     view->m_ArrowInputTrigger = area->gameObject()->AddComponent<EventTrigger>();
+    // A control too, so that the keyboard's or a controller's press taps it as a finger does.
+    area->gameObject()->AddComponent<Button>();
+    area->gameObject()->AddComponent<DefaultFocus>();
 
     // Under the start line's racers, so that the launch stays in sight: held above the hint by the bottom edge in
     // any window shape, and far enough left that its fan clears the super-start button at the bottom right.

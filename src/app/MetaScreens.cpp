@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -196,6 +197,7 @@ void MetaScreens::BuildShop() {
     shop->shopPurchaseData = Resources::Load<QuilloPackages::Meta::Shop::ShopPurchaseData>(c_ShopPurchaseDataPath);
     m_CloseButton = UiBuild::AddButton(UiBuild::Place(shopObject, "CloseButton", {1, 1}, {-110, -110}, {140, 140}), "✕",
                                        70, Color{0.9f, 0.25f, 0.3f, 1}, [shop] { shop->Close(); });
+    m_CloseButton->gameObject()->AddComponent<BackAction>();
     shop->preview2D =
         UiBuild::AddImage(UiBuild::Place(shopObject, "Preview2D", {0.5f, 1}, {0, -300}, {400, 400}), Color::white);
     shop->preview2D->gameObject()->SetActive(false);
@@ -243,7 +245,9 @@ GameObject* MetaScreens::BuildSettingsTemplate() {
     rows.AddVolume("EffectsRow", "UI_Effects", VolumeSlider::c_EffectsKey);
     rows.AddButton<LanguageButton>("LanguageRow", "Settings_Language", nullptr, c_Button);
     rows.AddButton<WithdrawConsentButton>("ConsentRow", nullptr, "Settings_Privacy", c_Button);
-    rows.AddButton<CloseSettingsButton>("CloseRow", nullptr, "Settings_Close", Color{0.9f, 0.25f, 0.3f, 1});
+    rows.AddButton<CloseSettingsButton>("CloseRow", nullptr, "Settings_Close", Color{0.9f, 0.25f, 0.3f, 1})
+        ->gameObject()
+        ->AddComponent<BackAction>();
     // Copies wake up at once; the template itself sleeps under the inactive holder.
     canvas->SetActive(true);
     return canvas;

@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/DesktopScreens.h"
 #include "app/MetaScreens.h"
 #include "app/Screens.h"
 #include "framework/structure/FabricTailor.h"
@@ -63,6 +64,7 @@ GameObject* CreateScreens() {
     GameObject* object = GameObject::Create("MetaScreens");
     const MetaScreens* meta = object->AddComponent<MetaScreens>();
     BuildScreens({meta->shopView(), meta->settingsTemplate()});
+    BuildDesktopScreens();
     return object;
 }
 

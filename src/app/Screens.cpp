@@ -24,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -126,6 +127,7 @@ template <class T> EndScreenParts<T> BuildEndScreen(GameObject& canvas, const st
     Label* caption = OutlinedText(Stretch(*button->gameObject(), "Label"), "", c_ButtonTextSize);
     if (!continueKey.empty()) Localize(caption, continueKey);
     view->m_ContinueButton = button->gameObject();
+    button->gameObject()->AddComponent<DefaultFocus>();
     // Offered only at the end of the reveal.
     button->gameObject()->SetActive(false);
     return {view, object, caption};
@@ -212,10 +214,12 @@ void BuildRewardedVideoOffer(GameObject& canvas) {
                               c_VideoColor, [view] { view->OnRVClick(); });
     Localize(OutlinedText(Stretch(*watch->gameObject(), "Label"), "", c_ButtonTextSize), "UI_WatchVideo");
     view->m_RVFakeButton = watch;
+    watch->gameObject()->AddComponent<DefaultFocus>();
     Button* skip = AddButton(Place(*object, "Skip", {0.5f, 0.5f}, {0, -470}, {440, 130}), "", c_ButtonTextSize * 0.8f,
                              c_SkipColor, [view] { view->OnContinue(); });
     Localize(OutlinedText(Stretch(*skip->gameObject(), "Label"), "", c_ButtonTextSize * 0.8f), "UI_NoThanks");
     view->m_SkipButton = skip;
+    skip->gameObject()->AddComponent<BackAction>();
     object->SetActive(true);
 }
 }  // namespace

@@ -95,6 +95,8 @@ void LocalPublisherBackend::Append(json record) {
 // Ads
 
 void LocalPublisherBackend::ShowBanner(std::function<void()> onBannerDisplayed) {
+    // No banner to display: a network without fill never says it displayed one.
+    if (!HasAds()) return;
     if (!m_BannerShown) {
         m_BannerShown = true;
         m_Presenter->ShowBanner();
@@ -125,7 +127,8 @@ bool LocalPublisherBackend::InterstitialAllowed() const {
 
 void LocalPublisherBackend::ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                              const std::optional<std::string>&) {
-    if (m_AdShowing || !(ignoreConditions || InterstitialAllowed())) {
+    // Allowed or not, an ad that is not there is not shown: the game goes on at once, and the rules count on.
+    if (m_AdShowing || !(ignoreConditions || InterstitialAllowed()) || !HasAds()) {
         if (onComplete) onComplete();
         return;
     }
@@ -151,21 +154,31 @@ void LocalPublisherBackend::ShowRewardedVideo(std::function<void(bool)> onComple
         return;
     }
     m_AdShowing = true;
-    m_Presenter->ShowRewardedVideo([this, deliver, onComplete = std::move(onComplete)](bool watchedToEnd) mutable {
+    auto closed = [this, deliver, onComplete = std::move(onComplete)](bool rewardDue) mutable {
         m_AdShowing = false;
         m_LastRewardedVideoTime = RealNow();
-        deliver(std::move(onComplete), watchedToEnd);
-    });
+        deliver(std::move(onComplete), rewardDue);
+    };
+    if (HasAds())
+        m_Presenter->ShowRewardedVideo(std::move(closed));
+    else
+        m_Presenter->ShowBonusMoment(std::move(closed));
 }
 
 // Menus
 
-void LocalPublisherBackend::ShowCrossPromo(std::function<void()> onSuccess, std::function<void()>) {
+void LocalPublisherBackend::ShowCrossPromo(std::function<void()> onSuccess, std::function<void()> onFailure) {
+    if (!HasAds()) {
+        PublisherCallbacks::Post(std::move(onFailure));
+        return;
+    }
     m_Presenter->ShowCrossPromo();
     PublisherCallbacks::Post(std::move(onSuccess));
 }
 
-void LocalPublisherBackend::HideCrossPromo() { m_Presenter->HideCrossPromo(); }
+void LocalPublisherBackend::HideCrossPromo() {
+    if (HasAds()) m_Presenter->HideCrossPromo();
+}
 
 void LocalPublisherBackend::RequestGdprApplicability(std::function<void(bool)> callback) {
     if (callback)

@@ -125,4 +125,36 @@ TEST_F(CliTest, NumberArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     }
 }
+
+TEST_F(CliTest, CohortAndLanguageRefuseNamesTheyDoNotKnowListingTheKnownOnes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--cohort", "NoSuchCohort", "levels"}, 2, "'NoSuchCohort' is not a known cohort (known: LD_1,"},
+        {{"--cohort", "SoloMode", "levels"}, 0, ""},
+        {{"--lang", "de", "levels"}, 2, "--lang: 'de' is not a known language (known: en, fr, ja)"},
+        {{"--lang", "fr_FR.UTF-8", "levels"}, 0, ""},
+        {{"--lang", "JA", "levels"}, 0, ""},
+        {{"--ads", "some", "levels"}, 2, "--ads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.code, c.code) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        if (c.code == 2) {
+            EXPECT_TRUE(result.out.empty()) << "refused before anything ran";
+        }
+    }
+}
+
+TEST_F(CliTest, VersionNamesTheGame) {
+    const Result result = Run({"--version"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, std::string("tumbleleg ") + TUMBLELEG_VERSION + "\n");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
@@ -55,6 +56,11 @@ void PreferenceToggle::OnButtonClicked(bool value) { PlayerPrefs::SetInt(Key(), 
 void SoundToggle::OnButtonClicked(bool value) {
     PreferenceToggle::OnButtonClicked(value);
     Audio::SetMuted(!value);
+}
+
+void HapticToggle::OnButtonClicked(bool value) {
+    PreferenceToggle::OnButtonClicked(value);
+    Haptics::SetActive(value);
 }
 
 }  // namespace QuilloPackages::Tech::SettingsMenu

@@ -27,6 +27,8 @@ public:
     /// Called once by the human racer when its race ends, with its rank and the completed finish order.
     virtual void ReceiveHumanRank(int rank, const RankingList& rankingList) = 0;
     virtual void Stop() {}
+    /// The player gave the race up; what the mode keeps between races is reset as a lost race resets it.
+    virtual void OnAbandoned() {}
     virtual void Init() {}
     /// Right after a field is spawned, when list index equals ID.
     virtual void OnPlayersInstantiated(const RankingList&) {}

@@ -114,7 +114,8 @@ void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
         case GamePhase::RESET:
             ShowOrHide<FailureView>(false);
             ShowOrHide<SuccessView>(false);
-            // A reset may come in the middle of a start or a race (from the debug panel, say).
+            // A reset may come in the middle of a start or a race (from the debug panel, or a race given up from
+            // the pause menu).
             ShowOrHide<StartView>(false);
             ShowOrHide<ProgressionView>(false);
             if (RewardedVideoView* offer = RewardedVideoView::Instance()) offer->Withdraw();

@@ -30,17 +30,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextureFiles.h"
 
-namespace WindowEvents {
-Event<const PointerEvent&>& onPointer() {
-    static Event<const PointerEvent&> s_Event;
-    return s_Event;
-}
-Event<float>& onWheel() {
-    static Event<float> s_Event;
-    return s_Event;
-}
-}  // namespace WindowEvents
-
 namespace {
 
 void RefreshScreenSize(SDL_Window* window) {
@@ -207,7 +196,7 @@ struct Window::State {
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<DebugUiHost> debugUi;
-    std::map<SDL_FingerID, int> fingers;
+    SdlInput input;
 };
 
 Window::Window(std::unique_ptr<State> state) : m_State(std::move(state)) {}
@@ -250,6 +239,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    // Controllers are optional: without their subsystem the game plays on with keyboard, mouse and touch.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Debug::Log(fmt::format("No game controller support: {}", SDL_GetError()));
     RefreshScreenSize(state->window);
     state->renderer = std::make_unique<GlRenderer>();
     state->debugUi = std::make_unique<DebugUiHost>(state->window, state->context);
@@ -267,6 +259,8 @@ Window::~Window() {
     s.renderer.reset();
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
+    m_State.reset();  // its controllers close before their subsystem
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -307,7 +301,9 @@ bool Window::PumpEvents() {
                     break;
             }
         }
-        FeedInput(event, s.window, s.fingers);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(s.window, &width, &height);
+        s.input.Feed(event, {width, height});
     }
     return open;
 }
@@ -385,8 +381,6 @@ int RunWindow(const WindowOptions& options) {
         const double frameSeconds = options.offscreen ? step : std::min(elapsed, 0.25);
         engine.Frame(float(frameSeconds));
         Audio::AdvanceFrame(frameSeconds);
-        // Esc quits, as on every desktop game.
-        if (engine.System<Input>().GetKeyDown(KeyCode::Escape)) closed = true;
         const int frames = options.frames > 0 ? options.frames : options.offscreen ? 1 : -1;
         bool last = closed || (frames > 0 && frame >= frames);
         // The overlay goes into the picture too: the debug panel's screenshot is how a reviewer sees it.

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Event.h"
 #include "platform/math/Types.h"
 #include "platform/render/Texture2D.h"
+#include "platform/window/SdlInput.h"
 
 class GlRenderer;
 
@@ -29,22 +29,6 @@ struct WindowOptions {
     /// When set, one JSON line of frame statistics is printed at exit (see RunWindow).
     bool frameStats = false;
 };
-
-/// A pointer change in window pixels from the top left: the mouse (id −1) or a finger (id ≥ 0).
-struct PointerEvent {
-    enum class Kind { Down, Up, Move };
-    Kind kind;
-    int id;
-    Vector2 position;
-};
-
-/// What the window hears from the player, raised as the events arrive at the start of a frame (before
-/// Engine::Frame). Events the debug overlay takes are not raised.
-namespace WindowEvents {
-Event<const PointerEvent&>& onPointer();
-/// Mouse wheel steps, positive away from the player.
-Event<float>& onWheel();
-}  // namespace WindowEvents
 
 /// The open SDL window with its GL context and renderer, attached to the engine's render world.
 /// Needs a running engine for its whole life.
@@ -76,7 +60,7 @@ private:
 };
 
 /// Opens the window and runs `Engine::Get().Frame` at Application::targetFrameRate (60 when unset), or
-/// uncapped without vsync, until the window closes, Esc is pressed, the game quits or `frames` have run, then
+/// uncapped without vsync, until the window closes, the game quits or `frames` have run, then
 /// writes the screenshot. With no display to show it on, it fails at once (use offscreen). Returns
 /// the process exit code: 0, or 1 when the window cannot open or the picture cannot be written.
 int RunWindow(const WindowOptions& options);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/settings/VolumeSlider.h"
+#include "game/flow/SaveManager.h"
 #include "game/ui/PopUpSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Transform.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -84,6 +86,19 @@ TEST_F(SettingsTest, TogglesStartOnAndKeepWhatThePlayerChose) {
     sound->SetIsOnWithoutNotify(true);
     sound->gameObject()->SetActive(true);
     EXPECT_FALSE(sound->isOn());
+}
+
+TEST_F(SettingsTest, TheHapticsSwitchIsTheGamesVibrationSettingAndStopsEveryHaptic) {
+    SetConsent(false);
+    MenuButton("Menu")->OnButtonClicked();
+    Toggle* haptics = Find<Toggle>("Haptic");
+    ASSERT_NE(haptics, nullptr);
+    haptics->SetIsOn(false);
+    EXPECT_FALSE(SaveManager::GetVibration());
+    EXPECT_FALSE(Haptics::active());
+    haptics->SetIsOn(true);
+    EXPECT_TRUE(SaveManager::GetVibration());
+    EXPECT_TRUE(Haptics::active());
 }
 
 TEST_F(SettingsTest, TheConsentRowShowsOnlyWhereConsentApplies) {

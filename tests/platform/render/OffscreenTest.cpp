@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -259,11 +260,16 @@ TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
     Subscription token = DebugUi::onDraw().Subscribe([&] { ++drawn; });
     Frame();
     EXPECT_EQ(drawn, 0);
+    DebugUi::SetVisible(true);  // a player's run: the overlay stays off
+    Frame();
+    EXPECT_EQ(drawn, 0);
+    DebugUi::SetEnabled(true);
     DebugUi::SetVisible(true);
     Frame();
     Frame();
     DebugUi::SetVisible(false);
     Frame();
+    DebugUi::SetEnabled(false);
     token.Reset();
     EXPECT_EQ(drawn, 2);
 }
@@ -324,6 +330,7 @@ TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
     bool flag = false;
     const DebugOption<bool> option{[&] { return flag; }, [&](bool value) { flag = value; }};
     const DebugPanel panel("Options", {{"Tests", "Flag", option, {}}});
+    DebugUi::SetEnabled(true);
     auto screenshot = [](bool overlay) {
         const fs::path file = fs::temp_directory_path() / ("overlay-" + std::to_string(::getpid()) + ".png");
         DebugUi::SetVisible(overlay);
@@ -335,10 +342,36 @@ TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
     };
     const std::vector<std::uint8_t> game = screenshot(false);
     EXPECT_NE(screenshot(true), game);
-    DebugUi::SetVisible(false);
+    DebugUi::SetEnabled(false);
 }
 
-TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {
+// The debug panel's cheats are a developer's: F1 opens it only in a run started with --debug.
+TEST(WindowTest, F1TogglesTheOverlayOnlyWhenTheDebugUiIsEnabled) {
+    Engine engine;
+    KeepDriverLoaded();
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    auto pressF1 = [] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_F1;
+        SDL_PushEvent(&event);
+        event.type = SDL_KEYUP;
+        SDL_PushEvent(&event);
+        EXPECT_EQ(RunWindow(Offscreen({64, 64}, 2)), 0);
+    };
+    pressF1();
+    EXPECT_FALSE(DebugUi::visible()) << "a player's run";
+    DebugUi::SetEnabled(true);
+    pressF1();
+    EXPECT_TRUE(DebugUi::visible());
+    pressF1();
+    EXPECT_FALSE(DebugUi::visible());
+    DebugUi::SetEnabled(false);
+}
+
+// Esc belongs to the game (pause, back, the quit question); the window runs on.
+TEST(WindowTest, EscDoesNotEndTheRun) {
     Engine engine;
     KeepDriverLoaded();
     std::string error;
@@ -350,8 +383,8 @@ TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {
     int frames = 0;
     GameObject::Create("Counter")->AddComponent<FrameCounter>()->frames = &frames;
     engine.System<Input>().FeedKey(KeyCode::Escape, true);
-    EXPECT_EQ(RunWindow(Offscreen({64, 64}, 50)), 0);
-    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(RunWindow(Offscreen({64, 64}, 5)), 0);
+    EXPECT_EQ(frames, 5);
 }
 
 // Without a display SDL falls back to a driver that shows nothing; a player would wait for a window forever.
