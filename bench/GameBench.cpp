@@ -1,8 +1,8 @@
 // One frame of the shipped game scene in a race, headless, with the bot playing the human racer: 4 or 21
 // racers in all on level 5 (no ball pool), and 4 on level 12, whose course with seed 2 opens with a ball pool and
 // holds two more (BM_GameFrame/racers/level). Read beside BM_RawBulletStep/N (one physics step of N bodies): a
-// frame of 1/60 s holds 0.83 fixed steps, so everything above the physics shows as the ratio of the two. BM_SingletonInstance
-// asks for a scene manager that is there and one that is not: both must cost next to nothing.
+// frame of 1/60 s holds 0.83 fixed steps, so everything above the physics shows as the ratio of the two.
+// BM_SingletonInstance asks for a scene manager that is there and one that is not: both must cost next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <memory>

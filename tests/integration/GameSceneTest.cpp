@@ -297,13 +297,14 @@ TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // taken again when the bot came to press the main menu's play button, which starts its race two frames later,
     // when the season was tuned (the field's skill, the fever's threshold, new chunks forced in where they open, the
     // sky lift), and when rays into boxes and spheres and sphere-on-box contacts became exact: the floor a probe finds
-    // moved by up to a tenth of a millimetre, which a race of bouncing spheres carries on.
+    // moved by up to a tenth of a millimetre, which a race of bouncing spheres carries on; and once more when the
+    // finish ranking by crossing time, the lowered gates and the resting ball pools came together.
     // Re-record only for a deliberate change of what a race does (tuning, rules, courses, physics answers).
     const char* const expected =
-        "You 2420 -0.000 -26.070 472.958\n"
-        "Bumble -1 -21.000 -25.226 460.441\n"
-        "Bolt -1 -7.000 -23.385 459.046\n"
-        "Ziggy -1 -14.000 -24.837 458.940\n";
+        "Bumble 2359 -21.000 -28.403 489.094\n"
+        "You 2419 0.000 -26.073 473.006\n"
+        "Bolt -1 -7.000 -23.347 458.525\n"
+        "Ziggy -1 -14.000 -24.320 458.043\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();

@@ -148,22 +148,26 @@ void SdlInput::FeedPadState() {
     m_Trigger = trigger;
 }
 
-void SdlInput::Feed(const SDL_Event& event, Vector2Int windowSize) {
+void SdlInput::Feed(const SDL_Event& event, Vector2Int drawableSize, Vector2 pixelsPerPoint) {
     Input& input = Engine::Get().System<Input>();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             // Touches arrive as finger events too; their mouse echo would count them twice.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            input.FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, float(event.button.x), float(event.button.y));
+            const Vector2 position = Vector2(float(event.button.x), float(event.button.y)) * pixelsPerPoint;
+            input.FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, position.x, position.y);
             Pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1,
-                    {float(event.button.x), float(event.button.y)});
+                    position);
             break;
-        case SDL_MOUSEMOTION:
+        }
+        case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.FeedPointerMove(float(event.motion.x), float(event.motion.y));
-            Pointer(PointerEvent::Kind::Move, -1, {float(event.motion.x), float(event.motion.y)});
+            const Vector2 position = Vector2(float(event.motion.x), float(event.motion.y)) * pixelsPerPoint;
+            input.FeedPointerMove(position.x, position.y);
+            Pointer(PointerEvent::Kind::Move, -1, position);
             break;
+        }
         case SDL_MOUSEWHEEL:
             WindowEvents::onWheel().Invoke(event.wheel.preciseY);
             break;
@@ -180,7 +184,7 @@ void SdlInput::Feed(const SDL_Event& event, Vector2Int windowSize) {
             }
             auto found = m_Fingers.find(finger);
             if (found == m_Fingers.end()) break;
-            Vector2 position(event.tfinger.x * float(windowSize.x), event.tfinger.y * float(windowSize.y));
+            Vector2 position(event.tfinger.x * float(drawableSize.x), event.tfinger.y * float(drawableSize.y));
             PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                       : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                    : PointerEvent::Kind::Move;

@@ -40,8 +40,9 @@ public:
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
-    /// windowSize: the window's size in screen coordinates, which touch positions are fractions of.
-    void Feed(const SDL_Event& event, Vector2Int windowSize);
+    /// drawableSize: the window's size in drawn pixels, which touch positions are fractions of; pixelsPerPoint: drawn
+    /// pixels per screen coordinate of the mouse (2 on a HiDPI display), so that every position is in drawn pixels.
+    void Feed(const SDL_Event& event, Vector2Int drawableSize, Vector2 pixelsPerPoint = {1, 1});
 
 private:
     enum Direction : std::uint8_t { c_Up = 1, c_Down = 2, c_Left = 4, c_Right = 8 };

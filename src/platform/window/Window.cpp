@@ -99,77 +99,6 @@ void ToggleFullscreen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-/// Everything the player does reaches the game through here: the engine's Input, and the window's own
-/// listeners (the viewer's orbit camera). SDL finger ids are arbitrary 64-bit numbers; the listeners see
-/// small ones, the lowest free one for each new touch.
-void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID, int>& fingers) {
-    Input& input = Engine::Get().System<Input>();
-    auto pointer = [](PointerEvent::Kind kind, int id, Vector2 position) {
-        WindowEvents::onPointer().Invoke(PointerEvent{kind, id, position});
-    };
-    const Vector2 scale = PixelsPerPoint(window);
-    switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches arrive as finger events too; their mouse echo would count them twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            input.FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, float(event.button.x) * scale.x,
-                              float(event.button.y) * scale.y);
-            pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1,
-                    {float(event.button.x) * scale.x, float(event.button.y) * scale.y});
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.FeedPointerMove(float(event.motion.x) * scale.x, float(event.motion.y) * scale.y);
-            pointer(PointerEvent::Kind::Move, -1, {float(event.motion.x) * scale.x, float(event.motion.y) * scale.y});
-            break;
-        case SDL_MOUSEWHEEL:
-            WindowEvents::onWheel().Invoke(event.wheel.preciseY);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            if (event.type == SDL_FINGERDOWN && !fingers.count(event.tfinger.fingerId)) {
-                int id = 0;
-                while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
-                fingers[event.tfinger.fingerId] = id;
-            }
-            auto found = fingers.find(event.tfinger.fingerId);
-            if (found == fingers.end()) break;
-            int width = 0, height = 0;
-            SDL_GL_GetDrawableSize(window, &width, &height);
-            Vector2 position(event.tfinger.x * float(width), event.tfinger.y * float(height));
-            PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
-                                      : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
-                                                                   : PointerEvent::Kind::Move;
-            input.FeedTouch(std::int64_t(event.tfinger.fingerId), kind != PointerEvent::Kind::Up, position.x,
-                            position.y);
-            pointer(kind, found->second, position);
-            if (kind == PointerEvent::Kind::Up) fingers.erase(found);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (event.key.repeat) break;
-            SDL_Keycode key = event.key.keysym.sym;
-            bool down = event.type == SDL_KEYDOWN;
-            if (key == SDLK_SPACE)
-                input.FeedKey(KeyCode::Space, down);
-            else if (key == SDLK_RETURN)
-                input.FeedKey(KeyCode::Return, down);
-            else if (key == SDLK_KP_ENTER)
-                input.FeedKey(KeyCode::KeypadEnter, down);
-            else if (key == SDLK_ESCAPE)
-                input.FeedKey(KeyCode::Escape, down);
-            else if (key == SDLK_F11 && down)
-                ToggleFullscreen(window);
-            break;
-        }
-        default:
-            break;
-    }
-}
-
 /// Without a display SDL falls back to drivers that draw nowhere (its Wayland probe complaining on the way), and a
 /// player would wait for a window that never shows. A driver named in SDL_VIDEODRIVER is a choice, not a fallback.
 bool DriverAsked() {
@@ -301,9 +230,11 @@ bool Window::PumpEvents() {
                     break;
             }
         }
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11)
+            ToggleFullscreen(s.window);
         int width = 0, height = 0;
-        SDL_GetWindowSize(s.window, &width, &height);
-        s.input.Feed(event, {width, height});
+        SDL_GL_GetDrawableSize(s.window, &width, &height);
+        s.input.Feed(event, {width, height}, PixelsPerPoint(s.window));
     }
     return open;
 }

@@ -7,6 +7,7 @@
 #include "framework/collectible/CollectibleConfigs.h"
 #include "framework/data/StoreFolders.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 using namespace QuilloPackages::Tool::Collectible;
 using QuilloPackages::Tech::SaveTransaction::Commit;
