@@ -9,6 +9,7 @@
 #include "framework/shop/ShopView.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/flow/RacePause.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
 #include "game/racers/PlayerController.h"
@@ -47,6 +48,8 @@ void ScreenSounds::Awake() {
         m_ThemeLoaded = themes->OnThemeDataLoaded.Subscribe([this](WorldThemeData* theme) { OnTheme(theme); });
     m_Phase = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase previous, GamePhase next) { OnPhase(previous, next); });
+    // A paused race stands still, and so does its sound.
+    m_Paused = RacePause::onPauseChanged.Subscribe([](bool paused) { Audio::SetPaused(paused); });
 }
 
 void ScreenSounds::Start() {

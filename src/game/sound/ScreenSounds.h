@@ -38,6 +38,7 @@ private:
 
     const SoundBoard* m_Board = nullptr;
     Subscription m_Phase;
+    Subscription m_Paused;
     Subscription m_ThemeLoaded;
     /// Index of the theme on show among the unlockable ones.
     int m_Theme = 0;
