@@ -43,6 +43,8 @@ float PitchForSize(float scale) { return std::clamp(1.f / std::sqrt(std::max(sca
 
 void RacerSounds::Awake() { m_Board = SoundBoard::Shipped(); }
 
+void RacerSounds::OnDestroy() { Audio::Stop(m_Wind); }
+
 void RacerSounds::Follow(const std::vector<Ref<PlayerController>>& racers) {
     const bool same =
         racers.size() == m_Racers.size() && std::equal(racers.begin(), racers.end(), m_Racers.begin(),

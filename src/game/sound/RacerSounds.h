@@ -16,6 +16,7 @@ class RacerSounds : public Component {
 public:
     void Awake() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     /// What a racer looked like last frame.
