@@ -277,7 +277,7 @@ TEST_F(CanvasDrawTest, CanvasesDrawWorldSpaceFirstThenBySortingOrder) {
 }
 
 TEST_F(CanvasDrawTest, WorldSpaceCanvasesDrawBySortingOrderAndOverTheSceneWhenAsked) {
-    auto world = [this](const char* name, int order, bool overScene) {
+    auto world = [](const char* name, int order, bool overScene) {
         auto* canvas = GameObject::Create(name)->AddComponent<Canvas>();
         canvas->SetRenderMode(RenderMode::WorldSpace);
         canvas->SetSortingOrder(order);
