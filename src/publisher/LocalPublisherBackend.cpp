@@ -127,9 +127,14 @@ bool LocalPublisherBackend::InterstitialAllowed() const {
 
 void LocalPublisherBackend::ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                              const std::optional<std::string>&) {
-    // Allowed or not, an ad that is not there is not shown: the game goes on at once, and the rules count on.
-    if (m_AdShowing || !(ignoreConditions || InterstitialAllowed()) || !HasAds()) {
+    if (m_AdShowing || !(ignoreConditions || InterstitialAllowed())) {
         if (onComplete) onComplete();
+        return;
+    }
+    // The rules allowed one, but the network has nothing to show: its answer comes back from the main loop, as a
+    // network's no-fill does (and as a shown ad's close would), and the rules count on as if none was due.
+    if (!HasAds()) {
+        PublisherCallbacks::Post(std::move(onComplete));
         return;
     }
     m_AdShowing = true;

@@ -13,10 +13,10 @@
 /// report is appended as one JSON object per line to analytics.jsonl in the data folder, interstitials follow
 /// their display conditions, and ads and menus go to a presenter (headless unless the window installs one).
 /// Without ad inventory (the default) the display conditions still run and decide, but an interstitial they allow
-/// finds nothing to show and completes at once, no banner or cross-promotion is shown (the cross-promotion's
+/// finds nothing to show and completes from the main loop, no banner or cross-promotion is shown (the cross-promotion's
 /// onFailure answers), and a rewarded video becomes the presenter's bonus moment.
-/// Callbacks reach the game from the main loop (PublisherCallbacks), except an interstitial that is not shown,
-/// whose completion runs during the call.
+/// Callbacks reach the game from the main loop (PublisherCallbacks), except an interstitial the display conditions
+/// refuse, whose completion runs during the call.
 class LocalPublisherBackend final : public PublisherBackend {
 public:
     /// Interstitial rules until the game sets its own, in seconds and games; −1 disables a rule.

@@ -94,8 +94,11 @@ TEST_F(NoAdInventoryTest, EveryAdAnswersNotAvailableAndARewardedOfferPlaysTheBon
     FinishGames(3);
     Request interstitial = AskForInterstitial();
     EXPECT_FALSE(interstitial.adShown);
-    EXPECT_EQ(interstitial.completionsDuringCall, 1) << "the game goes on at once, as with no ad due";
+    EXPECT_EQ(interstitial.completionsDuringCall, 0) << "the network's no-fill answers from the main loop";
     EXPECT_EQ(interstitial.completionsAfterAFrame, 1);
+    m_Backend.SetInterstitialAdsDisplayConditions(300, 300, 2, -1);
+    Request refused = AskForInterstitial();
+    EXPECT_EQ(refused.completionsDuringCall, 1) << "the rules still decide: one they refuse completes at once";
 
     EXPECT_TRUE(m_Backend.IsRewardedVideoAvailable()) << "rewarded offers stay: they are the player's choice";
     std::vector<bool> answers;
