@@ -335,7 +335,8 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
         JUST_PAST_THE_LINE,
         BELOW_THE_FINISH_ZONE,
         PAST_THE_ZONE_END,
-        AT_THE_END_WALL
+        AT_THE_END_WALL,
+        AT_REST_BEFORE_THE_COIN_ZONES
     };
     struct Case {
         const char* name;
@@ -350,6 +351,7 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
         {"thrown over the line's trigger, falls below the finish zone", Where::BELOW_THE_FINISH_ZONE, false, false},
         {"glides on past the zone's end", Where::PAST_THE_ZONE_END, true, false},
         {"stops at the end wall without a coin zone", Where::AT_THE_END_WALL, true, false},
+        {"comes to rest on the zone short of its coin zones", Where::AT_REST_BEFORE_THE_COIN_ZONES, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,7 +366,8 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
                                   {x, world->FallOutHeight() - 1, lineZ + 1},
                                   {x, world->FallOutHeight() - 1, lineZ + 60},
                                   {x, end.y + 10, end.z + 5},
-                                  {x, end.y + 1, end.z - 0.6f}};
+                                  {x, end.y + 1, end.z - 0.6f},
+                                  {x, world->CurrentVictoryLine()->transform()->position().y + 1, lineZ + 1}};
         const Vector3 place = places[int(c.where)];
         int passedCoins = 0;  // the first coin zone that begins before the racer's z
         for (const Ref<FinishZoneEffector>& effector : zone->SpawnedEffectors())
@@ -374,13 +377,16 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
             }
         human->HasCrossedFinishLine = c.crossed;
         human->m_Body->SetPosition(place);
-        engine.RunFrames(3);
+        // Held in place, as the finishers crowding the first coin zone's entrance hold a late racer.
+        if (c.where == Where::AT_REST_BEFORE_THE_COIN_ZONES) human->m_RB->SetIsKinematic(true);
+        // At rest, it takes a few seconds to be sure it will not move on.
+        engine.RunFrames(c.where == Where::AT_REST_BEFORE_THE_COIN_ZONES ? 4 * 60 : 3);
 
         EXPECT_EQ(human->IsDead, c.dies);
         EXPECT_TRUE(human->Finished);
         EXPECT_EQ(human->HasCrossedFinishLine, !c.dies);
         EXPECT_EQ(human->EndZoneCoins, c.dies ? -1 : passedCoins);
-        if (c.where == Where::JUST_PAST_THE_LINE) {
+        if (c.where == Where::JUST_PAST_THE_LINE || c.where == Where::AT_REST_BEFORE_THE_COIN_ZONES) {
             EXPECT_EQ(human->EndZoneCoins, 0) << "no coin zone passed";
         }
         if (c.where == Where::AT_THE_END_WALL) {
