@@ -24,5 +24,7 @@ void StartPlayLog(const fs::path& folder, int runs) {
     for (int run = runs - 2; run >= 0; --run)
         if (fs::exists(kept(run), ec)) fs::rename(kept(run), kept(run + 1), ec);
     std::string error;
-    if (!Debug::SetLogFile(log, error)) Debug::LogWarning(error + "; logging to stderr only");
+    if (!Debug::SetLogFile(log, error)) return Debug::LogWarning(error + "; logging to stderr only");
+    // A log read after the fact names the build it came from.
+    Debug::Log("Tumbleleg " TUMBLELEG_VERSION ", logging to " + log.string());
 }

@@ -29,9 +29,11 @@ TEST(PlayLogTest, EachRunLogsToItsOwnFileAndTheLastThreeRunsAreKept) {
         std::string error;
         ASSERT_TRUE(Debug::SetLogFile({}, error));
     }
-    EXPECT_EQ(Read(folder / "tumbleleg.log"), "[info] run 4\n");
-    EXPECT_EQ(Read(folder / "tumbleleg.log.1"), "[info] run 3\n");
-    EXPECT_EQ(Read(folder / "tumbleleg.log.2"), "[info] run 2\n");
+    const std::string opening =
+        "[info] Tumbleleg " TUMBLELEG_VERSION ", logging to " + (folder / "tumbleleg.log").string();
+    EXPECT_EQ(Read(folder / "tumbleleg.log"), opening + "\n[info] run 4\n");
+    EXPECT_EQ(Read(folder / "tumbleleg.log.1"), opening + "\n[info] run 3\n");
+    EXPECT_EQ(Read(folder / "tumbleleg.log.2"), opening + "\n[info] run 2\n");
     EXPECT_FALSE(fs::exists(folder / "tumbleleg.log.3"));
 }
 
