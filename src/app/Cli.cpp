@@ -23,6 +23,7 @@
 #include "app/Bot.h"
 #include "app/Courses.h"
 #include "app/DatabaseCheck.h"
+#include "app/PlayLog.h"
 #include "app/RaceRuns.h"
 #include "app/Scenes.h"
 #include "app/ScreenGallery.h"
@@ -157,6 +158,7 @@ int InEngine(const SessionOptions& session, bool headless, const char* emptyScen
 
 int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debug, bool debugPanel,
          const std::string& audioOut) {
+    StartPlayLog(PlayLogFolder());
     return InEngine(session, window.offscreen, "", [&](Engine& engine) {
         if (bot) {
             engine.System<Bot>().SetSpending(spend);

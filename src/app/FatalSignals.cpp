@@ -1,10 +1,15 @@
 #include "app/FatalSignals.h"
 
+#include <cxxabi.h>
 #include <execinfo.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "platform/core/Log.h"
 
 namespace {
 constexpr int c_Signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -13,13 +18,34 @@ constexpr int c_MaxFrames = 64;
 constexpr size_t c_HandlerStackBytes = 256 * 1024;
 alignas(16) char s_HandlerStack[c_HandlerStackBytes];
 
-void Write(const char* text) {
+void WriteTo(int descriptor, const char* text) {
     for (size_t left = std::strlen(text); left > 0;) {
-        const ssize_t written = ::write(STDERR_FILENO, text, left);
+        const ssize_t written = ::write(descriptor, text, left);
         if (written <= 0) return;
         text += written;
         left -= size_t(written);
     }
+}
+
+// To stderr and to the play log, whose last lines are then what happened before the crash.
+void Write(const char* text) {
+    WriteTo(STDERR_FILENO, text);
+    if (const int log = Debug::LogFileDescriptor(); log >= 0) WriteTo(log, text);
+}
+
+// "binary(_ZN3Foo3barEv+0x1c) [0x…]" with the function's name as the code spells it.
+void WriteSymbol(const char* symbol) {
+    const char* open = std::strchr(symbol, '(');
+    const char* plus = open ? std::strchr(open, '+') : nullptr;
+    int status = -1;
+    char* name = plus && plus > open + 1
+                     ? abi::__cxa_demangle(std::string(open + 1, plus).c_str(), nullptr, nullptr, &status)
+                     : nullptr;
+    if (status != 0 || !name) return Write(symbol);
+    Write(std::string(symbol, open + 1).c_str());
+    Write(name);
+    Write(plus);
+    std::free(name);
 }
 
 void LogAndDie(int signal) {
@@ -36,7 +62,7 @@ void LogAndDie(int signal) {
     if (char** symbols = backtrace_symbols(frames, count))
         for (int i = 0; i < count; ++i) {
             Write(i == 0 ? " " : " | ");
-            Write(symbols[i]);
+            WriteSymbol(symbols[i]);
         }
     Write("\n");
     std::signal(signal, SIG_DFL);

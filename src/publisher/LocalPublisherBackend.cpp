@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <random>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -25,11 +28,21 @@ json ToJson(const EventProperties& properties) {
     return object;
 }
 
-json Record(const char* kind) { return json{{"t", GameNow()}, {"kind", kind}}; }
+json Record(const char* kind) { return json{{"game_time", GameNow()}, {"kind", kind}}; }
+
+std::string NewSessionId() {
+    std::random_device entropy;
+    std::uniform_int_distribution<unsigned> byte(0, 255);
+    std::string id;
+    for (int i = 0; i < 8; ++i) id += fmt::format("{:02x}", byte(entropy));
+    return id;
+}
 }  // namespace
 
 LocalPublisherBackend::LocalPublisherBackend(LocalPublisherSettings settings)
-    : m_Settings(std::move(settings)), m_Presenter(std::make_unique<HeadlessPublisherPresenter>()) {}
+    : m_Settings(std::move(settings)),
+      m_Presenter(std::make_unique<HeadlessPublisherPresenter>()),
+      m_Session(NewSessionId()) {}
 
 void LocalPublisherBackend::SetPresenter(std::unique_ptr<PublisherPresenter> presenter) {
     m_Presenter = presenter ? std::move(presenter) : std::make_unique<HeadlessPublisherPresenter>();
@@ -87,9 +100,25 @@ void LocalPublisherBackend::Append(json record) {
         m_Analytics.open(file, std::ios::app | std::ios::binary);
         if (!m_Analytics) return fail("cannot open " + file.string() + ": " + std::strerror(errno));
     }
-    m_Analytics << record.dump() << '\n';
+    json line{{"time", ClockTime()},
+              {"session", m_Session},
+              {"version", TUMBLELEG_VERSION},
+              {"cohort", m_Settings.cohort ? json(*m_Settings.cohort) : json(nullptr)}};
+    line.update(record);
+    m_Analytics << line.dump() << '\n';
     m_Analytics.flush();  // a crash or a test reading the file sees every event written so far
     if (!m_Analytics) fail("cannot write " + analyticsFile().string() + ": " + std::strerror(errno));
+}
+
+std::string LocalPublisherBackend::ClockTime() const {
+    using namespace std::chrono;
+    const auto now = floor<milliseconds>(m_StartClock + (steady_clock::now() - m_StartSteady));
+    const auto whole = floor<seconds>(now);
+    const std::time_t stamp = system_clock::to_time_t(whole);
+    std::tm utc{};
+    gmtime_r(&stamp, &utc);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                       utc.tm_hour, utc.tm_min, utc.tm_sec, (now - whole).count());
 }
 
 // Ads

@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -68,7 +70,11 @@ private:
 
     bool InterstitialAllowed() const;
     bool HasAds() const { return m_Settings.ads == AdInventory::Placeholder; }
+    /// Writes one line: the envelope (`time`, `session`, `version`, `cohort`), then the record.
     void Append(nlohmann::json record);
+    /// UTC clock time as ISO 8601 with milliseconds; it never runs backwards within a session, whatever the
+    /// system clock does.
+    std::string ClockTime() const;
 
     LocalPublisherSettings m_Settings;
     std::unique_ptr<PublisherPresenter> m_Presenter;
@@ -81,4 +87,8 @@ private:
     bool m_BannerShown = false;
     std::ofstream m_Analytics;
     bool m_AnalyticsFailed = false;
+    /// New at each start of the game, so that the lines of one run can be told from those of the others.
+    std::string m_Session;
+    std::chrono::system_clock::time_point m_StartClock = std::chrono::system_clock::now();
+    std::chrono::steady_clock::time_point m_StartSteady = std::chrono::steady_clock::now();
 };

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempFolder.h"
@@ -108,4 +115,45 @@ TEST_F(NoAdInventoryTest, EveryAdAnswersNotAvailableAndARewardedOfferPlaysTheBon
     EXPECT_EQ(m_Shown, std::vector<std::string>{"bonus"}) << "the bonus moment is all that showed";
 }
 
+/// Every line of analytics.jsonl in the folder.
+std::vector<nlohmann::json> AnalyticsLines(const TempFolder& data) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(data.path() / LocalPublisherBackend::c_AnalyticsFileName);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST(AnalyticsEnvelopeTest, EveryLineCarriesClockTimeSessionVersionAndCohortBesideItsEvent) {
+    TempFolder data;
+    LocalPublisherSettings settings;
+    settings.dataFolder = data.path();
+    {
+        LocalPublisherSettings solo = settings;
+        solo.cohort = "SoloMode";
+        LocalPublisherBackend firstStart(solo);
+        firstStart.OnGameStarted("001");
+        firstStart.TrackCustomEvent("Killed", {{"Level", std::string("001")}});
+        firstStart.OnGameFinished(true, 3.f, "001", {});
+    }
+    LocalPublisherBackend secondStart(settings);
+    secondStart.TrackDesignEvent("Shop");
+
+    const std::vector<nlohmann::json> lines = AnalyticsLines(data);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::regex iso8601(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)");
+    for (const nlohmann::json& line : lines) {
+        EXPECT_TRUE(std::regex_match(line["time"].get<std::string>(), iso8601)) << line;
+        EXPECT_EQ(line["version"], TUMBLELEG_VERSION);
+        EXPECT_TRUE(line.contains("game_time")) << "the game's own clock keeps its stamp: " << line;
+    }
+    EXPECT_EQ(lines[0]["kind"], "game_started");
+    EXPECT_EQ(lines[0]["level"], "001");
+    EXPECT_EQ(lines[1]["props"]["Level"], "001");
+    EXPECT_EQ(lines[0]["cohort"], "SoloMode");
+    EXPECT_TRUE(lines[3]["cohort"].is_null()) << "no cohort";
+    EXPECT_EQ(lines[0]["session"], lines[2]["session"]);
+    EXPECT_NE(lines[0]["session"], lines[3]["session"]) << "a new session at each start";
+    // ISO 8601 at a fixed width orders as text.
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_LE(lines[i - 1]["time"], lines[i]["time"]);
+}
 }  // namespace

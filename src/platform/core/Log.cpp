@@ -1,11 +1,17 @@
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "platform/core/Object.h"
 
 namespace {
 LogCapture* s_Capture = nullptr;
+std::FILE* s_File = nullptr;
+// Kept apart from the stream, so that a signal handler reads a plain int.
+int s_FileDescriptor = -1;
 int s_ErrorCount = 0;
 constexpr const char* c_LevelNames[] = {"info", "warning", "error"};
 }  // namespace
@@ -18,13 +24,32 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
         return;
     }
     // stdout is reserved for the machine-readable output of commands such as `sim`.
-    std::FILE* out = stderr;
-    if (contextName.empty())
-        std::fprintf(out, "[%s] %.*s\n", c_LevelNames[int(level)], int(message.size()), message.data());
-    else
-        std::fprintf(out, "[%s] %.*s (%s)\n", c_LevelNames[int(level)], int(message.size()), message.data(),
-                     contextName.c_str());
+    for (std::FILE* out : {stderr, s_File}) {
+        if (!out) continue;
+        if (contextName.empty())
+            std::fprintf(out, "[%s] %.*s\n", c_LevelNames[int(level)], int(message.size()), message.data());
+        else
+            std::fprintf(out, "[%s] %.*s (%s)\n", c_LevelNames[int(level)], int(message.size()), message.data(),
+                         contextName.c_str());
+    }
 }
+
+bool Debug::SetLogFile(const std::filesystem::path& file, std::string& error) {
+    s_FileDescriptor = -1;
+    if (s_File) std::fclose(std::exchange(s_File, nullptr));
+    if (file.empty()) return true;
+    s_File = std::fopen(file.c_str(), "w");
+    if (!s_File) {
+        error = "cannot write the log " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    // Line by line: a crash loses nothing already logged.
+    std::setvbuf(s_File, nullptr, _IOLBF, 0);
+    s_FileDescriptor = fileno(s_File);
+    return true;
+}
+
+int Debug::LogFileDescriptor() { return s_FileDescriptor; }
 
 int Debug::ErrorCount() { return s_ErrorCount; }
 
