@@ -191,6 +191,11 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember({"available", "unavailable", "fail"}));
     app.add_option("--consent", session.consent, "Whether consent settings apply to the player")
         ->check(CLI::IsMember({"applies", "none"}));
+    bool verbose = false;
+    bool quiet = false;
+    CLI::Option* verboseFlag = app.add_flag("--verbose", verbose, "Also print the log's info lines on stderr");
+    app.add_flag("--quiet", quiet, "Print only errors on stderr (the play log keeps every line)")
+        ->excludes(verboseFlag);
 
     WindowOptions window;
     CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
@@ -257,6 +262,7 @@ int RunCommandLine(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
+    Debug::SetConsoleLevel(quiet ? LogLevel::Error : verbose ? LogLevel::Info : LogLevel::Warning);
     if (sim->parsed()) {
         if (races > 0 && !bot) {
             std::cerr << "sim: --races needs --bot: nobody would play the races\n";
