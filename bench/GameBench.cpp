@@ -1,7 +1,8 @@
-// One frame of the shipped game scene in a race, headless, with the bot playing the human racer and
-// 4 or 21 racers in all. Read beside BM_RawBulletStep/N (one physics step of N bodies): a frame of 1/60 s
-// holds 0.83 fixed steps, so everything above the physics shows as the ratio of the two. BM_SingletonInstance
-// asks for a scene manager that is there and one that is not: both must cost next to nothing.
+// One frame of the shipped game scene in a race, headless, with the bot playing the human racer: 4 or 21
+// racers in all on level 5 (no ball pool), and 4 on level 12, whose course with seed 2 opens with a ball pool and
+// holds two more (BM_GameFrame/racers/level). Read beside BM_RawBulletStep/N (one physics step of N bodies): a
+// frame of 1/60 s holds 0.83 fixed steps, so everything above the physics shows as the ratio of the two.
+// BM_SingletonInstance asks for a scene manager that is there and one that is not: both must cost next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,7 +16,6 @@
 #include "platform/core/Engine.h"
 
 namespace {
-constexpr int c_Level = 5;
 constexpr int c_Seed = 2;
 // The bot taps the start after its menu frames; these cover the launcher and the race's first frame.
 constexpr int c_FramesToTheRace = Bot::c_MenuFrames + 30;
@@ -23,11 +23,11 @@ constexpr int c_FramesToTheRace = Bot::c_MenuFrames + 30;
 /// A fresh session and engine, run up to the first frames of a race.
 class RaceInProgress {
 public:
-    explicit RaceInProgress(int racers) {
+    RaceInProgress(int racers, int level) {
         GameModeManager::s_AICountOverride = racers - 1;
         SessionOptions options;
         options.seed = c_Seed;
-        options.level = c_Level;
+        options.level = level;
         m_Started = StartSession(options, true);
         m_Engine = std::make_unique<Engine>();
         m_Engine->System<Bot>();
@@ -53,8 +53,8 @@ private:
 };
 
 void BM_GameFrame(benchmark::State& state) {
-    const int racers = int(state.range(0));
-    auto race = std::make_unique<RaceInProgress>(racers);
+    const int racers = int(state.range(0)), level = int(state.range(1));
+    auto race = std::make_unique<RaceInProgress>(racers, level);
     if (!race->racing()) {
         state.SkipWithError("the race did not start");
         return;
@@ -64,7 +64,7 @@ void BM_GameFrame(benchmark::State& state) {
             // The race is over: time the next one from its start.
             state.PauseTiming();
             race.reset();
-            race = std::make_unique<RaceInProgress>(racers);
+            race = std::make_unique<RaceInProgress>(racers, level);
             state.ResumeTiming();
         }
         race->Frame();
@@ -72,7 +72,7 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["race_seconds_per_second"] =
         benchmark::Counter(double(state.iterations()) / 60, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GameFrame)->Arg(4)->Arg(21)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Args({4, 5})->Args({21, 5})->Args({4, 12})->Unit(benchmark::kMicrosecond);
 
 /// A manager the look-up asks for; the scene holds one (argument 1) or none (0), among 1,000 other objects.
 class BenchManager final : public SingletonMB<BenchManager> {};

@@ -21,6 +21,9 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
+#include "publisher/LocalPublisherBackend.h"
+#include "publisher/PublisherSdk.h"
+#include "publisher/WindowPublisherPresenter.h"
 
 namespace {
 /// The end screen's Continue button, when the screen exists and shows.
@@ -66,12 +69,13 @@ void Bot::BeginFrame() {
     if (phase == GamePhase::START) return TimeTheStart();
     m_StartDelay = -1;
     TimeTheRace(phase);
-    if (TapScreens()) return;
-    bool press = phase == GamePhase::GAME && Perceive(WantsToWalk());
+    if (m_TapsScreens && TapScreens()) return;
+    const bool moving = phase == GamePhase::GAME && Time::time() - m_RaceStart >= m_LateStart;
+    bool press = moving && Perceive(WantsToWalk());
     // A racer that rolls under a held pointer gets its legs back only from a new press: let go for a frame.
     if (press && m_Pressed && HumanRolls()) press = false;
     // A respawned racer waits, held in place, for a press, as a player taps to go on.
-    if (phase == GamePhase::GAME && HumanWaitsForPress()) press = true;
+    if (moving && HumanWaitsForPress()) press = true;
     if (press == m_Pressed) return;
     m_Pressed = press;
     // The middle of the screen, where a thumb would rest.
@@ -104,6 +108,10 @@ void Bot::TimeTheStart() {
 
 bool Bot::TapScreens() {
     if (m_Pressed) return false;
+    // A placeholder ad (--ads placeholder) waits for its close button once it has run.
+    if (auto* backend = dynamic_cast<LocalPublisherBackend*>(&PublisherSdk::Backend()))
+        if (auto* window = dynamic_cast<WindowPublisherPresenter*>(&backend->presenter()))
+            if (Tap(window->FinishedAdClose())) return true;
     if (const RewardedVideoView* offer = RewardedVideoView::Instance(); offer && offer->Visible()) {
         if (offer->VideoShowing()) return true;
         if (!m_TriedVideo && Tap(offer->m_RVFakeButton)) return m_TriedVideo = true;

@@ -27,6 +27,10 @@ public:
 
     /// How well it plays, 0…1 (1 at first); seed makes its mistakes repeat with the run.
     void SetSkill(float skill, unsigned seed);
+    /// Whether it taps the end screens and the rewarded-video offer (on at first); off, something else does.
+    void SetTapsScreens(bool taps) { m_TapsScreens = taps; }
+    /// Game seconds it lets pass at the start of each race before it moves, as a distracted player would.
+    void SetLateStart(float seconds) { m_LateStart = seconds; }
     /// Between races, spend the coins in the upgrade panel and the skin shop before starting.
     void SetSpending(bool spend) { m_Spend = spend; }
 
@@ -61,6 +65,8 @@ private:
 
     float m_Skill = 1;
     bool m_Spend = false;
+    bool m_TapsScreens = true;
+    float m_LateStart = 0;
     BotSpender m_Spender;
     std::minstd_rand m_Random;
     std::deque<bool> m_Reactions;

@@ -6,6 +6,7 @@
 #include "app/MetaScreens.h"
 #include "framework/shop/Shop.h"
 #include "framework/shop/ShopView.h"
+#include "game/meta/IncrementalManager.h"
 #include "game/ui/IncrementalButton.h"
 #include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/IncrementalUI.h"
@@ -27,7 +28,8 @@ const Button* Tab(const IncrementalUI& panel, const char* name) {
 }  // namespace
 
 void BotSpender::Reset() {
-    m_TriedOtherUpgrade = m_ShopVisited = m_Done = false;
+    m_TriedOtherUpgrade = m_ShopVisited = m_Done = m_BuyTapped = false;
+    m_Refused = {};
     m_PagesSeen = 0;
 }
 
@@ -57,8 +59,19 @@ bool BotSpender::SpendOnUpgrades(const MetaScreens& menu) {
     if (!panel) return false;
     const IncrementalButton* buy = panel->m_BuyButton;
     const Image* greyed = buy ? buy->m_UninteractableOverlay.get() : nullptr;
+    const IncrementalManager* upgrades = IncrementalManager::Instance();
+    const size_t category = size_t(panel->Category);
+    const int step = upgrades ? upgrades->StepOf(panel->Category) : 0;
+    // A tap that bought nothing (the upgrade's own purse said no) is not repeated: a player would give up too.
+    if (m_BuyTapped && m_TappedCategory == category && step == m_StepAtTap) m_Refused[category] = true;
+    m_BuyTapped = false;
     // A player reads the grey overlay: the step is on sale while it is off.
-    if (buy && greyed && !greyed->enabled()) return Tap(buy->m_Button);
+    if (buy && greyed && !greyed->enabled() && !m_Refused[category]) {
+        m_BuyTapped = true;
+        m_TappedCategory = category;
+        m_StepAtTap = step;
+        return Tap(buy->m_Button);
+    }
     if (m_TriedOtherUpgrade) return false;
     m_TriedOtherUpgrade = true;
     return Tap(Tab(*panel, panel->Category == EIncrementalCategory::LEGS ? "ParachuteTab" : "LegsTab"));

@@ -1,8 +1,12 @@
 #include "app/Cli.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -12,6 +16,7 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Balance.h"
@@ -21,20 +26,29 @@
 #include "app/PlayLog.h"
 #include "app/RaceRuns.h"
 #include "app/Scenes.h"
+#include "app/ScreenGallery.h"
 #include "app/Session.h"
 #include "app/WindowFlags.h"
 #include "debug/DebugOptions.h"
+#include "framework/localization/LocalizationCheck.h"
+#include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
+#include "game/flow/RacePause.h"
+#include "game/sound/SoundBoard.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
 #include "game/world/WorldGenerator.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SoundRecipe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Screen.h"
 #include "platform/debugui/DebugPanel.h"
 #include "platform/debugui/DebugUi.h"
 #include "platform/prefs/PrefsAutosave.h"
+#include "platform/ui/Label.h"
 #include "platform/window/View.h"
 #include "platform/window/Window.h"
 
@@ -42,6 +56,13 @@ namespace {
 constexpr int c_DefaultHeadlessFrames = 600;
 // Far beyond what a player reaches in a long while; the composer holds its last tuning beyond the curve.
 constexpr int c_ValidatedLevels = 200;
+// Computer racers a measuring run may ask for: a hundred still race at several times real time headless, and the
+// names, lanes and spawn rows are tuned for a few dozen.
+constexpr int c_MaxAICount = 100;
+// Enough for the launcher to load the game scene and its first main menu to build its screens.
+constexpr int c_ValidatedSceneFrames = 10;
+// Where the localisation tables lie under the assets folder.
+constexpr const char* c_LocalizationFolder = "Localization";
 
 /// A whole number from 1 up, as levels and frame counts are; says which of the two a bad value fails.
 CLI::Validator CountFromOne() {
@@ -55,6 +76,45 @@ CLI::Validator CountFromOne() {
             return "";
         },
         "NUMBER >= 1");
+}
+
+/// Refuses a name outside `known`, listing the known ones; `normal` makes the part of the text that is compared.
+CLI::Validator KnownName(const std::string& what, std::vector<std::string> known,
+                         std::string (*normal)(const std::string&) = nullptr) {
+    return CLI::Validator(
+        [what, known, normal](std::string& text) -> std::string {
+            const std::string name = normal ? normal(text) : text;
+            if (std::find(known.begin(), known.end(), name) != known.end()) return "";
+            std::string list;
+            for (const std::string& each : known) list += (list.empty() ? "" : ", ") + each;
+            return "'" + text + "' is not a known " + what + " (known: " + list + ")";
+        },
+        "NAME");
+}
+
+std::vector<std::string> KnownCohorts() { return {Constants::AbTest::c_All.begin(), Constants::AbTest::c_All.end()}; }
+
+/// "fr" of "fr_FR.UTF-8", as the game reads a language.
+std::string LanguagePart(const std::string& text) {
+    std::string part = text.substr(0, text.find_first_of("_-."));
+    for (char& c : part) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return part;
+}
+
+/// The languages the assets' localisation tables give, in file order.
+std::vector<std::string> KnownLanguages(const std::filesystem::path& assets) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / c_LocalizationFolder, ec))
+        if (entry.path().string().ends_with(".asset.json")) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> languages;
+    for (const std::filesystem::path& file : files) {
+        const nlohmann::json table = nlohmann::json::parse(std::ifstream(file), nullptr, false);
+        if (table.is_object() && table.value("m_Language", nlohmann::json()).is_string())
+            languages.push_back(table["m_Language"].get<std::string>());
+    }
+    return languages;
 }
 
 /// Says in one line what the assets folder lacks for the game to start, if anything.
@@ -96,14 +156,27 @@ int InEngine(const SessionOptions& session, bool headless, const char* emptyScen
     return code;
 }
 
-int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debugPanel) {
+int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debug, bool debugPanel,
+         const std::string& audioOut) {
     StartPlayLog(PlayLogFolder());
     return InEngine(session, window.offscreen, "", [&](Engine& engine) {
-        if (bot) engine.System<Bot>().SetSpending(spend);
-        const DebugPanel panel("Debug options", DebugOptions::Current().Entries());
+        if (bot) {
+            engine.System<Bot>().SetSpending(spend);
+            // The bot needs no focus to play: a window in the background races on.
+            RacePause::s_PauseOnFocusLoss = false;
+        }
+        // The panel's cheats (a save deleted in one click) are a developer's tools, not a player's.
+        std::optional<DebugPanel> panel;
+        if (debug) panel.emplace("Debug options", DebugOptions::Current().Entries());
+        DebugUi::SetEnabled(debug);
         DebugUi::SetVisible(debugPanel);
+        // Offscreen runs are for pictures and captures: nobody is there to hear them.
+        if (!Audio::Start({.device = !window.offscreen, .captureFile = audioOut})) return 1;
         engine.LoadSceneNow(c_LauncherScene);
-        return RunWindow(window);
+        const int code = RunWindow(window);
+        Audio::Shutdown();
+        DebugUi::SetEnabled(false);
+        return code;
     });
 }
 
@@ -124,10 +197,12 @@ int Levels(const SessionOptions& session, int fromLevel, int toLevel, bool json,
 /// Runs the launcher scene, and the game scene it loads, headless for a number of frames, and prints a
 /// JSON line (or, with races, one line per race): frames, wall time, the phase reached, the error lines logged and,
 /// with the bot playing, its race time. Exits 1 when the game scene could not be assembled. computerRacers replaces the
-/// simple race's number. With races, the bot plays that many races instead.
+/// simple race's number. With races, the bot plays that many races instead. size is the picture the cameras frame.
 int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float botSkill, int races,
-        std::optional<int> computerRacers, bool holdLevel) {
+        std::optional<int> computerRacers, bool holdLevel, Vector2Int size) {
     GameModeManager::s_AICountOverride = computerRacers.value_or(-1);
+    // The cameras see what a window of that size would show, so the race lines' framing is the player's.
+    Screen::SetSize(size);
     return InEngine(session, true, "", [&](Engine& engine) {
         if (bot) {
             engine.System<Bot>().SetSkill(botSkill, unsigned(session.seed.value_or(0)));
@@ -153,6 +228,42 @@ int Sim(const SessionOptions& session, int frames, bool bot, bool spend, float b
     });
 }
 
+/// One run of the game scene per cohort the gallery needs, each in a fresh engine.
+int Screens(const SessionOptions& session, const GalleryOptions& gallery) {
+    std::error_code ec;
+    std::filesystem::create_directories(gallery.outFolder, ec);
+    if (ec) {
+        std::cerr << "screens: --out " << gallery.outFolder << ": " << ec.message() << "\n";
+        return 1;
+    }
+    int code = 0;
+    for (size_t stage = 0; stage < GalleryCohorts().size(); ++stage) {
+        SessionOptions stageSession = session;
+        stageSession.cohort = GalleryCohorts()[stage];
+        code = std::max(code, InEngine(stageSession, true, "",
+                                       [&](Engine& engine) { return RunGalleryStage(engine, stage, gallery); }));
+    }
+    return code;
+}
+
+/// Every text the game scene's screens are built with that no key of the English table gives (texts the
+/// screens set later, from the table, are checked by `screens`).
+std::vector<std::string> TextsWithoutKey() {
+    std::vector<std::string> faults;
+    const auto* english = Resources::Load<QuilloPackages::Tool::LocalizationTable>("Localization/English");
+    if (!english) return {"missing: Localization/English"};
+    const QuilloPackages::Tool::TableTexts known(*english, {});
+    Engine engine;
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(c_LauncherScene);
+    engine.RunFrames(c_ValidatedSceneFrames);
+    for (const Label* label : FindObjectsOfType<Label>(true))
+        if (!known.Covers(label->text()))
+            faults.push_back("text shown without a key: \"" + label->text() + "\" (" + label->gameObject()->name() +
+                             ")");
+    return faults;
+}
+
 int Validate(const SessionOptions& session) {
     if (!StartSession(session, true)) return 1;
     const size_t assetCount = Resources::AssetPaths("").size();
@@ -163,6 +274,13 @@ int Validate(const SessionOptions& session) {
             for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))
                 errors.push_back(std::string(c_WorldGeneratorPrefab) + ": " + shortfall);
     for (std::string& fault : CheckShippedDatabase()) errors.push_back(std::move(fault));
+    std::vector<const QuilloPackages::Tool::LocalizationTable*> tables;
+    for (const auto* table : Resources::LoadAll<QuilloPackages::Tool::LocalizationTable>("Localization"))
+        tables.push_back(table);
+    for (std::string& fault : QuilloPackages::Tool::MissingKeys(tables)) errors.push_back(std::move(fault));
+    if (MissingGameAssets().empty())
+        for (std::string& fault : TextsWithoutKey()) errors.push_back(std::move(fault));
+    for (std::string& fault : CheckAudioRecipes(SoundBoard::c_Folder)) errors.push_back(std::move(fault));
     for (const std::string& error : errors) std::cerr << error << "\n";
     EndSession();
     if (!errors.empty()) {
@@ -176,7 +294,7 @@ int Validate(const SessionOptions& session) {
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Tumbleleg: a racing game of small bodies on stepping legs.", "tumbleleg"};
-    app.set_version_flag("--version", TUMBLELEG_VERSION);
+    app.set_version_flag("--version", std::string("tumbleleg ") + TUMBLELEG_VERSION);
     app.fallthrough();
     app.require_subcommand(0, 1);
 
@@ -184,13 +302,16 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--data-dir", session.dataDir, "Folder for saves, preferences and the analytics log");
     app.add_option("--assets", session.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     app.add_option("--seed", session.seed, "Seed of the shared random generator");
-    app.add_option("--cohort", session.cohort, "A/B-test cohort of the player");
+    app.add_option("--cohort", session.cohort, "A/B-test cohort of the player")
+        ->check(KnownName("cohort", KnownCohorts()));
     app.add_option("--level", session.level, "Saved level to start on")->check(CountFromOne());
     app.add_option("--lang", session.language, "Language code, e.g. en or fr");
     app.add_option("--rewarded", session.rewarded, "Whether rewarded videos can be watched")
         ->check(CLI::IsMember({"available", "unavailable", "fail"}));
     app.add_option("--consent", session.consent, "Whether consent settings apply to the player")
         ->check(CLI::IsMember({"applies", "none"}));
+    app.add_option("--ads", session.ads, "What the ad network shows: none (a desktop player's game) or placeholder")
+        ->check(CLI::IsMember({"none", "placeholder"}));
     bool verbose = false;
     bool quiet = false;
     CLI::Option* verboseFlag = app.add_flag("--verbose", verbose, "Also print the log's info lines on stderr");
@@ -204,8 +325,12 @@ int RunCommandLine(int argc, char** argv) {
     play->add_flag("--bot", bot, "A bot starts the race and plays the human racer");
     bool spend = false;
     play->add_flag("--spend", spend, "Between races the bot spends its coins in the upgrade panel and the skin shop");
+    bool debug = false;
+    play->add_flag("--debug", debug, "Developer's run: F1 shows and hides the debug options panel");
     bool debugPanel = false;
-    play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (F1 shows and hides it)");
+    play->add_flag("--debug-panel", debugPanel, "Open the debug options panel at start (implies --debug)");
+    std::string audioOut;
+    play->add_option("--audio-out", audioOut, "Write everything the mixer plays to this WAV file");
     std::string prefab;
     CLI::App* view = app.add_subcommand(
         "view", "Look at a prefab, or without one at the saved level's course, with an orbit camera");
@@ -239,10 +364,19 @@ int RunCommandLine(int argc, char** argv) {
         ->excludes(framesOption);
     float botSkill = 1;
     sim->add_option("--bot-skill", botSkill, "How well the bot plays, from 0 (slow, error-prone) to 1 (the best)")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                // A range check alone lets "nan" through: it compares false both ways.
+                const float skill = std::strtof(text.c_str(), nullptr);
+                return skill >= 0 && skill <= 1 ? std::string() : "Value " + text + " not in range [0 - 1]";
+            },
+            "FLOAT in [0 - 1]"));
     std::optional<int> computerRacers;
-    sim->add_option("--ai", computerRacers, "Computer racers of the simple race, for measuring runs")
-        ->check(CLI::NonNegativeNumber);
+    WindowOptions simWindow;
+    AddSizeOption(*sim, simWindow.size);
+    sim->add_option("--ai", computerRacers,
+                    fmt::format("Computer racers of the simple race, for measuring runs (at most {})", c_MaxAICount))
+        ->check(CLI::Range(0, c_MaxAICount));
     bool holdLevel = false;
     sim->add_flag("--hold-level", holdLevel, "Race every race at the level given by --level, for measuring one level");
     CLI::App* validate = app.add_subcommand("validate", "Load every asset and report each error");
@@ -254,12 +388,26 @@ int RunCommandLine(int argc, char** argv) {
     balanceCommand->add_option("--per-level", balance.perLevel, "Races at each level and skill")->check(CountFromOne());
     balanceCommand->add_option("--skills", balanceSkills, "Bot skills to measure, e.g. 1,0.5");
     balanceCommand->add_option("--out", balance.out, "Folder for balance.jsonl and the charts")->required();
+    GalleryOptions gallery;
+    CLI::App* screens = app.add_subcommand(
+        "screens", "Play into every screen offscreen, write DIR/NAME.png of each and print what each shows");
+    screens->add_option("--out", gallery.outFolder, "Folder for the pictures")->required();
+    AddSizeOption(*screens, gallery.size);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
+    }
+    // Checked once the assets folder is known: its tables say which languages there are.
+    if (session.language) {
+        const std::string fault =
+            KnownName("language", KnownLanguages(FindAssetsFolder(session.assetsDir)), LanguagePart)(*session.language);
+        if (!fault.empty()) {
+            std::cerr << "--lang: " << fault << "\n";
+            return 2;
+        }
     }
 
     Debug::SetConsoleLevel(quiet ? LogLevel::Error : verbose ? LogLevel::Info : LogLevel::Warning);
@@ -282,9 +430,10 @@ int RunCommandLine(int argc, char** argv) {
             std::cerr << "sim: --hold-level needs --races: a run of frames races no levels to hold\n";
             return 2;
         }
-        return Sim(session, frames, bot, spend, botSkill, races, computerRacers, holdLevel);
+        return Sim(session, frames, bot, spend, botSkill, races, computerRacers, holdLevel, simWindow.size);
     }
     if (validate->parsed()) return Validate(session);
+    if (screens->parsed()) return Screens(session, gallery);
     if (balanceCommand->parsed()) {
         std::string error;
         balance.levels = ParseLevelList(balanceLevels, error);
@@ -304,5 +453,5 @@ int RunCommandLine(int argc, char** argv) {
         std::cerr << "play: --spend needs --bot: nobody would spend the coins\n";
         return 2;
     }
-    return Play(session, window, bot, spend, debugPanel);
+    return Play(session, window, bot, spend, debug || debugPanel, debugPanel, audioOut);
 }

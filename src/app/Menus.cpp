@@ -3,9 +3,10 @@
 #include <string>
 
 #include "app/ScreenParts.h"
-#include "framework/localization/Localization.h"
+#include "framework/localization/LocalizedText.h"
 #include "framework/settings/SettingsHandler.h"
 #include "framework/shop/ShopView.h"
+#include "game/meta/LegendaryUnlock.h"
 #include "game/ui/IncrementalButton.h"
 #include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/IncrementalUI.h"
@@ -18,6 +19,7 @@
 #include "platform/math/Quat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -29,7 +31,7 @@ using namespace UiBuild;
 using namespace ScreenParts;
 using QuilloPackages::Tech::SettingsMenu::ListSubElement;
 using QuilloPackages::Tech::SettingsMenu::SettingsButton;
-using QuilloPackages::Tool::Localization;
+using QuilloPackages::Tool::Localize;
 
 namespace {
 const Color c_Track{0.06f, 0.07f, 0.16f, 0.8f};
@@ -42,6 +44,7 @@ const Color c_CannotBuy{0.1f, 0.1f, 0.12f, 0.6f};
 
 constexpr float c_TitleSize = 120, c_ButtonTextSize = 80, c_SmallTextSize = 48;
 constexpr Vector2 c_PlaySize{640, 200};
+constexpr const char* c_LegendaryNews = "LegendaryNews";
 
 // The start gauge: the arrow sweeps c_SweepDegrees up from pointing straight down; the tiers' thresholds
 // are their widths from the bottom, narrowest (best) first.
@@ -58,11 +61,9 @@ constexpr TierZone c_TierZones[] = {
 };
 const Color c_WorstZone{0.90f, 0.25f, 0.25f, 1};
 constexpr float c_GaugeRadius = 360;
-
-std::string Text(const std::string& key) {
-    const Localization* loca = Localization::instance();
-    return loca ? loca->GetTranslation(key) : key;
-}
+// The gauge's hub from the bottom centre: its fan reaches from the hint up past the button beside it.
+constexpr float c_GaugeHubX = -270;
+constexpr float c_GaugeHubY = 560;
 
 /// An image that lets taps through to the touch area under it.
 Image* AddDecor(RectTransform* rect, const Color& color) {
@@ -116,32 +117,37 @@ template <class T> GameObject* BuildMainMenu(GameObject& canvas, const std::stri
     auto* menu = object->AddComponent<T>();
     menu->m_LevelText = OutlinedText(Place(*object, "Level", {0.5f, 1}, {0, -250}, {1000, 180}), "", c_TitleSize);
     menu->m_ProgressionUI = BuildUnlockBar(*object);
+    // Shown by the Legendary unlock when a theme brought a skin.
+    OutlinedText(Place(*object, c_LegendaryNews, {0.5f, 1}, {0, -700}, {1000, 70}), "", c_SmallTextSize, c_FillDone)
+        ->gameObject()
+        ->SetActive(false);
 
     Button* play = AddButton(Place(*object, "Play", {0.5f, 0}, {0, 340}, c_PlaySize), "", c_ButtonTextSize,
                              c_ContinueColor, [menu] { menu->OnPlayButton(); });
-    OutlinedText(Stretch(*play->gameObject(), "Label"), Text("UI_Play"), c_ButtonTextSize);
+    Localize(OutlinedText(Stretch(*play->gameObject(), "Label"), "", c_ButtonTextSize), "UI_Play");
     menu->m_PlayBtn = play->gameObject();
+    play->gameObject()->AddComponent<DefaultFocus>();
 
     Button* consent = AddButton(Place(*object, "Consent", {0, 0}, {180, 110}, {300, 110}), "", c_SmallTextSize,
                                 c_SkipColor, [menu] { menu->OnGDPRButton(); });
-    OutlinedText(Stretch(*consent->gameObject(), "Label"), Text("UI_Privacy"), c_SmallTextSize * 0.8f);
+    Localize(OutlinedText(Stretch(*consent->gameObject(), "Label"), "", c_SmallTextSize * 0.8f), "UI_Privacy");
     menu->m_GDPRBtn = consent->gameObject();
     consent->gameObject()->SetActive(false);
 
     // Inactive until the menu starts: it offers the shop then.
-    Button* shopButton = AddButton(Place(*object, "Shop", {0, 1}, {190, -90}, {300, 130}), "", c_SmallTextSize,
+    Button* shopButton = AddButton(Place(*object, "Shop", {0, 1}, {40, -40}, {300, 130}), "", c_SmallTextSize,
                                    c_SkipColor, [shop = Ref<QuilloPackages::Meta::Shop::ShopView>(links.shop)] {
                                        if (QuilloPackages::Meta::Shop::ShopView* view = shop) view->Open();
                                    });
-    OutlinedText(Stretch(*shopButton->gameObject(), "Label"), Text("UI_Shop"), c_SmallTextSize);
+    Localize(OutlinedText(Stretch(*shopButton->gameObject(), "Label"), "", c_SmallTextSize), "UI_Shop");
     menu->m_ShopBtn = shopButton->gameObject();
     shopButton->gameObject()->SetActive(false);
 
     // The settings button makes the pop-up from the template, or shows the one another menu made.
-    RectTransform* settings = Place(*object, "Settings", {1, 1}, {-190, -90}, {300, 130});
+    RectTransform* settings = Place(*object, "Settings", {1, 1}, {-40, -40}, {300, 130});
     settings->gameObject()->AddComponent<ListSubElement>();
     AddButton(settings, "", c_SmallTextSize, c_SkipColor, [] {});
-    OutlinedText(Stretch(*settings->gameObject(), "Label"), Text("UI_Settings"), c_SmallTextSize);
+    Localize(OutlinedText(Stretch(*settings->gameObject(), "Label"), "", c_SmallTextSize), "UI_Settings");
     settings->gameObject()->AddComponent<SettingsButton>()->m_SettingsCanvasPrefab = links.settingsTemplate;
     return object;
 }
@@ -149,17 +155,23 @@ template <class T> GameObject* BuildMainMenu(GameObject& canvas, const std::stri
 /// The upgrade panel above play: a tab per upgrade, the upgrade's title and description in its colour,
 /// and the buy button with the next step's price.
 void BuildUpgradePanel(GameObject& menu) {
-    RectTransform* panel = Place(menu, "Upgrades", {0.5f, 0}, {0, 620}, {980, 460});
+    RectTransform* panel = Place(menu, "Upgrades", {0.5f, 0}, {0, 600}, {980, 540});
     AddImage(panel, c_UpgradePanel);
     GameObject& holder = *panel->gameObject();
     auto* ui = holder.AddComponent<IncrementalUI>();
-    AddButton(Place(holder, "LegsTab", {0, 1}, {30, -30}, {440, 100}), "Legs", 50, c_Tab,
-              [ui] { ui->ClickLegsCategory(); });
-    AddButton(Place(holder, "ParachuteTab", {1, 1}, {-30, -30}, {440, 100}), "Parachute", 50, c_Tab,
-              [ui] { ui->ClickParachuteCategory(); });
+    for (const bool legs : {true, false}) {
+        Button* tab =
+            AddButton(Place(holder, legs ? "LegsTab" : "ParachuteTab", {legs ? 0.0f : 1.0f, 1},
+                            {legs ? 30.0f : -30.0f, -30}, {440, 100}),
+                      "", 50, c_Tab, [ui, legs] { legs ? ui->ClickLegsCategory() : ui->ClickParachuteCategory(); });
+        Localize(tab->transform()->GetChild(0)->gameObject()->GetComponent<Label>(),
+                 legs ? "Upgrade_LegsTab" : "Upgrade_ParachuteTab");
+    }
     Image* accent = AddImage(Place(holder, "Accent", {0.5f, 1}, {0, -140}, {920, 12}), Color::white);
     ui->m_StatTitle = OutlinedText(Place(holder, "Title", {0.5f, 1}, {0, -165}, {900, 80}), "", 64);
-    ui->m_StatDescription = OutlinedText(Place(holder, "Description", {0.5f, 1}, {0, -245}, {900, 60}), "", 42);
+    ui->m_StepText = OutlinedText(Place(holder, "Step", {1, 1}, {-40, -170}, {280, 70}), "", 40);
+    ui->m_StepText->SetAlignment(TextAlignment::Right);
+    ui->m_StatDescription = OutlinedText(Place(holder, "Description", {0.5f, 1}, {0, -250}, {900, 110}), "", 42);
     RectTransform* buy = Place(holder, "BuyButton", {0.5f, 0}, {0, 30}, {460, 110});
     AddButton(buy, "", 54, c_ContinueColor, [] {});
     auto* button = buy->gameObject()->AddComponent<IncrementalButton>();
@@ -179,9 +191,13 @@ void BuildStartScreen(GameObject& canvas) {
     Image* area = AddImage(Stretch(*object, "TapArea"), Color::clear);
     area->SetRaycastTarget(true);
     view->m_ArrowInputTrigger = area->gameObject()->AddComponent<EventTrigger>();
+    // A control too, so that the keyboard's or a controller's press taps it as a finger does.
+    area->gameObject()->AddComponent<Button>();
+    area->gameObject()->AddComponent<DefaultFocus>();
 
-    // Under the start line's racers, so that the launch stays in sight.
-    RectTransform* gauge = Place(*object, "Gauge", {0.5f, 0.5f}, {-180, -400}, {10, 10});
+    // Under the start line's racers, so that the launch stays in sight: held above the hint by the bottom edge in
+    // any window shape, and far enough left that its fan clears the super-start button at the bottom right.
+    RectTransform* gauge = Place(*object, "Gauge", {0.5f, 0}, {c_GaugeHubX, c_GaugeHubY}, {10, 10});
     GameObject& gaugeObject = *gauge->gameObject();
     AddZone(gaugeObject, "Zone3", c_SweepDegrees, c_WorstZone);
     for (int i = int(std::size(c_TierZones)) - 1; i >= 0; --i)
@@ -204,12 +220,12 @@ void BuildStartScreen(GameObject& canvas) {
     Label* wording =
         OutlinedText(Place(*object, "Wording", {0.5f, 0.5f}, {0, 560}, {1000, 360}), "", c_TitleSize * 1.2f, c_Perfect);
     view->m_Wording = wording;
-    OutlinedText(Place(*object, "Hint", {0.5f, 0}, {0, 90}, {1000, 120}), Text("UI_TapToLaunch"),
-                 c_ButtonTextSize * 0.8f);
+    Localize(OutlinedText(Place(*object, "Hint", {0.5f, 0}, {0, 90}, {1000, 120}), "", c_ButtonTextSize * 0.8f),
+             "UI_TapToLaunch");
 
     Button* video = AddButton(Place(*object, "SuperStart", {1, 0}, {-40, 260}, {420, 160}), "", c_ButtonTextSize,
                               c_VideoColor, [view] { view->OnRVButton(); });
-    OutlinedText(Stretch(*video->gameObject(), "Label"), Text("UI_SuperStart"), c_ButtonTextSize * 0.8f);
+    Localize(OutlinedText(Stretch(*video->gameObject(), "Label"), "", c_ButtonTextSize * 0.8f), "UI_SuperStart");
     view->m_RVButton = video;
     object->SetActive(true);
 }
@@ -242,10 +258,18 @@ void BuildProgressionBar(GameObject& canvas) {
 }  // namespace
 
 void BuildMenus(GameObject& canvas, const MenuLinks& links) {
-    BuildMainMenu<MainMenuView>(canvas, "MainMenuView", links)->SetActive(true);
+    GameObject* classicMenu = BuildMainMenu<MainMenuView>(canvas, "MainMenuView", links);
+    classicMenu->SetActive(true);
     GameObject* upgradeMenu = BuildMainMenu<IncrementalMainMenuView>(canvas, "IncrementalMainMenuView", links);
     BuildUpgradePanel(*upgradeMenu);
     upgradeMenu->SetActive(true);
+    GameObject* legendary = GameObject::Create("LegendaryUnlock");
+    legendary->SetActive(false);
+    auto* unlock = legendary->AddComponent<LegendaryUnlock>();
+    for (const GameObject* menu : {classicMenu, upgradeMenu})
+        unlock->m_Announcements.emplace_back(
+            menu->transform()->Find(c_LegendaryNews)->gameObject()->GetComponent<Label>());
+    legendary->SetActive(true);
     BuildStartScreen(canvas);
     BuildProgressionBar(canvas);
 }

@@ -1,9 +1,13 @@
 #pragma once
+#include <memory>
+
+#include "app/SkinPortraits.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
 class Button;
+class ShopPreviewModelTransformer;
 class GameObject;
 namespace QuilloPackages::Meta::Shop {
 class ShopView;
@@ -24,6 +28,8 @@ public:
     bool ShopOpen() const;
 
     void Awake() override;
+    /// Draws the skins' pictures once a window draws the game.
+    void Update() override;
 
 private:
     void BuildShop();
@@ -38,6 +44,9 @@ private:
     Ref<GameObject> m_Templates;
     Ref<GameObject> m_Showroom;
     Ref<GameObject> m_SettingsTemplate;
+    Ref<ShopPreviewModelTransformer> m_Inert;
+    std::unique_ptr<SkinPortraitStudio> m_Studio;
+    bool m_PortraitsDrawn = false;
     Subscription m_ShopShown;
     Subscription m_ShopPreviews;
 };

@@ -16,6 +16,8 @@
 #include "game/flow/SaveManager.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/IncrementalManager.h"
+#include "game/presentation/MainCamera.h"
+#include "game/presentation/RaceFraming.h"
 #include "game/racers/HumanPlayerController.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -103,11 +105,20 @@ public:
                 if (const PlayerController* alive = racer; alive && !alive->IsHuman() && alive->HasCrossedFinishLine)
                     ++finished;
             m_Line["ai_finished"] = finished;
+            SampleFraming(*roster, *human);
         }
         if (Time::time() - m_WaitStart > c_RaceTimeout) TimeOut();
     }
 
 private:
+    /// Frames of the race itself only: the menu and the end screens frame the racers their own way.
+    void SampleFraming(const PlayerManager& roster, const PlayerController& human) {
+        const FSMManager* fsm = FSMManager::Instance();
+        const MainCamera* rig = MainCamera::Instance();
+        const Camera* camera = rig ? rig->GetCamera() : nullptr;
+        if (fsm && camera && fsm->CurrentPhase() == GamePhase::GAME) m_Framing.Sample(*camera, human, roster.Players());
+    }
+
     void OnPhase(GamePhase oldPhase, GamePhase newPhase) {
         if (newPhase == GamePhase::GAME && oldPhase != GamePhase::GAME)
             Begin();
@@ -146,6 +157,7 @@ private:
                   {"chunks", chunks}};
         m_Line["upgrades"] = Upgrades(roster ? roster->HumanPlayer() : nullptr);
         m_HumanDead = false;
+        m_Framing = {};
         m_RaceStart = m_WaitStart = Time::time();
     }
 
@@ -197,6 +209,9 @@ private:
         const PlayerManager* roster = PlayerManager::Instance();
         m_Line["coins_earned"] = roster ? roster->PaidReward() : 0;
         m_Line["balance"] = WalletBalance();
+        m_Line["framing"] = {{"human_in_view", m_Framing.HumanInView()},
+                             {"min_edge", m_Framing.MinEdge()},
+                             {"opponents_in_view", m_Framing.OpponentsInView()}};
         const auto now = std::chrono::steady_clock::now();
         m_Line["wall_seconds"] = std::chrono::duration<double>(now - m_WallStart).count();
         m_WallStart = now;
@@ -234,6 +249,7 @@ private:
     double m_TotalRaceSeconds = 0;
     nlohmann::json m_Line;
     bool m_HumanDead = false;
+    RaceFraming m_Framing;
     float m_RaceStart = 0;
     float m_WaitStart = 0;
     std::chrono::steady_clock::time_point m_WallStart = std::chrono::steady_clock::now();

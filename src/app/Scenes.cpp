@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/DesktopScreens.h"
 #include "app/MetaScreens.h"
 #include "app/Screens.h"
 #include "framework/structure/FabricTailor.h"
@@ -14,6 +15,9 @@
 #include "game/meta/CurrencyManager.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/ZoningManager.h"
+#include "game/sound/CourseSounds.h"
+#include "game/sound/RacerSounds.h"
+#include "game/sound/ScreenSounds.h"
 #include "game/world/FinishZonePlacer.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/core/Engine.h"
@@ -47,11 +51,20 @@ GameObject* SpawnWorldGenerator() {
     return generator;
 }
 
+GameObject* CreateSounds() {
+    GameObject* sounds = GameObject::Create("Sounds");
+    sounds->AddComponent<ScreenSounds>();
+    sounds->AddComponent<RacerSounds>();
+    sounds->AddComponent<CourseSounds>();
+    return sounds;
+}
+
 GameObject* CreateScreens() {
     // The main menus' buttons and the binding take the meta-game's shop and settings pop-up.
     GameObject* object = GameObject::Create("MetaScreens");
     const MetaScreens* meta = object->AddComponent<MetaScreens>();
     BuildScreens({meta->shopView(), meta->settingsTemplate()});
+    BuildDesktopScreens();
     return object;
 }
 
@@ -98,12 +111,14 @@ GameObject* MakeGamePart(GamePart part) {
             return Spawn(c_IncrementalManagerPrefab);
         case GamePart::Screens:
             return CreateScreens();
+        case GamePart::Sounds:
+            return CreateSounds();
     }
     return nullptr;
 }
 
 void AssembleGameScene(const std::function<void(GamePart)>& make) {
-    for (int part = 0; part <= int(GamePart::Screens); ++part) make(GamePart(part));
+    for (int part = 0; part <= int(GamePart::Sounds); ++part) make(GamePart(part));
 }
 
 GameObject* Spawn(const char* prefab) {

@@ -59,6 +59,7 @@ enum class GamePart {
     SkinManager,
     IncrementalManager,  // racers look the upgrades up every physics step: the scene always holds them
     Screens,             // the meta-game's shop and settings pop-up, then the screens whose buttons take them
+    Sounds,              // last: the sounds only listen to what the managers and screens above do
 };
 
 /// The game's own make of a part: a copy of its prefab or a new object with its manager (null after an error

@@ -4,7 +4,11 @@
 
 #include "app/Menus.h"
 #include "app/ScreenParts.h"
+#include "framework/localization/LocalizedText.h"
 #include "framework/shop/ShopView.h"
+#include "game/meta/CurrencyFXAnchor.h"
+#include "game/ui/CoinCollectFx.h"
+#include "game/ui/CurrencyView.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationRoundIcon.h"
 #include "game/ui/EliminationRoundRecap.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -28,10 +33,15 @@
 
 using namespace UiBuild;
 using namespace ScreenParts;
+using QuilloPackages::Tool::Localize;
 
 namespace {
 // Over the race and its HUD, under the publisher's ads and menus.
 constexpr int c_ScreensSortingOrder = 5;
+// The coin counter over the shop (whose prices it explains), under the settings pop-up.
+constexpr int c_WalletSortingOrder = 25;
+constexpr Vector2 c_WalletSize{340, 110};
+constexpr float c_WalletTop = 35, c_WalletTextSize = 64;
 
 // Colours: a dark veil that lets the race show through yet carries white text on the brightest theme.
 const Color c_Veil{0.04f, 0.05f, 0.12f, 0.62f};
@@ -76,18 +86,18 @@ template <class T> struct EndScreenParts {
 };
 
 /// An end screen: veil, result badge, leaderboard, earnings with the bonus, Continue. The board's top and
-/// height leave room for what a screen adds above it. The panel stays inactive for the caller to finish.
+/// height leave room for what a screen adds above it; the title and caption are localisation keys (no key: a
+/// caption the view sets). The panel stays inactive for the caller to finish.
 template <class T> EndScreenParts<T> BuildEndScreen(GameObject& canvas, const std::string& name,
-                                                    const std::string& title, const Color& titleColor,
-                                                    const std::string& continueCaption, float boardTop,
-                                                    float boardHeight) {
+                                                    const std::string& titleKey, const Color& titleColor,
+                                                    const std::string& continueKey, float boardTop, float boardHeight) {
     GameObject* object = PanelObject(canvas, name);
     auto* view = object->AddComponent<T>();
     AddImage(Stretch(*object, "Veil"), c_Veil)->SetRaycastTarget(true);
 
     RectTransform* badge = Place(*object, "Result", {0.5f, 1}, {0, -150}, c_BadgeSize);
     AddImage(badge, titleColor);
-    OutlinedText(Stretch(*badge->gameObject(), "Title"), title, c_TitleSize);
+    Localize(OutlinedText(Stretch(*badge->gameObject(), "Title"), "", c_TitleSize), titleKey);
     auto* pop = badge->gameObject()->AddComponent<ScaleAnimation>();
     pop->playOnAwake = false;
     pop->duration = 0.45f;
@@ -105,6 +115,8 @@ template <class T> EndScreenParts<T> BuildEndScreen(GameObject& canvas, const st
 
     RectTransform* earnings = Place(*object, "Earnings", {0.5f, 0}, {0, 470}, {940, 200});
     view->m_EarningsObject = earnings->gameObject();
+    // The race's coins fly from the earnings to the counter.
+    earnings->gameObject()->AddComponent<CurrencyFXAnchor>()->fadingDuration = 0;
     view->m_EarningAmount =
         OutlinedText(Place(*earnings->gameObject(), "Amount", {0.5f, 0.5f}, {-120, 0}, {560, 180}), "", c_EarningsSize);
     view->m_MultiplierAmount = OutlinedText(Place(*earnings->gameObject(), "Bonus", {1, 0.5f}, {0, 0}, {380, 160}), "",
@@ -112,16 +124,19 @@ template <class T> EndScreenParts<T> BuildEndScreen(GameObject& canvas, const st
 
     Button* button = AddButton(Place(*object, "Continue", {0.5f, 0}, {0, 200}, c_ButtonSize), "", c_ButtonTextSize,
                                c_ContinueColor, [view] { view->OnContinueButton(); });
-    Label* caption = OutlinedText(Stretch(*button->gameObject(), "Label"), continueCaption, c_ButtonTextSize);
+    Label* caption = OutlinedText(Stretch(*button->gameObject(), "Label"), "", c_ButtonTextSize);
+    if (!continueKey.empty()) Localize(caption, continueKey);
     view->m_ContinueButton = button->gameObject();
+    button->gameObject()->AddComponent<DefaultFocus>();
     // Offered only at the end of the reveal.
     button->gameObject()->SetActive(false);
     return {view, object, caption};
 }
 
-template <class T> void BuildRaceEndScreen(GameObject& canvas, const std::string& name, const std::string& title,
+template <class T> void BuildRaceEndScreen(GameObject& canvas, const std::string& name, const std::string& titleKey,
                                            const Color& titleColor) {
-    EndScreenParts<T> parts = BuildEndScreen<T>(canvas, name, title, titleColor, "CONTINUE", c_BoardTop, c_BoardHeight);
+    EndScreenParts<T> parts =
+        BuildEndScreen<T>(canvas, name, titleKey, titleColor, "UI_Continue", c_BoardTop, c_BoardHeight);
     parts.object->SetActive(true);
 }
 
@@ -146,10 +161,10 @@ EliminationRoundIcon* AddRoundIcon(GameObject& recap, int round) {
     return icon;
 }
 
-template <class T> void BuildEliminationEndScreen(GameObject& canvas, const std::string& name, const std::string& title,
-                                                  const Color& titleColor) {
+template <class T> void BuildEliminationEndScreen(GameObject& canvas, const std::string& name,
+                                                  const std::string& titleKey, const Color& titleColor) {
     EndScreenParts<T> parts =
-        BuildEndScreen<T>(canvas, name, title, titleColor, "", c_EliminationBoardTop, c_EliminationBoardHeight);
+        BuildEndScreen<T>(canvas, name, titleKey, titleColor, "", c_EliminationBoardTop, c_EliminationBoardHeight);
     RectTransform* recap =
         Place(*parts.object, "RoundRecap", {0.5f, 1}, {0, -c_RecapTop}, {c_BoardWidth, c_RoundSize.y});
     auto* recapComponent = recap->gameObject()->AddComponent<EliminationRoundRecap>();
@@ -161,11 +176,29 @@ template <class T> void BuildEliminationEndScreen(GameObject& canvas, const std:
     parts.object->SetActive(true);
 }
 
+/// The coin counter at the top middle, between the menus' corner buttons and above the end screens' badge.
+void BuildCurrencyView() {
+    GameObject* canvasObject = GameObject::Create("Wallet");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->SetSortingOrder(c_WalletSortingOrder);
+    canvas->SetScreenMatchMode(ScreenMatchMode::Expand);
+    GameObject* object = PanelObject(*canvasObject, "CurrencyView");
+    auto* view = object->AddComponent<CurrencyView>();
+    RectTransform* counter = Place(*object, "Counter", {0.5f, 1}, {0, -c_WalletTop}, c_WalletSize);
+    AddImage(counter, c_RowBackground)->SetRaycastTarget(false);
+    view->display = OutlinedText(Stretch(*counter->gameObject(), "Amount"), "", c_WalletTextSize);
+    // The coins fly into the counter's coin, on the amount's left.
+    RectTransform* landing = Place(*counter->gameObject(), "CollectFx", {0, 0.5f}, {60, 0}, {10, 10});
+    landing->gameObject()->AddComponent<CoinCollectFx>()->fadingDuration = 0;
+    object->SetActive(true);
+}
+
 void BuildRewardedVideoOffer(GameObject& canvas) {
     GameObject* object = PanelObject(canvas, "RewardedVideoView");
     auto* view = object->AddComponent<RewardedVideoView>();
     AddImage(Stretch(*object, "Veil"), c_Veil)->SetRaycastTarget(true);
-    OutlinedText(Place(*object, "Title", {0.5f, 0.5f}, {0, 560}, {1000, 300}), "ONE MORE TRY?", c_TitleSize);
+    Localize(OutlinedText(Place(*object, "Title", {0.5f, 0.5f}, {0, 560}, {1000, 300}), "", c_TitleSize),
+             "UI_OneMoreTry");
 
     RectTransform* dial = Place(*object, "Dial", {0.5f, 0.5f}, {0, 150}, {420, 420});
     AddImage(dial, c_Panel)->SetSprite(Sprites::Find("Badge"));
@@ -179,26 +212,31 @@ void BuildRewardedVideoOffer(GameObject& canvas) {
 
     Button* watch = AddButton(Place(*object, "Watch", {0.5f, 0.5f}, {0, -260}, c_ButtonSize), "", c_ButtonTextSize,
                               c_VideoColor, [view] { view->OnRVClick(); });
-    OutlinedText(Stretch(*watch->gameObject(), "Label"), "WATCH VIDEO", c_ButtonTextSize);
+    Localize(OutlinedText(Stretch(*watch->gameObject(), "Label"), "", c_ButtonTextSize), "UI_WatchVideo");
     view->m_RVFakeButton = watch;
+    watch->gameObject()->AddComponent<DefaultFocus>();
     Button* skip = AddButton(Place(*object, "Skip", {0.5f, 0.5f}, {0, -470}, {440, 130}), "", c_ButtonTextSize * 0.8f,
                              c_SkipColor, [view] { view->OnContinue(); });
-    OutlinedText(Stretch(*skip->gameObject(), "Label"), "NO, THANKS", c_ButtonTextSize * 0.8f);
+    Localize(OutlinedText(Stretch(*skip->gameObject(), "Label"), "", c_ButtonTextSize * 0.8f), "UI_NoThanks");
     view->m_SkipButton = skip;
+    skip->gameObject()->AddComponent<BackAction>();
     object->SetActive(true);
 }
 }  // namespace
 
 void BuildScreens(const MenuLinks& links) {
     GameObject* canvasObject = GameObject::Create("Screens");
-    canvasObject->AddComponent<Canvas>()->SetSortingOrder(c_ScreensSortingOrder);
+    auto* screens = canvasObject->AddComponent<Canvas>();
+    screens->SetSortingOrder(c_ScreensSortingOrder);
+    screens->SetScreenMatchMode(ScreenMatchMode::Expand);
     GameObject& canvas = *canvasObject;
-    BuildRaceEndScreen<SuccessView>(canvas, "SuccessView", "YOU WIN!", c_WinColor);
-    BuildRaceEndScreen<FailureView>(canvas, "FailureView", "TRY AGAIN", c_LoseColor);
-    BuildEliminationEndScreen<EliminationSuccessView>(canvas, "EliminationSuccessView", "ROUND WON!", c_WinColor);
-    BuildEliminationEndScreen<EliminationFailureView>(canvas, "EliminationFailureView", "ELIMINATED", c_LoseColor);
+    BuildRaceEndScreen<SuccessView>(canvas, "SuccessView", "UI_YouWin", c_WinColor);
+    BuildRaceEndScreen<FailureView>(canvas, "FailureView", "UI_TryAgain", c_LoseColor);
+    BuildEliminationEndScreen<EliminationSuccessView>(canvas, "EliminationSuccessView", "UI_RoundWon", c_WinColor);
+    BuildEliminationEndScreen<EliminationFailureView>(canvas, "EliminationFailureView", "UI_Eliminated", c_LoseColor);
     BuildRewardedVideoOffer(canvas);
     BuildMenus(canvas, links);
+    BuildCurrencyView();
     // The binding wakes with the shop set: it listens to the shop from its creation.
     GameObject* bindingObject = GameObject::Create("UIBinding");
     bindingObject->SetActive(false);

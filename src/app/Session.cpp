@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "framework/localization/Localization.h"
 #include "game/flow/Constants.h"
 #include "game/flow/SaveManager.h"
 #include "platform/core/Application.h"
@@ -59,16 +60,28 @@ bool StartSession(const SessionOptions& options, bool headless) {
     publisher.cohort = ResolveCohort(options.cohort);
     publisher.rewardedVideo = ParseRewardedVideoAvailability(options.rewarded).value();
     publisher.consentApplies = ParseConsentApplicability(options.consent).value();
+    publisher.ads = ParseAdInventory(options.ads).value();
     auto backend = std::make_unique<LocalPublisherBackend>(publisher);
-    // A window shows the ads and the publisher's menus as placeholders; headless runs close them at once.
-    if (!headless)
-        backend->SetPresenter(std::make_unique<WindowPublisherPresenter>(
-            std::vector<std::string>(Constants::AbTest::c_All.begin(), Constants::AbTest::c_All.end())));
+    // A window shows the publisher's menus, the bonus moment and any placeholder ads; headless runs close them at
+    // once.
+    if (!headless) {
+        auto presenter = std::make_unique<WindowPublisherPresenter>(
+            std::vector<std::string>(Constants::AbTest::c_All.begin(), Constants::AbTest::c_All.end()));
+        presenter->SetTranslator([](const std::string& key) {
+            const QuilloPackages::Tool::Localization* loca = QuilloPackages::Tool::Localization::instance();
+            return loca ? loca->GetTranslation(key) : key;
+        });
+        backend->SetPresenter(std::move(presenter));
+    }
     PublisherSdk::SetBackend(std::move(backend));
 
     Resources::SetRoot(FindAssetsFolder(options.assetsDir));
 
-    if (options.language) Application::SetSystemLanguage(*options.language);
+    // A language asked for on the command line wins over the one the player chose in the settings.
+    if (options.language)
+        Application::SetSystemLanguage(*options.language);
+    else if (PlayerPrefs::HasKey(QuilloPackages::Tool::Localization::c_LanguageKey))
+        Application::SetSystemLanguage(PlayerPrefs::GetString(QuilloPackages::Tool::Localization::c_LanguageKey));
     if (options.seed) Random::InitRunState(*options.seed);
     if (options.level) PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, *options.level);
     return true;

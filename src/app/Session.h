@@ -16,6 +16,8 @@ struct SessionOptions {
     std::string rewarded = "available";
     /// "applies" or "none".
     std::string consent = "none";
+    /// "none" or "placeholder".
+    std::string ads = "none";
 };
 
 /// Prepares the process for a run: data folder and preferences, publisher services, assets folder (and

@@ -124,6 +124,8 @@ std::string LocalPublisherBackend::ClockTime() const {
 // Ads
 
 void LocalPublisherBackend::ShowBanner(std::function<void()> onBannerDisplayed) {
+    // No banner to display: a network without fill never says it displayed one.
+    if (!HasAds()) return;
     if (!m_BannerShown) {
         m_BannerShown = true;
         m_Presenter->ShowBanner();
@@ -158,6 +160,12 @@ void LocalPublisherBackend::ShowInterstitial(std::function<void()> onComplete, b
         if (onComplete) onComplete();
         return;
     }
+    // The rules allowed one, but the network has nothing to show: its answer comes back from the main loop, as a
+    // network's no-fill does (and as a shown ad's close would), and the rules count on as if none was due.
+    if (!HasAds()) {
+        PublisherCallbacks::Post(std::move(onComplete));
+        return;
+    }
     m_AdShowing = true;
     m_GamesSinceInterstitial = 0;
     m_Presenter->ShowInterstitial([this, onComplete = std::move(onComplete)]() mutable {
@@ -180,21 +188,31 @@ void LocalPublisherBackend::ShowRewardedVideo(std::function<void(bool)> onComple
         return;
     }
     m_AdShowing = true;
-    m_Presenter->ShowRewardedVideo([this, deliver, onComplete = std::move(onComplete)](bool watchedToEnd) mutable {
+    auto closed = [this, deliver, onComplete = std::move(onComplete)](bool rewardDue) mutable {
         m_AdShowing = false;
         m_LastRewardedVideoTime = RealNow();
-        deliver(std::move(onComplete), watchedToEnd);
-    });
+        deliver(std::move(onComplete), rewardDue);
+    };
+    if (HasAds())
+        m_Presenter->ShowRewardedVideo(std::move(closed));
+    else
+        m_Presenter->ShowBonusMoment(std::move(closed));
 }
 
 // Menus
 
-void LocalPublisherBackend::ShowCrossPromo(std::function<void()> onSuccess, std::function<void()>) {
+void LocalPublisherBackend::ShowCrossPromo(std::function<void()> onSuccess, std::function<void()> onFailure) {
+    if (!HasAds()) {
+        PublisherCallbacks::Post(std::move(onFailure));
+        return;
+    }
     m_Presenter->ShowCrossPromo();
     PublisherCallbacks::Post(std::move(onSuccess));
 }
 
-void LocalPublisherBackend::HideCrossPromo() { m_Presenter->HideCrossPromo(); }
+void LocalPublisherBackend::HideCrossPromo() {
+    if (HasAds()) m_Presenter->HideCrossPromo();
+}
 
 void LocalPublisherBackend::RequestGdprApplicability(std::function<void(bool)> callback) {
     if (callback)

@@ -14,8 +14,11 @@
 /// The publisher services of this build, on the player's machine: the cohort comes from the settings, every
 /// report is appended as one JSON object per line to analytics.jsonl in the data folder, interstitials follow
 /// their display conditions, and ads and menus go to a presenter (headless unless the window installs one).
-/// Callbacks reach the game from the main loop (PublisherCallbacks), except an interstitial that is not shown,
-/// whose completion runs during the call.
+/// Without ad inventory (the default) the display conditions still run and decide, but an interstitial they allow
+/// finds nothing to show and completes from the main loop, no banner or cross-promotion is shown (the cross-promotion's
+/// onFailure answers), and a rewarded video becomes the presenter's bonus moment.
+/// Callbacks reach the game from the main loop (PublisherCallbacks), except an interstitial the display conditions
+/// refuse, whose completion runs during the call.
 class LocalPublisherBackend final : public PublisherBackend {
 public:
     /// Interstitial rules until the game sets its own, in seconds and games; −1 disables a rule.
@@ -31,6 +34,8 @@ public:
     void SetPresenter(std::unique_ptr<PublisherPresenter> presenter);
     /// Moves the player to another cohort (the cohort debug menu does).
     void SetCohort(std::optional<std::string> cohort) { m_Settings.cohort = std::move(cohort); }
+    /// The presenter in use; borrowed until the next SetPresenter.
+    PublisherPresenter& presenter() const { return *m_Presenter; }
     /// The file the reports are appended to.
     std::filesystem::path analyticsFile() const;
 
@@ -64,6 +69,7 @@ private:
     };
 
     bool InterstitialAllowed() const;
+    bool HasAds() const { return m_Settings.ads == AdInventory::Placeholder; }
     /// Writes one line: the envelope (`time`, `session`, `version`, `cohort`), then the record.
     void Append(nlohmann::json record);
     /// UTC clock time as ISO 8601 with milliseconds; it never runs backwards within a session, whatever the

@@ -21,6 +21,12 @@ std::optional<RewardedVideoAvailability> ParseRewardedVideoAvailability(std::str
     return std::nullopt;
 }
 
+std::optional<AdInventory> ParseAdInventory(std::string_view text) {
+    if (text == "none") return AdInventory::None;
+    if (text == "placeholder") return AdInventory::Placeholder;
+    return std::nullopt;
+}
+
 std::optional<bool> ParseConsentApplicability(std::string_view text) {
     if (text == "applies") return true;
     if (text == "none") return false;

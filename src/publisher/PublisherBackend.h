@@ -28,7 +28,8 @@ public:
                                                      int delayInSecondsBetweenInterstitialAds,
                                                      int maxGamesBetweenInterstitialAds,
                                                      int delayInSecondsBetweenRewardedVideoAndInterstitial) = 0;
-    /// Calls onComplete exactly once: after the ad closes, or during the call when no ad is shown.
+    /// Calls onComplete exactly once: after the ad closes, after the network found none to show, or during the call
+    /// when the display conditions show none.
     virtual void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                   const std::optional<std::string>& tag) = 0;
     virtual bool IsRewardedVideoAvailable() = 0;

@@ -13,6 +13,9 @@ public:
     virtual void ShowInterstitial(std::function<void()> onClosed) = 0;
     /// watchedToEnd is false when the player closed the video early.
     virtual void ShowRewardedVideo(std::function<void(bool watchedToEnd)> onClosed) = 0;
+    /// What a rewarded offer plays when there are no ads: a short in-game moment that ends by itself.
+    /// granted is false only when the moment was lost before its end (a scene change took it).
+    virtual void ShowBonusMoment(std::function<void(bool granted)> onEnded) = 0;
     virtual void ShowBanner() = 0;
     virtual void ShowCrossPromo() = 0;
     virtual void HideCrossPromo() = 0;
@@ -27,6 +30,7 @@ class HeadlessPublisherPresenter final : public PublisherPresenter {
 public:
     void ShowInterstitial(std::function<void()> onClosed) override { onClosed(); }
     void ShowRewardedVideo(std::function<void(bool)> onClosed) override { onClosed(true); }
+    void ShowBonusMoment(std::function<void(bool)> onEnded) override { onEnded(true); }
     void ShowBanner() override {}
     void ShowCrossPromo() override {}
     void HideCrossPromo() override {}

@@ -62,8 +62,8 @@ public:
     }
     bool countdownEnded() const { return m_CountdownEnded; }
 
-    /// Shows the whole seconds left after `prefix`, in real time, then `endText`.
-    Coroutine Countdown(float seconds, std::string prefix, std::string endText) {
+    /// Shows the whole seconds left after `prefix`, in real time, then `endText`, then runs `then` if given.
+    Coroutine Countdown(float seconds, std::string prefix, std::string endText, std::function<void()> then = nullptr) {
         const double end = Time::realtimeSinceStartup() + double(seconds);
         for (double left = seconds; left > 0; left = end - Time::realtimeSinceStartup()) {
             const double shown = std::ceil(left);
@@ -73,7 +73,10 @@ public:
         m_CountdownEnded = true;
         if (Label* label = m_CountdownLabel) label->SetText(endText);
         if (Button* button = m_Unlocks) button->SetInteractable(true);
+        if (then) then();
     }
+    /// The close button the countdown unlocks, or null.
+    Button* unlocks() const { return m_Unlocks; }
 
     void OnDestroy() override {
         if (m_Answered) return;
@@ -178,6 +181,35 @@ void WindowPublisherPresenter::ShowRewardedVideo(std::function<void(bool)> onClo
     BuildAd(panel, "Rewarded video",
             [&panel, report] { panel.Close([report, watched = panel.countdownEnded()] { report(watched); }); });
     panel.StartCoroutine(panel.Countdown(c_RewardedVideoSeconds, "Reward in ", "Reward earned"));
+}
+
+void WindowPublisherPresenter::ShowBonusMoment(std::function<void(bool)> onEnded) {
+    auto done = std::make_shared<std::function<void(bool)>>(std::move(onEnded));
+    auto report = [done](bool granted) {
+        if (*done) (*done)(granted);
+    };
+    PublisherPanel& panel = OpenPanel(Overlay(), "BonusMoment", c_Backdrop);
+    panel.Arm([report] { report(false); });
+    GameObject& object = *panel.gameObject();
+    AddText(Place(object, "Title", {0.5f, 0.5f}, {0, 200}, {900, 200}), Text(c_BonusTitleKey), 120);
+    Label* countdown = AddText(Place(object, "Countdown", {0.5f, 0.5f}, {0, 0}, {900, 160}), "", 100);
+    panel.SetCountdown(countdown, nullptr);
+    // Closed from the main loop, not from inside the countdown that hiding the panel would stop.
+    auto close = [self = Ref<PublisherPanel>(&panel), report] {
+        PublisherCallbacks::Post([self, report] {
+            if (PublisherPanel* ended = self) ended->Close([report] { report(true); });
+        });
+    };
+    panel.StartCoroutine(panel.Countdown(c_BonusMomentSeconds, "", Text(c_BonusGrantedKey), close));
+}
+
+Button* WindowPublisherPresenter::FinishedAdClose() const {
+    const Canvas* overlay = m_Canvas;
+    if (!overlay) return nullptr;
+    for (PublisherPanel* panel : overlay->gameObject()->GetComponentsInChildren<PublisherPanel>())
+        if (Button* close = panel->unlocks(); close && panel->countdownEnded() && close->isActiveAndEnabled())
+            return close;
+    return nullptr;
 }
 
 void WindowPublisherPresenter::ShowBanner() {

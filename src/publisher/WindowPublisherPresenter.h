@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "publisher/PublisherPresenter.h"
 
+class Button;
 class Canvas;
 class GameObject;
 
@@ -25,6 +26,11 @@ public:
     static constexpr float c_InterstitialSeconds = 3;
     /// Seconds a rewarded video must run before it pays.
     static constexpr float c_RewardedVideoSeconds = 5;
+    /// Seconds of the bonus moment a rewarded offer plays without ads.
+    static constexpr float c_BonusMomentSeconds = 3;
+    /// The localisation keys of the bonus moment's title and of its last words.
+    static constexpr const char* c_BonusTitleKey = "UI_BonusMoment";
+    static constexpr const char* c_BonusGrantedKey = "UI_BonusGranted";
     static constexpr const char* c_CanvasName = "PublisherOverlay";
     /// The cohort menu's entry for no cohort.
     static constexpr const char* c_NoCohort = "none";
@@ -40,6 +46,8 @@ public:
     void ShowInterstitial(std::function<void()> onClosed) override;
     /// Closable at any time; watched to the end once its countdown has ended.
     void ShowRewardedVideo(std::function<void(bool watchedToEnd)> onClosed) override;
+    /// A title and a countdown over the dimmed game, which end by themselves and grant the reward.
+    void ShowBonusMoment(std::function<void(bool granted)> onEnded) override;
     /// A strip along the bottom for the rest of the run, brought back after a scene change.
     void ShowBanner() override;
     void ShowCrossPromo() override;
@@ -51,12 +59,19 @@ public:
 
     /// The canvas the panels live on, or null while none is needed.
     Canvas* canvas() const;
+    /// Texts of the game's language by key; the key itself until one is set.
+    void SetTranslator(std::function<std::string(const std::string&)> translate) { m_Translate = std::move(translate); }
+    /// The close button a player would press now: that of an ad whose countdown has ended; null when none.
+    Button* FinishedAdClose() const;
 
 private:
     GameObject& Overlay();
     void BuildBanner();
 
+    std::string Text(const std::string& key) const { return m_Translate ? m_Translate(key) : key; }
+
     std::vector<std::string> m_Cohorts;
+    std::function<std::string(const std::string&)> m_Translate;
     Ref<Canvas> m_Canvas;
     Ref<GameObject> m_Banner;
     Ref<GameObject> m_CrossPromo;

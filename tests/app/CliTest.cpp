@@ -100,7 +100,7 @@ TEST_F(CliTest, SimCountsItsErrorLinesAndFailsWhenTheSceneCannotBeAssembled) {
     }
 }
 
-TEST_F(CliTest, LevelArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
+TEST_F(CliTest, NumberArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
     struct Case {
         std::vector<std::string> arguments;
         int code;
@@ -112,6 +112,9 @@ TEST_F(CliTest, LevelArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
         {{"--level", "0", "sim"}, 2, "'0' is not in range 1 to 2147483647"},
         {{"--level", "2147483648", "sim"}, 2, "not in range"},
         {{"levels", "--from", "2147483647", "--to", "2147483647"}, 0, ""},
+        {{"sim", "--bot-skill", "nan"}, 2, "--bot-skill: Value nan not in range [0 - 1]"},
+        {{"sim", "--bot-skill", "1.5"}, 2, "not in range"},
+        {{"sim", "--ai", "101"}, 2, "--ai: Value 101 not in range 0 to 100"},
         {{"sim", "--bot", "--hold-level"}, 2, "--hold-level needs --level"},
         {{"--level", "3", "sim", "--frames", "5", "--hold-level"}, 2, "--hold-level needs --races"},
     };
@@ -122,4 +125,36 @@ TEST_F(CliTest, LevelArgumentsSayWhetherTheyAreNotNumbersOrOutOfRange) {
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     }
 }
+
+TEST_F(CliTest, CohortAndLanguageRefuseNamesTheyDoNotKnowListingTheKnownOnes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--cohort", "NoSuchCohort", "levels"}, 2, "'NoSuchCohort' is not a known cohort (known: LD_1,"},
+        {{"--cohort", "SoloMode", "levels"}, 0, ""},
+        {{"--lang", "de", "levels"}, 2, "--lang: 'de' is not a known language (known: en, fr, ja)"},
+        {{"--lang", "fr_FR.UTF-8", "levels"}, 0, ""},
+        {{"--lang", "JA", "levels"}, 0, ""},
+        {{"--ads", "some", "levels"}, 2, "--ads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.code, c.code) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        if (c.code == 2) {
+            EXPECT_TRUE(result.out.empty()) << "refused before anything ran";
+        }
+    }
+}
+
+TEST_F(CliTest, VersionNamesTheGame) {
+    const Result result = Run({"--version"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, std::string("tumbleleg ") + TUMBLELEG_VERSION + "\n");
+}
+
 }  // namespace

@@ -240,8 +240,8 @@ TEST_F(DebugOptionsTest, SkinIndexWrapsIntoTheSkinsAndDressesTheHumanRacerInIt) 
 }
 
 TEST_F(DebugOptionsTest, ForcedSkyChunksGiveTheNextCourseASkyRun) {
-    // A course long enough to hold one, at a level whose course has none of its own.
-    PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, 12);
+    // A course with a sky lift and room above the course after it, at a level whose course has no run of its own.
+    PlayerPrefs::SetInt(SaveManager::c_LevelSaveKey, 10);
     Apply(Entry("ResetLevel"), {});
     ASSERT_TRUE(WorldGenerator::Instance()->LastGeneration().sky.empty());
     Apply(Entry("ForceSkyChunks"), true);

@@ -295,13 +295,16 @@ TEST_F(GameSceneTest, TheBotRacesTheShippedLevelsInTheirIntendedTimes) {
 TEST_F(GameSceneTest, ASeededRaceFinishesAsItAlwaysHas) {
     // Recorded from the game before its look-ups, transforms and headless shortcuts were made faster, and
     // taken again when the bot came to press the main menu's play button, which starts its race two frames later,
-    // and when the season was tuned (the field's skill, the fever's threshold, new chunks forced in where they open).
-    // Re-record only for a deliberate change of what a race does (tuning, rules, courses).
+    // when the season was tuned (the field's skill, the fever's threshold, new chunks forced in where they open, the
+    // sky lift), and when rays into boxes and spheres and sphere-on-box contacts became exact: the floor a probe finds
+    // moved by up to a tenth of a millimetre, which a race of bouncing spheres carries on; and once more when the
+    // finish ranking by crossing time, the lowered gates and the resting ball pools came together.
+    // Re-record only for a deliberate change of what a race does (tuning, rules, courses, physics answers).
     const char* const expected =
-        "You 2484 0.010 -29.578 475.103\n"
-        "Bumble -1 -21.000 -26.893 461.372\n"
-        "Bolt -1 -7.000 -26.585 458.801\n"
-        "Ziggy -1 -14.000 -26.573 458.429\n";
+        "Bumble 2359 -21.000 -28.403 489.094\n"
+        "You 2419 0.000 -26.073 473.006\n"
+        "Bolt -1 -7.000 -23.347 458.525\n"
+        "Ziggy -1 -14.000 -24.320 458.043\n";
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "headless");
         PlayerPrefs::Reset();
@@ -332,7 +335,8 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
         JUST_PAST_THE_LINE,
         BELOW_THE_FINISH_ZONE,
         PAST_THE_ZONE_END,
-        AT_THE_END_WALL
+        AT_THE_END_WALL,
+        AT_REST_BEFORE_THE_COIN_ZONES
     };
     struct Case {
         const char* name;
@@ -347,6 +351,7 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
         {"thrown over the line's trigger, falls below the finish zone", Where::BELOW_THE_FINISH_ZONE, false, false},
         {"glides on past the zone's end", Where::PAST_THE_ZONE_END, true, false},
         {"stops at the end wall without a coin zone", Where::AT_THE_END_WALL, true, false},
+        {"comes to rest on the zone short of its coin zones", Where::AT_REST_BEFORE_THE_COIN_ZONES, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,7 +366,8 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
                                   {x, world->FallOutHeight() - 1, lineZ + 1},
                                   {x, world->FallOutHeight() - 1, lineZ + 60},
                                   {x, end.y + 10, end.z + 5},
-                                  {x, end.y + 1, end.z - 0.6f}};
+                                  {x, end.y + 1, end.z - 0.6f},
+                                  {x, world->CurrentVictoryLine()->transform()->position().y + 1, lineZ + 1}};
         const Vector3 place = places[int(c.where)];
         int passedCoins = 0;  // the first coin zone that begins before the racer's z
         for (const Ref<FinishZoneEffector>& effector : zone->SpawnedEffectors())
@@ -371,13 +377,16 @@ TEST_F(GameSceneTest, ARacerThatLeavesTheCourseHasItsRaceEnded) {
             }
         human->HasCrossedFinishLine = c.crossed;
         human->m_Body->SetPosition(place);
-        engine.RunFrames(3);
+        // Held in place, as the finishers crowding the first coin zone's entrance hold a late racer.
+        if (c.where == Where::AT_REST_BEFORE_THE_COIN_ZONES) human->m_RB->SetIsKinematic(true);
+        // At rest, it takes a few seconds to be sure it will not move on.
+        engine.RunFrames(c.where == Where::AT_REST_BEFORE_THE_COIN_ZONES ? 4 * 60 : 3);
 
         EXPECT_EQ(human->IsDead, c.dies);
         EXPECT_TRUE(human->Finished);
         EXPECT_EQ(human->HasCrossedFinishLine, !c.dies);
         EXPECT_EQ(human->EndZoneCoins, c.dies ? -1 : passedCoins);
-        if (c.where == Where::JUST_PAST_THE_LINE) {
+        if (c.where == Where::JUST_PAST_THE_LINE || c.where == Where::AT_REST_BEFORE_THE_COIN_ZONES) {
             EXPECT_EQ(human->EndZoneCoins, 0) << "no coin zone passed";
         }
         if (c.where == Where::AT_THE_END_WALL) {

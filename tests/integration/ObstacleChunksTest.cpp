@@ -23,7 +23,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/io/DataFolder.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
 #include "support/TempFolder.h"
@@ -55,24 +55,33 @@ protected:
         return killed;
     }
 
-    /// Starts the game and makes its next course one calm chunk and then `record` as a section of `kind`; returns
-    /// the laid chunk, or null when the scene did not assemble.
-    const WorldChunk* LayCourse(Engine& engine, const WorldChunkData& record, ERythmType kind) {
+    /// Starts the game with the bot playing; the generator, or null when the scene did not assemble.
+    static WorldGenerator* StartGame(Engine& engine) {
         Random::InitState(5);
         engine.System<Bot>();
         RegisterGameScenes(engine);
         engine.LoadSceneNow(c_LauncherScene);
         engine.RunFrames(1);
-        WorldGenerator* world = WorldGenerator::Instance();
-        FSMManager* fsm = FSMManager::Instance();
-        if (!world || !fsm) return nullptr;
+        return FSMManager::Instance() ? WorldGenerator::Instance() : nullptr;
+    }
+
+    /// Makes the next course the sections of `rhythm`, each from the chunks of `pool` of its kind.
+    static void LayNextCourse(WorldGenerator& world, const std::vector<WorldChunkData*>& pool,
+                              GenerationRythmData& rhythm) {
+        world.m_WorldChunkDataList = pool;
+        world.m_RythmDataList = {&rhythm};
+        world.m_MinMaxChunks = Vector2Int(int(rhythm.m_PatternRythm.size()));
+        FSMManager::Instance()->ChangePhase(GamePhase::RESET);  // the next course is this one
+    }
+
+    /// Starts the game on one calm chunk and then `record` as a section of `kind`; returns the laid `record`.
+    const WorldChunk* LayCourse(Engine& engine, const WorldChunkData& record, ERythmType kind) {
+        WorldGenerator* world = StartGame(engine);
+        if (!world) return nullptr;
         m_Chunk.m_Prefab = record.m_Prefab;
         m_Chunk.m_RythmType = kind;
         m_Pattern.m_PatternRythm = {ERythmType::PEACE, kind};
-        world->m_WorldChunkDataList = {Resources::Load<WorldChunkData>("WorldChunks/PeaceFlat"), &m_Chunk};
-        world->m_RythmDataList = {&m_Pattern};
-        world->m_MinMaxChunks = {2, 2};
-        fsm->ChangePhase(GamePhase::RESET);  // the next course is this one
+        LayNextCourse(*world, {Resources::Load<WorldChunkData>("WorldChunks/PeaceFlat"), &m_Chunk}, m_Pattern);
         return world->SpawnedChunks().at(1);
     }
 
@@ -144,6 +153,38 @@ TEST_F(ObstacleChunksTest, TheCalmChunksCratePilesAreToppledByTheRacersOfTheirLa
         EXPECT_GT(piles.size(), 0u);
         EXPECT_EQ(toppled, int(piles.size()));
     }
+}
+
+// A sky lift carries the racers up onto the sky run that its end receives, in sight of the race.
+TEST_F(ObstacleChunksTest, TheHumanRacerClimbsTheSkyLiftOntoTheSkyRun) {
+    PlayerPrefs::SetInt("Level", 3);  // the lift's first level
+    Engine engine;
+    WorldGenerator* world = StartGame(engine);
+    ASSERT_NE(world, nullptr);
+    std::vector<WorldChunkData*> pool;
+    for (const char* name : {"PeaceFlat", "PeacePillars", "ClimbSkyLift", "RollGentle", "RollLong", "SkyBridge"})
+        pool.push_back(Resources::Load<WorldChunkData>(std::string("WorldChunks/") + name));
+    // Room after the lift for the longest run, which must end three sections before the finish.
+    m_Pattern.m_PatternRythm = {ERythmType::PEACE, ERythmType::PEACE, ERythmType::CLIMB, ERythmType::ROLL,
+                                ERythmType::ROLL,  ERythmType::ROLL,  ERythmType::ROLL,  ERythmType::ROLL};
+    world->ForceSkyChunks = true;  // whatever the level
+    LayNextCourse(*world, pool, m_Pattern);
+    const WorldGenerationReport& course = world->LastGeneration();
+    ASSERT_EQ(course.skyReceiver, 2) << "the lift receives the run";
+    ASSERT_FALSE(course.sky.empty());
+
+    const std::vector<WorldChunk*>& spawned = world->SpawnedChunks();
+    const PlayerController* human = PlayerManager::Instance()->HumanPlayer();
+    bool aloft = false;
+    for (int frame = 0; frame < 40 * 60 && !aloft && !human->Finished && !human->IsDead; ++frame) {
+        engine.RunFrames(1);
+        const Vector3 body = human->m_Body->position();
+        for (size_t i = course.laid.size(); i < spawned.size(); ++i) {
+            const Vector3 start = spawned[i]->m_StartPoint->position(), end = spawned[i]->m_EndPoint->position();
+            aloft |= body.z > start.z && body.z < end.z && body.y > std::min(start.y, end.y) - 1;
+        }
+    }
+    EXPECT_TRUE(aloft);
 }
 
 }  // namespace

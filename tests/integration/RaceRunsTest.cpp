@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,9 +36,11 @@ protected:
 
     /// The race lines of a seeded run in that cohort.
     std::vector<nlohmann::json> Race(int races, std::optional<std::string> cohort,
-                                     std::optional<int> heldLevel = std::nullopt) {
+                                     std::optional<int> heldLevel = std::nullopt,
+                                     RewardedVideoAvailability rewarded = RewardedVideoAvailability::Available) {
         LocalPublisherSettings settings;
         settings.cohort = std::move(cohort);
+        settings.rewardedVideo = rewarded;
         settings.dataFolder = m_Data.path();
         PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
         Random::InitState(3);
@@ -73,6 +78,10 @@ TEST_F(RaceRunsTest, WinsRaiseTheLevelAndAdvanceTheEliminationRound) {
             const nlohmann::json& next = lines[i + 1];
             EXPECT_EQ(race["mode"], c.mode);
             ASSERT_NE(race["result"], "timeout");
+            // The race camera kept the human racer in its safe area and showed it rivals.
+            EXPECT_GE(race["framing"]["human_in_view"].get<double>(), 0.97);
+            EXPECT_GT(race["framing"]["min_edge"].get<double>(), 0);
+            EXPECT_GT(race["framing"]["opponents_in_view"].get<double>(), 0);
             const bool won = race["result"] == "victory";
             if (race["mode"] == "simple") {
                 EXPECT_EQ(next["level"].get<int>(), race["level"].get<int>() + (won ? 1 : 0));
@@ -100,5 +109,63 @@ TEST_F(RaceRunsTest, AHeldLevelIsRacedEveryTimeAndEachLineNamesTheStandings) {
         ASSERT_GE(race["rank"].get<int>(), 1);
         EXPECT_EQ(standings[size_t(race["rank"].get<int>() - 1)], "You");
     }
+}
+TEST_F(RaceRunsTest, EveryModeEndsEachRaceWithARankRewardAndResultThatAgree) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> cohort;
+        RewardedVideoAvailability rewarded;
+        int races;
+    };
+    const Case cases[] = {
+        {"simple", std::nullopt, RewardedVideoAvailability::Available, 3},
+        {"solo, retry watched", "SoloMode", RewardedVideoAvailability::Available, 3},
+        {"solo, no retry to watch", "SoloMode", RewardedVideoAvailability::Unavailable, 3},
+        {"elimination", "EliminationRace", RewardedVideoAvailability::Available, 4},
+        {"traps", "InteractiveObstacles1", RewardedVideoAvailability::Available, 3},
+        {"pinball start", "PinballStart", RewardedVideoAvailability::Available, 2},
+        {"twenty on one lane", "20AIOnOneLane", RewardedVideoAvailability::Available, 2},
+    };
+    // Coins beyond the zone's, by (mode, racers, rank): one rank pays one reward.
+    std::map<std::tuple<std::string, int, int>, std::set<int>> rewards;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Reset();
+        const std::vector<nlohmann::json> lines = Race(c.races, c.cohort, std::nullopt, c.rewarded);
+        ASSERT_EQ(int(lines.size()), c.races + 1);
+        bool retried = false;
+        for (int i = 0; i < c.races; ++i) {
+            const nlohmann::json& race = lines[size_t(i)];
+            SCOPED_TRACE(race.dump());
+            const std::string mode = race["mode"], result = race["result"];
+            const int rank = race["rank"], racers = race["racers"];
+            const std::vector<std::string> standings = race["standings"];
+            ASSERT_NE(result, "timeout");
+            ASSERT_EQ(int(standings.size()), racers);
+            ASSERT_TRUE(rank >= 1 && rank <= racers);
+            EXPECT_EQ(standings[size_t(rank - 1)], "You");
+            if (mode == "simple") {
+                EXPECT_EQ(result == "victory", rank == 1);
+            }
+            if (mode == "solo") {
+                EXPECT_EQ(racers, 1);
+            }
+            if (c.rewarded == RewardedVideoAvailability::Unavailable) {
+                EXPECT_EQ(race["attempt"], 1);
+            }
+            retried = retried || race["attempt"] == 2;
+            if (mode == "elimination") {
+                EXPECT_EQ(race["eliminated"], standings.back());
+                EXPECT_EQ(result == "victory", rank < racers);
+            }
+            if (mode != "solo" && race["zone_coins"].get<int>() > 0 && race["deaths"] == 0)
+                rewards[{mode, racers, rank}].insert(race["coins_earned"].get<int>() - race["zone_coins"].get<int>());
+        }
+        if (c.cohort == "SoloMode" && c.rewarded == RewardedVideoAvailability::Available) {
+            EXPECT_TRUE(retried) << "a death past the first chunk is retried once the video is watched";
+        }
+    }
+    for (const auto& [where, paid] : rewards)
+        EXPECT_EQ(paid.size(), 1u) << std::get<0>(where) << " rank " << std::get<2>(where);
 }
 }  // namespace

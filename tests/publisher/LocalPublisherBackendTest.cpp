@@ -17,13 +17,14 @@ namespace {
 
 class LocalPublisherBackendTest : public ::testing::Test {
 protected:
-    LocalPublisherBackendTest() : m_Backend(Settings(m_Data)) {
+    explicit LocalPublisherBackendTest(AdInventory ads = AdInventory::Placeholder) : m_Backend(Settings(m_Data, ads)) {
         m_Backend.SetPresenter(std::make_unique<RecordingPresenter>(m_Shown));
     }
 
-    static LocalPublisherSettings Settings(const TempFolder& data) {
+    static LocalPublisherSettings Settings(const TempFolder& data, AdInventory ads) {
         LocalPublisherSettings settings;
         settings.dataFolder = data.path();
+        settings.ads = ads;
         return settings;
     }
 
@@ -78,6 +79,40 @@ TEST_F(LocalPublisherBackendTest, CooldownConditionsAllowTheFirstAdOnlyAfter300S
     EXPECT_TRUE(second.adShown);
     EXPECT_EQ(second.completionsAfterAFrame, 1);
     EXPECT_EQ(m_Shown, (std::vector<std::string>{"interstitial", "interstitial"}));
+}
+
+/// A desktop player's backend: the network has nothing to show.
+class NoAdInventoryTest : public LocalPublisherBackendTest {
+protected:
+    NoAdInventoryTest() : LocalPublisherBackendTest(AdInventory::None) {}
+};
+
+TEST_F(NoAdInventoryTest, EveryAdAnswersNotAvailableAndARewardedOfferPlaysTheBonusMomentOnce) {
+    m_Backend.SetInterstitialAdsDisplayConditions(-1, -1, -1, -1);  // the rules would show every interstitial
+    int bannersDisplayed = 0, promoSucceeded = 0, promoFailed = 0;
+    m_Backend.ShowBanner([&] { ++bannersDisplayed; });
+    m_Backend.ShowCrossPromo([&] { ++promoSucceeded; }, [&] { ++promoFailed; });
+    m_Backend.HideCrossPromo();
+    m_Engine.RunFrames(2);
+    EXPECT_EQ(bannersDisplayed, 0) << "no banner was there to display";
+    EXPECT_EQ(promoSucceeded, 0);
+    EXPECT_EQ(promoFailed, 1);
+
+    FinishGames(3);
+    Request interstitial = AskForInterstitial();
+    EXPECT_FALSE(interstitial.adShown);
+    EXPECT_EQ(interstitial.completionsDuringCall, 0) << "the network's no-fill answers from the main loop";
+    EXPECT_EQ(interstitial.completionsAfterAFrame, 1);
+    m_Backend.SetInterstitialAdsDisplayConditions(300, 300, 2, -1);
+    Request refused = AskForInterstitial();
+    EXPECT_EQ(refused.completionsDuringCall, 1) << "the rules still decide: one they refuse completes at once";
+
+    EXPECT_TRUE(m_Backend.IsRewardedVideoAvailable()) << "rewarded offers stay: they are the player's choice";
+    std::vector<bool> answers;
+    m_Backend.ShowRewardedVideo([&](bool rewardDue) { answers.push_back(rewardDue); }, std::nullopt);
+    m_Engine.RunFrames(3);
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "granted once";
+    EXPECT_EQ(m_Shown, std::vector<std::string>{"bonus"}) << "the bonus moment is all that showed";
 }
 
 /// Every line of analytics.jsonl in the folder.

@@ -119,6 +119,25 @@ TEST_F(WindowPublisherPresenterTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) 
     }
 }
 
+TEST_F(WindowPublisherPresenterTest, TheBonusMomentCountsDownCoversTheGameAndGrantsOnceByItself) {
+    m_Presenter.SetTranslator([](const std::string& key) { return "[" + key + "]"; });
+    std::vector<bool> reports;
+    m_Presenter.ShowBonusMoment([&](bool granted) { reports.push_back(granted); });
+    EXPECT_EQ(TextOf("Title"), "[UI_BonusMoment]");
+    EXPECT_EQ(TextOf("Countdown"), "3 s");
+    EXPECT_EQ(FindObject("Close"), nullptr) << "nothing to close: it is a moment of the game, not an ad";
+    EXPECT_EQ(m_Presenter.FinishedAdClose(), nullptr);
+    EXPECT_TRUE(Tap("Play"));
+    EXPECT_EQ(m_GameClicks, 0) << "the moment covers the game";
+    WaitSeconds(2);
+    EXPECT_TRUE(reports.empty());
+    WaitSeconds(1.5f);
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_EQ(FindObject("BonusMoment"), nullptr);
+    WaitSeconds(2);
+    EXPECT_EQ(reports, std::vector<bool>{true}) << "granted once";
+}
+
 TEST_F(WindowPublisherPresenterTest, TheCohortMenuReturnsThePickedCohortAndNothingWhenDismissed) {
     struct Case {
         const char* tap;

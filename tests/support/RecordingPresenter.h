@@ -5,7 +5,8 @@
 #include "publisher/PublisherPresenter.h"
 
 /// A presenter that closes everything at once, like the headless one, and writes what it showed to a log.
-/// With holdRewardedVideo a rewarded video stays on screen until the test calls heldVideo.
+/// With holdRewardedVideo a rewarded video, or the bonus moment played without ads, stays on screen until the test
+/// calls heldVideo.
 class RecordingPresenter final : public PublisherPresenter {
 public:
     explicit RecordingPresenter(std::vector<std::string>& log) : m_Log(log) {}
@@ -17,13 +18,8 @@ public:
         m_Log.push_back("interstitial");
         onClosed();
     }
-    void ShowRewardedVideo(std::function<void(bool)> onClosed) override {
-        m_Log.push_back("rewarded");
-        if (holdRewardedVideo)
-            heldVideo = std::move(onClosed);
-        else
-            onClosed(true);
-    }
+    void ShowRewardedVideo(std::function<void(bool)> onClosed) override { Play("rewarded", std::move(onClosed)); }
+    void ShowBonusMoment(std::function<void(bool)> onEnded) override { Play("bonus", std::move(onEnded)); }
     void ShowBanner() override { m_Log.push_back("banner"); }
     void ShowCrossPromo() override { m_Log.push_back("cross-promo"); }
     void HideCrossPromo() override { m_Log.push_back("hide cross-promo"); }
@@ -37,5 +33,13 @@ public:
     }
 
 private:
+    void Play(const char* what, std::function<void(bool)> onEnded) {
+        m_Log.push_back(what);
+        if (holdRewardedVideo)
+            heldVideo = std::move(onEnded);
+        else
+            onEnded(true);
+    }
+
     std::vector<std::string>& m_Log;
 };

@@ -3,11 +3,15 @@
 #include "platform/core/Application.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace QuilloPackages::Tool {
 
 namespace {
 constexpr const char* c_FallbackLanguage = "en";
+// Read when a scene has no localisation of its own (a tool's, a test's), so that it still shows words, not keys.
+constexpr const char* c_FallbackTable = "Localization/English";
 }  // namespace
 
 void Localization::Awake() {
@@ -38,13 +42,41 @@ int Localization::IndexOf(const std::string& language) const {
     return -1;
 }
 
+std::string Localization::Translate(const std::string& key) {
+    if (const Localization* loca = instance()) return loca->GetTranslation(key);
+    const auto* english = Resources::Load<LocalizationTable>(c_FallbackTable);
+    const std::string* text = english ? english->Find(key) : nullptr;
+    return text ? *text : key;
+}
+
+std::vector<std::string> Localization::Languages() const {
+    std::vector<std::string> languages;
+    for (const Ref<LocalizationTable>& table : m_Pool)
+        if (const LocalizationTable* loaded = table) languages.push_back(loaded->m_Language);
+    return languages;
+}
+
+void Localization::SetLanguage(const std::string& language) {
+    const int index = IndexOf(language);
+    if (index < 0) return;
+    m_LanguageIndex = index;
+    // Rank suffixes and the fonts follow the system language.
+    Application::SetSystemLanguage(language);
+    PlayerPrefs::SetString(c_LanguageKey, language);
+    languageChanged.Invoke();
+}
+
+const LocalizationTable* Localization::CurrentTable() const {
+    return m_LanguageIndex >= 0 ? m_Pool[size_t(m_LanguageIndex)].get() : nullptr;
+}
+
 std::string Localization::CurrentLanguage() const {
-    const LocalizationTable* table = m_LanguageIndex >= 0 ? m_Pool[size_t(m_LanguageIndex)].get() : nullptr;
+    const LocalizationTable* table = CurrentTable();
     return table ? table->m_Language : std::string();
 }
 
 std::string Localization::GetTranslation(const std::string& key) const {
-    const LocalizationTable* table = m_LanguageIndex >= 0 ? m_Pool[size_t(m_LanguageIndex)].get() : nullptr;
+    const LocalizationTable* table = CurrentTable();
     if (const std::string* text = table ? table->Find(key) : nullptr) return *text;
     Debug::LogWarning("Localization: no text for \"" + key + "\" in \"" + CurrentLanguage() + "\"", this);
     return key;

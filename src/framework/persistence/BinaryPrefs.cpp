@@ -70,12 +70,22 @@ std::optional<Value> ReadKey(const std::string& key) {
         Debug::LogError("You're trying to load data from a not exiting file");
         return std::nullopt;
     }
-    std::string text;
-    if (!DataFolder::ReadText(FileOf(key), text)) return std::nullopt;
-    std::string error;
-    const std::optional<nlohmann::json> file = BoundedJson::Parse<nlohmann::json>(text, error);
-    std::optional<Value> value = file ? Decode(*file) : std::nullopt;
-    if (!value) Debug::LogError(FileOf(key) + ": " + (file ? "not a stored value" : error) + "; the key is skipped");
+    const std::filesystem::path path = DataFolder::Current() / FileOf(key);
+    std::string text, error;
+    std::optional<Value> value;
+    if (DataFolder::ReadFile(path, text, error)) {
+        const std::optional<nlohmann::json> file = BoundedJson::Parse<nlohmann::json>(text, error);
+        if (file) value = Decode(*file);
+        if (file && !value) error = "not a stored value";
+    }
+    if (value) return value;
+    // The next save of the key would overwrite what may be repaired by hand: keep the file aside.
+    std::string renameError;
+    const std::filesystem::path aside = DataFolder::SetAside(path, renameError);
+    Debug::LogError(
+        FileOf(key) + ": " + error + "; " +
+        (aside.empty() ? "it cannot be set aside (" + renameError + ")" : "set aside as " + aside.string()) +
+        ", the key is skipped");
     return value;
 }
 

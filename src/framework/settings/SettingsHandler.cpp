@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
@@ -50,6 +52,16 @@ void PreferenceToggle::Refresh() {
 }
 
 void PreferenceToggle::OnButtonClicked(bool value) { PlayerPrefs::SetInt(Key(), value ? 1 : 0); }
+
+void SoundToggle::OnButtonClicked(bool value) {
+    PreferenceToggle::OnButtonClicked(value);
+    Audio::SetMuted(!value);
+}
+
+void HapticToggle::OnButtonClicked(bool value) {
+    PreferenceToggle::OnButtonClicked(value);
+    Haptics::SetActive(value);
+}
 
 }  // namespace QuilloPackages::Tech::SettingsMenu
 

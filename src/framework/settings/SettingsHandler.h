@@ -87,15 +87,22 @@ protected:
 class SoundToggle : public PreferenceToggle {
 public:
     static constexpr const char* c_Key = "SoundActive";
+    /// Stores the switch and mutes or unmutes the sound at once.
+    void OnButtonClicked(bool value) override;
 
 protected:
     const char* Key() const override { return c_Key; }
 };
 
-/// The haptics switch: "HapticActive".
+/// The haptics switch. It is the game's one haptics setting, "Vibration": switching it stops or allows every
+/// haptic at once. Saves from before kept the switch under "HapticActive" (c_FormerKey), which nothing played by;
+/// the game merges that into "Vibration" when it loads.
 class HapticToggle : public PreferenceToggle {
 public:
-    static constexpr const char* c_Key = "HapticActive";
+    static constexpr const char* c_Key = "Vibration";
+    static constexpr const char* c_FormerKey = "HapticActive";
+
+    void OnButtonClicked(bool value) override;
 
 protected:
     const char* Key() const override { return c_Key; }

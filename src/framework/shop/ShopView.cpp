@@ -11,6 +11,7 @@
 #include "framework/collectible/Pack.h"
 #include "framework/collectible/ShortNumber.h"
 #include "framework/data/Database.h"
+#include "framework/localization/Localization.h"
 #include "framework/persistence/SaveTransaction.h"
 #include "framework/shop/CollectibleTile.h"
 #include "framework/shop/DynamicGridLayoutGroupCanvas.h"
@@ -62,7 +63,7 @@ void ShopView::OnViewModelsReady() {
     if (Label* text = buttonRVText; text && m_RewardPack && !m_RewardPack->Config().amounts.empty()) {
         const auto& members = m_RewardPack->Collectibles();
         const std::string icon = members.empty() ? std::string() : members.front()->Icon();
-        text->SetText(fmt::format("+{0} <sprite=\"{1}\" index=0>", m_RewardPack->Config().amounts.front(), icon));
+        text->SetText(Tool::Localization::Format("Shop_VideoReward", m_RewardPack->Config().amounts.front(), icon));
     }
     if (Button* video = buttonRV) video->SetInteractable(PublisherSdk::IsRewardedVideoAvailable());
     if (Button* button = previousPage)
@@ -164,7 +165,7 @@ void ShopView::UpdateTitle() {
     for (const auto& config : Tool::Data::Database::GetData<Tool::Collectible::LabelConfig>().value_or(
              std::vector<std::shared_ptr<Tool::Collectible::LabelConfig>>{}))
         if (config->id == page->SecondaryTag()) text = config->name;
-    label->SetText(text);
+    label->SetText(Tool::Localization::Translate("Shop_" + text));
 }
 
 double ShopView::TradeFunction(double price) const {
@@ -194,7 +195,9 @@ void ShopView::UpdatePaymentValues() {
     if (Button* video = buttonRV) video->gameObject()->SetActive(purchasable);
     if (Label* message = paymentMessage) {
         message->gameObject()->SetActive(!purchasable);
-        message->SetText(page->PurchasableText());
+        // The page's data names its text by its key.
+        const std::string& key = page->PurchasableText();
+        message->SetText(key.empty() ? key : Tool::Localization::Translate(key));
     }
     const double price = PagePrice();
     if (Label* text = buttonPaymentText; text && purchasable)
@@ -259,6 +262,7 @@ void ShopView::OnRouletteTicked() {
                                 : available[size_t(Random::Range(0, int(available.size())))];
     view->Highlight(tile);
     Haptics::Play(HapticType::LightImpact);
+    rouletteTicked.Invoke();
 }
 
 void ShopView::SetInputBlocked(bool blocked) {

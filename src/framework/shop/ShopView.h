@@ -47,6 +47,8 @@ public:
 
     Ref<Label> title;
     Ref<ParticleSystem> confetti;
+    /// Raised at each highlight of the purchase roulette, for the sound of the ticks.
+    Event<> rouletteTicked;
     /// Holds one page view per page; each page view builds its tiles from the tile template.
     Ref<Transform> tagView;
     /// The tile template of the pages; borrowed.

@@ -53,16 +53,17 @@ void Fabric::OnApplicationFocus(bool focus) {
 }
 
 void Fabric::Dispose() {
+    // Views first: a view's disposal detaches it from the services it registered with (collect-effect sources and
+    // effects), which must still be there. Disposing a view unbinds it, so walk a copy.
+    const std::vector<Ref<View>> views = std::move(m_Views);
+    m_Views.clear();
+    for (const Ref<View>& view : views)
+        if (view) view->Dispose();
     while (!m_Patches.empty()) {
         const FabricPatch& last = *m_Patches.back();
         DettachPatch(typeid(last));
     }
     retailer.Clear();
-    // Disposing a view unbinds it, so walk a copy.
-    const std::vector<Ref<View>> views = std::move(m_Views);
-    m_Views.clear();
-    for (const Ref<View>& view : views)
-        if (view) view->Dispose();
 }
 
 }  // namespace QuilloPackages::Tech::Structure

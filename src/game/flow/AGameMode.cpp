@@ -25,10 +25,15 @@ void AGameMode::HideView(IModeViews::EView view) {
     if (IModeViews* views = modes ? modes->Views() : nullptr) views->Hide(view);
 }
 
-void AGameMode::OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip, float delay) {
+void AGameMode::OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip, float delay) const {
+    auto whileAlive = [lifetime = std::weak_ptr<int>(m_Lifetime)](std::function<void()> outcome) {
+        return [lifetime, outcome = std::move(outcome)] {
+            if (!lifetime.expired() && outcome) outcome();
+        };
+    };
     const GameModeManager* modes = GameModeManager::Instance();
     if (IModeViews* views = modes ? modes->Views() : nullptr)
-        views->OfferRewardedVideo(std::move(onWatched), std::move(onSkip), delay);
+        views->OfferRewardedVideo(whileAlive(std::move(onWatched)), whileAlive(std::move(onSkip)), delay);
     else
         onSkip();
 }

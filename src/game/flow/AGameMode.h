@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     /// Called once by the human racer when its race ends, with its rank and the completed finish order.
     virtual void ReceiveHumanRank(int rank, const RankingList& rankingList) = 0;
     virtual void Stop() {}
+    /// The player gave the race up; what the mode keeps between races is reset as a lost race resets it.
+    virtual void OnAbandoned() {}
     virtual void Init() {}
     /// Right after a field is spawned, when list index equals ID.
     virtual void OnPlayersInstantiated(const RankingList&) {}
@@ -41,11 +45,16 @@ protected:
     static void ChangePhase(GamePhase phase);
     static void ShowView(IModeViews::EView view);
     static void HideView(IModeViews::EView view);
-    /// The registered offer, or the skip path at once when no screen can show one.
-    static void OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip, float delay);
+    /// The registered offer, or the skip path at once when no screen can show one. Its outcomes die with the
+    /// mode: one that comes after the mode was dropped does nothing.
+    void OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip, float delay) const;
     /// Pays the reward the roster parked for the human racer: at the race's real end, once.
     static void PayHumanReward();
     /// One more zoning win, the unlock check and the level up of a won game.
     static void CountVictory(int zoningWins);
     static void CheckZoningUnlock();
+
+private:
+    /// Watched by the callbacks the mode hands out: expired once the mode is destroyed.
+    std::shared_ptr<int> m_Lifetime = std::make_shared<int>();
 };

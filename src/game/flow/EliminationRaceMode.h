@@ -34,6 +34,8 @@ public:
     void ReceiveHumanRank(int rank, const RankingList& rankingList) override;
     /// SUCCESS: one more round won, the whole race at the last; FAILURE: the round lost, with a retry offer.
     void OnStateChanged(GamePhase phase) override;
+    /// The elimination race starts again from its first round.
+    void OnAbandoned() override { SetCurrentStep(0); }
     void Stop() override;
     EGameMode Kind() const override { return EGameMode::ELIMINATION_RACE; }
     /// 1 for a round's first race, one more each time the lost round is raced again.

@@ -1,6 +1,7 @@
 #include "game/flow/FSMManager.h"
 
 #include "game/flow/Constants.h"
+#include "game/flow/GameModeManager.h"
 #include "game/flow/LevelNumberText.h"
 #include "game/flow/PlayerManager.h"
 #include "game/flow/SaveManager.h"
@@ -52,6 +53,13 @@ void FSMManager::ChangePhase(GamePhase gamePhase) {
     onGamePhaseChanged.Invoke(m_CurrentPhase, gamePhase);
     if (broadcast == m_Broadcasts) m_CurrentPhase = gamePhase;
     if (gamePhase == GamePhase::RESET) ChangePhase(GamePhase::MAIN_MENU);
+}
+
+void FSMManager::AbandonRace() {
+    if (m_CurrentPhase == GamePhase::GAME) RaiseGameFinishEvent(false, LevelNumberText(SaveManager::GetLevel()));
+    if (PlayerManager* players = PlayerManager::Instance()) players->DropParkedReward();
+    if (GameModeManager* modes = GameModeManager::Instance()) modes->AbandonMode();
+    ChangePhase(GamePhase::RESET);
 }
 
 void FSMManager::ReportGameStart(const std::string& level) {

@@ -23,6 +23,9 @@ public:
     /// nested change completes before the outer one goes on, and its phase is the one kept. RESET falls through
     /// to MAIN_MENU in the same call.
     void ChangePhase(GamePhase gamePhase);
+    /// The player gives up the race: a race under way (GAME) is reported as lost, the game mode ends as a defeat
+    /// without paying anything, and the game goes back to the main menu through RESET.
+    void AbandonRace();
 
     void Awake() override;
     void Start() override;

@@ -57,6 +57,13 @@ void GameModeManager::SetGameMode(EGameMode mode) {
     m_GameMode->Init();
 }
 
+void GameModeManager::AbandonMode() {
+    if (!m_GameMode) return;
+    m_GameMode->OnAbandoned();
+    m_GameMode->Stop();
+    m_GameMode.reset();
+}
+
 void GameModeManager::OnGamePhaseChanged(GamePhase newPhase) {
     if (!m_GameMode) return;
     m_GameMode->OnStateChanged(newPhase);

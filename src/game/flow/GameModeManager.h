@@ -21,6 +21,8 @@ public:
     /// computer racers in "20AIOnOneLane", 6 in "6AIOnOneLane", else 3.
     void SetGameMode(EGameMode mode);
     void SetGameMode() { SetGameMode(m_CurrentGameMode); }
+    /// The player gave the race up: the running mode ends as lost, and the next MAIN_MENU starts a fresh one.
+    void AbandonMode();
     /// When not negative, the computer racers of the simple race in place of the cohort's number: for
     /// measuring runs only (`sim --ai N`).
     static inline int s_AICountOverride = -1;

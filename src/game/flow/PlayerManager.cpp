@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "framework/localization/Localization.h"
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
@@ -123,7 +124,7 @@ void PlayerManager::SpawnHuman(std::optional<size_t> replacing) {
     m_HumanPlayer = human;
     human->PlayerColor = m_PlayerColor;
     if (const PlayerColorData* colors = m_PlayerColor) colors->ChangeColor(human->gameObject());
-    human->Pseudo = "You";
+    human->Pseudo = QuilloPackages::Tool::Localization::Translate("UI_You");
     human->ID = 0;
     onHumanPlayerInstantiated.Invoke(human);
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/settings/SettingsHandler.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/math/Mathf.h"
@@ -26,6 +27,20 @@ int SaveManager::GetGameStep() { return PlayerPrefs::GetInt(c_GameStepSaveKey, 0
 
 void SaveManager::SetGameStep(int value) { PlayerPrefs::SetInt(c_GameStepSaveKey, value); }
 
-void SaveManager::Awake() { Haptics::SetActive(GetVibration()); }
+// The settings pop-up's switch and this setting must stay one key.
+static_assert(std::string_view(QuilloPackages::Tech::SettingsMenu::HapticToggle::c_Key) ==
+              SaveManager::c_VibrationSaveKey);
+
+void SaveManager::MergeFormerHapticsKey() {
+    constexpr const char* former = QuilloPackages::Tech::SettingsMenu::HapticToggle::c_FormerKey;
+    if (!PlayerPrefs::HasKey(former)) return;
+    SetVibration(GetVibration() && PlayerPrefs::GetInt(former, 1) != 0);
+    PlayerPrefs::DeleteKey(former);
+}
+
+void SaveManager::Awake() {
+    MergeFormerHapticsKey();
+    Haptics::SetActive(GetVibration());
+}
 
 REGISTER_COMPONENT(SaveManager)

@@ -3,7 +3,7 @@
 
 #include "framework/structure/SingletonMB.h"
 
-/// The player's progress between launches: level, vibration setting and elimination step, kept in the
+/// The player's progress between launches: level, vibration (haptics) setting and elimination step, kept in the
 /// preferences store. Every read goes to the store (no cache); the values need no instance, so they are static
 /// and equally reachable through `Instance()`.
 class SaveManager : public SingletonMB<SaveManager> {
@@ -24,6 +24,10 @@ public:
     static int GetGameStep();
     static void SetGameStep(int value);
 
-    /// Switches the haptic feedback on or off from the saved setting.
+    /// Older saves kept a second haptics switch, the settings pop-up's "HapticActive", which played nothing. It is
+    /// one setting now, "Vibration"; a save that switched haptics off under either key keeps them off.
+    static void MergeFormerHapticsKey();
+
+    /// Merges the former haptics key, then switches the haptic feedback on or off from the saved setting.
     void Awake() override;
 };

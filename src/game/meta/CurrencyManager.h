@@ -40,6 +40,12 @@ public:
     void Visit(Archive& archive) override;
 
 private:
+    /// A payment made straight on the collectible (the shop's): the balance and its listeners learn of it at once.
+    void OnCollectibleChanged(int configId);
+
     QuilloPackages::Tool::Collectible::CollectibleViewModel* m_CollectibleViewModel = nullptr;
     int m_CurrencyAmount = 0;
+    /// Set while this wallet changes the collectible itself, which announces the change its own way.
+    bool m_Collecting = false;
+    Subscription m_CollectibleChanged;
 };

@@ -110,7 +110,9 @@ void BallPoolGenerator::FixedUpdate() {
 void BallPoolGenerator::Update() {
     const Transform* camera = m_Camera;
     if (!camera) return;
-    float cameraZ = camera->localPosition().z;
+    // World z: the camera sits at the origin of the rig that follows the race, so its own local z never
+    // passes a pool.
+    float cameraZ = camera->position().z;
     for (const Ref<Transform>& ball : m_Balls)
         if (ball && ball->gameObject()->activeSelf() && ball->position().z < cameraZ)
             ball->gameObject()->SetActive(false);

@@ -1,8 +1,12 @@
 #include "game/presentation/MainCamera.h"
 
+#include <cstdlib>
+
 #include "game/flow/Constants.h"
 #include "game/flow/FSMManager.h"
+#include "game/flow/PlayerManager.h"
 #include "game/racers/PlayerController.h"
+#include "game/world/WorldGenerator.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -38,6 +42,11 @@ void VelocityParticleSystem::Visit(Archive& archive) {
     archive.Field("m_VelocityMin", m_VelocityMin);
 }
 
+void CameraLaneLayout::Visit(Archive& archive) {
+    archive.Field("m_LaneCount", m_LaneCount);
+    archive.Field("m_Offset", m_Offset);
+}
+
 void MainCamera::Visit(Archive& archive) {
     archive.Field("m_MinMaxFOV", m_MinMaxFOV);
     archive.Field("m_MaxVelocity", m_MaxVelocity);
@@ -49,6 +58,13 @@ void MainCamera::Visit(Archive& archive) {
     archive.Field("m_TransitionTime", m_TransitionTime);
     archive.Field("m_AlternativeCameraPoints", m_AlternativeCameraPoints);
     archive.Field("m_ShakePivot", m_ShakePivot);
+    archive.Field("m_LaneLayouts", m_LaneLayouts);
+    archive.Field("m_MaxPullBack", m_Framing.maxBack);
+    archive.Field("m_MaxPullBackForMoreRivals", m_Framing.maxBackForMore);
+    archive.Field("m_HumanFrameShare", m_Framing.humanShare);
+    archive.Field("m_RivalFrameShare", m_Framing.rivalShare);
+    archive.Field("m_FramedRivals", m_Framing.rivals);
+    archive.Field("m_FramingSpeed", m_FramingSpeed);
 }
 
 void MainCamera::Awake() {
@@ -62,11 +78,18 @@ void MainCamera::Awake() {
         m_CameraPointsData.push_back(point ? CameraPointData().Fill(*point) : CameraPointData());
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe(
         [this](GamePhase, GamePhase newPhase) { OnGamePhaseChanged(newPhase); });
+    m_FieldSubscription = PlayerManager::OnPlayersInstantiated.Subscribe(
+        [this](const std::vector<Ref<PlayerController>>& field) { m_Field = field; });
+    m_WorldSubscription = WorldGenerator::OnWorldGenerated.Subscribe([this](const std::vector<WorldChunk*>&) {
+        if (const WorldGenerator* world = WorldGenerator::Instance()) ApplyLaneLayout(world->Lanes().size());
+    });
 }
 
 void MainCamera::OnDestroySpecific() {
     SingletonMB::OnDestroySpecific();
     m_PhaseSubscription.Reset();
+    m_FieldSubscription.Reset();
+    m_WorldSubscription.Reset();
 }
 
 void MainCamera::Start() {
@@ -78,9 +101,22 @@ void MainCamera::Start() {
 
 Camera* MainCamera::GetCamera() const { return m_Camera; }
 
+void MainCamera::ApplyLaneLayout(size_t laneCount) {
+    const CameraLaneLayout* nearest = nullptr;
+    for (const CameraLaneLayout& layout : m_LaneLayouts)
+        if (!nearest || std::abs(layout.m_LaneCount - int(laneCount)) < std::abs(nearest->m_LaneCount - int(laneCount)))
+            nearest = &layout;
+    if (!nearest) return;
+    m_Offset = nearest->m_Offset;
+    m_Init = true;
+    // The menu before the race shows the start as the race will: the rig stands where the chase will hold it.
+    if (const PlayerController* target = m_Target; target && target->m_Body)
+        transform()->SetPosition(target->m_Body->position() - m_Offset);
+}
+
 void MainCamera::SetTarget(PlayerController* target) {
     const Transform* body = target ? target->m_Body.get() : nullptr;
-    if (!m_Init && body) {
+    if (!m_Init && body && m_LaneLayouts.empty()) {
         m_Offset = body->position() - transform()->position();
         m_Init = true;
     }
@@ -109,6 +145,7 @@ void MainCamera::FixedUpdate() {
     const float forwardSpeed = body ? body->velocity().z : 0;
     const float normalisedSpeed = Mathf::Clamp01(forwardSpeed / m_MaxVelocity);
     UpdateFieldOfView(normalisedSpeed);
+    UpdateFraming();
     Follow(normalisedSpeed);
     UpdateVelocityFX(forwardSpeed);
     if (target->HasCrossedFinishLine && !m_PassedLine) {
@@ -131,8 +168,27 @@ void MainCamera::Follow(float normalisedSpeed) {
     const Transform* body = m_Target ? m_Target->m_Body.get() : nullptr;
     if (!body) return;
     const float reach = m_CameraPointIndex == 0 ? normalisedSpeed : 0;
-    const Vector3 goal = body->position() - m_Offset + m_FOVOffset * reach;
+    const Transform* view = m_Camera ? m_Camera->transform() : transform();
+    const Vector3 framing = view->right() * m_FramingPose.lean - view->forward() * m_FramingPose.back;
+    const Vector3 goal = body->position() - m_Offset + m_FOVOffset * reach + framing;
     transform()->SetPosition(Vec3::Lerp(transform()->position(), goal, Time::fixedDeltaTime() * m_LerpSpeed));
+}
+
+void MainCamera::UpdateFraming() {
+    const Camera* camera = m_Camera;
+    const PlayerController* target = m_Target;
+    if (!camera || !target || !target->m_Body || m_Framing.maxBack <= 0) return;
+    m_RivalPositions.clear();
+    for (const Ref<PlayerController>& entry : m_Field) {
+        const PlayerController* racer = entry;
+        if (!racer || racer == target || racer->IsDead || !racer->gameObject()->activeInHierarchy()) continue;
+        if (const Transform* body = racer->m_Body) m_RivalPositions.push_back(body->position());
+    }
+    const FramingPose goal =
+        FrameRivals(*camera, m_FramingPose, target->m_Body->position(), m_RivalPositions, m_Framing);
+    const float ease = Mathf::Clamp01(Time::fixedDeltaTime() * m_FramingSpeed);
+    m_FramingPose.back = Mathf::Lerp(m_FramingPose.back, goal.back, ease);
+    m_FramingPose.lean = Mathf::Lerp(m_FramingPose.lean, goal.lean, ease);
 }
 
 void MainCamera::UpdateVelocityFX(float forwardSpeed) {
@@ -162,6 +218,7 @@ void MainCamera::OnGamePhaseChanged(GamePhase newPhase) {
     m_FOVTween.Kill();
     if (camera) camera->SetFieldOfView(m_MinMaxFOV.x);
     m_PassedLine = false;
+    m_FramingPose = {};
 }
 
 void MainCamera::ShakeScreen(float duration, bool vibrate) {

@@ -62,7 +62,8 @@ void ZoningManager::CheckZoningUnlock() {
     const Sprite* nextIcon = icon;
     int nextRequired = required;
 
-    if (Wins() >= required) {
+    const bool unlocked = Wins() >= required;
+    if (unlocked) {
         // Wins beyond the threshold are dropped: the count starts again from 0.
         nextRequired = std::min(m_MaxUnlockAmount, Mathf::SaturatingAdd(required, m_NextUnlockIncrement));
         PlayerPrefs::SetInt(c_NextUnlockAmountKey, nextRequired);
@@ -73,6 +74,15 @@ void ZoningManager::CheckZoningUnlock() {
         from = Mathf::SaturatingAdd(required, -1);
     }
     m_ZoningDisplayData = {icon, nextIcon, from, to, required, nextRequired};
+    if (unlocked) onThemeUnlocked.Invoke();
+}
+
+void ZoningManager::SettleDisplayData() {
+    ZoningDisplayData& display = m_ZoningDisplayData;
+    // A full bar has unlocked its theme and starts over, empty, towards the next one.
+    const int wins = display.m_ToWins >= display.m_CurrentRequired ? 0 : display.m_ToWins;
+    display = {display.m_NextThumbnail, display.m_NextThumbnail, wins, wins,
+               display.m_NextRequired,  display.m_NextRequired};
 }
 
 WorldThemeData* ZoningManager::GetZoningThemeData(int index) const {

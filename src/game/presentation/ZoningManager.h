@@ -29,6 +29,8 @@ public:
 
     /// Raised after the current theme has been applied by LoadCurrentZoningTheme.
     static inline Event<> onCurrentZoningThemeLoaded;
+    /// Raised when enough wins unlock the next theme.
+    Event<> onThemeUnlocked;
 
     /// Wins counted towards the next theme.
     int Wins() const;
@@ -45,6 +47,8 @@ public:
     void IncrementZoningWins();
     /// Prepares the unlock bar after a race and, when the wins reach the threshold, unlocks the next theme.
     void CheckZoningUnlock();
+    /// The bar has shown the last race's fill: until the next race it shows where that fill ended.
+    void SettleDisplayData();
     /// The theme at index modulo the number of themes; null when there are none.
     WorldThemeData* GetZoningThemeData(int index) const;
     WorldThemeData* GetCurrentZoningThemeData() const { return GetZoningThemeData(CurrentZoningIndex()); }

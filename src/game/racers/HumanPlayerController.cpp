@@ -16,6 +16,7 @@
 #include "platform/core/ProcessReset.h"
 #include "platform/core/Transform.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/math/Vec.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -67,7 +68,11 @@ void HumanPlayerController::OnGamePhaseChanged(GamePhase newPhase) {
 
 void HumanPlayerController::OnStartMove(const Vector3&) {
     if (!IsRacing() || IsDead) return;
-    if (Rigidbody* rb = m_RB; rb && rb->isKinematic()) rb->SetIsKinematic(false);
+    if (Rigidbody* rb = m_RB; rb && rb->isKinematic()) {
+        // Waiting after a respawn, the racer moved only by the teleport: the press starts it from rest.
+        rb->SetVelocity(Vec3::zero);
+        rb->SetIsKinematic(false);
+    }
     ForceUpdateTarget();
     ChangeMoveMode(s_InvertInput ? EPlayerMoveMode::ROLL : EPlayerMoveMode::WALK);
     TryToJump();

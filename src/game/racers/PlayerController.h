@@ -179,9 +179,12 @@ public:
 
     /// The finish check, at the start of each physics step of the race until the racer is finished.
     virtual void CheckGameEnd();
-    /// Before the finish check: a racer that fell below the course dies; one past the finish line that fell,
-    /// or reached the finish zone's end without landing on a coin zone, ends on the zone's last coin zone.
+    /// Before the finish check: a racer past the finish line's z has crossed it; a racer that fell below the
+    /// course dies; one past the line that fell, reached the finish zone's end or came to rest on the zone
+    /// without landing on a coin zone ends on the first coin zone it passed over, or with no zone coins.
     void CheckLeftCourse();
+    /// Whether the racer has stood still for c_StuckSeconds, counting this physics step.
+    bool StuckStill();
     /// Each frame while the race is not running for this racer: back on its legs, and a finished
     /// racer slows down and walks to where it reached the coin zone.
     virtual void OutsideGameUpdate();
@@ -255,6 +258,8 @@ private:
     Vector3 m_SplineStartPos{0, 0, 0};
     /// Where a finished racer stays: where it reached its coin zone, or died.
     Vector3 m_HitCurrencyZonePosition{0, 0, 0};
+    /// Game seconds the racer has stood still past the finish line.
+    float m_StillSeconds = 0;
 
     Subscription m_CurrencyZoneSubscription;
 };

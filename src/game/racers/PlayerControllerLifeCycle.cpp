@@ -145,6 +145,21 @@ void PlayerController::HoldEndSpot() {
     if (Transform* body = m_Body) m_HitCurrencyZonePosition = body->position();
 }
 
+namespace {
+// Slower than this (m/s) a racer stands still.
+constexpr float c_StillSpeed = 0.5f;
+// Past the line there is no forward push: a racer that stood still this long (game seconds) short of every coin
+// zone, stopped by the finishers crowding the first one's entrance, say, would stand there forever.
+constexpr float c_StuckSeconds = 3;
+}  // namespace
+
+bool PlayerController::StuckStill() {
+    const Rigidbody* rb = m_RB;
+    const bool still = rb && Vec3::Magnitude(rb->velocity()) < c_StillSpeed;
+    m_StillSeconds = still ? m_StillSeconds + Time::fixedDeltaTime() : 0;
+    return m_StillSeconds >= c_StuckSeconds;
+}
+
 // Nothing under the course catches a racer: without this it would fall, or glide on, forever.
 void PlayerController::CheckLeftCourse() {
     const WorldGenerator* world = m_World;
@@ -162,7 +177,8 @@ void PlayerController::CheckLeftCourse() {
         return;
     }
     FinishZonePlacer* zone = world->CurrentFinishZone();
-    if (!zone || !(fellOut || zone->IsAtEnd(position.z))) return;
+    const bool stuck = StuckStill();
+    if (!zone || !(fellOut || stuck || zone->IsAtEnd(position.z))) return;
     if (!zone->EndOnFirstPassedCoinZone(this)) {
         EndZoneCoins = 0;
         HoldEndSpot();

@@ -1,5 +1,6 @@
 #include "game/ui/EliminationEndView.h"
 
+#include "framework/localization/Localization.h"
 #include "game/flow/EliminationRaceMode.h"
 #include "game/flow/GameModeManager.h"
 #include "game/ui/EliminationFailureView.h"
@@ -41,7 +42,7 @@ template <class T> Coroutine EliminationEndView<T>::ShowRecap(std::vector<EGameM
 }
 
 std::string EliminationSuccessView::ContinueCaption() const {
-    return m_Mode && m_Mode->IsOver() ? "NEXT LEVEL" : "NEXT ROUND";
+    return QuilloPackages::Tool::Localization::Translate(m_Mode && m_Mode->IsOver() ? "UI_NextLevel" : "UI_NextRound");
 }
 
 Coroutine EliminationSuccessView::EndAnimBeforeScore() {
@@ -57,7 +58,9 @@ bool EliminationSuccessView::IsPlayerEliminated(int index) const {
     return m_Mode && index >= m_Mode->MaxStep - m_Mode->CurrentStep() + 1;
 }
 
-std::string EliminationFailureView::ContinueCaption() const { return "RACE AGAIN"; }
+std::string EliminationFailureView::ContinueCaption() const {
+    return QuilloPackages::Tool::Localization::Translate("UI_RaceAgain");
+}
 
 Coroutine EliminationFailureView::EndAnimBeforeScore() {
     if (!m_Mode) co_return;

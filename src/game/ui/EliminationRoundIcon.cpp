@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/localization/Localization.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/ComponentTweens.h"
@@ -20,8 +21,7 @@ void EliminationRoundIcon::Visit(Archive& archive) {
 
 void EliminationRoundIcon::Show(EGameModeResult result, int id, bool animate) {
     gameObject()->SetActive(true);
-    if (Label* text = m_RoundText)
-        text->SetText(fmt::format("{0}{1}{2}", c_RoundTextPrefix, id + 1, c_RoundTextSuffix));
+    if (Label* text = m_RoundText) text->SetText(QuilloPackages::Tool::Localization::Format(c_RoundTextKey, id + 1));
     m_Foreground.SetColor(result);
     m_Background.SetColor(result);
     Image* cross = m_FailureTick;

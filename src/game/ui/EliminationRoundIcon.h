@@ -9,8 +9,8 @@ class Label;
 /// for the round just decided.
 class EliminationRoundIcon : public Component {
 public:
-    static constexpr const char* c_RoundTextPrefix = "<size=250%>";
-    static constexpr const char* c_RoundTextSuffix = "</size>\nround";
+    /// The round's number, big, over the word: "<size=250%>{0}</size>\nround" in English.
+    static constexpr const char* c_RoundTextKey = "UI_RoundNumber";
 
     Ref<Label> m_RoundText;
     ImagesColorState m_Foreground, m_Background;

@@ -9,6 +9,7 @@
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/ui/CurrencyView.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
@@ -28,6 +29,8 @@ constexpr const char* c_MultiplierPrefix = "x";
 // between steps, the pause around the bonus count and the time the count's rate is set by.
 constexpr float c_CoinZoneDelay = 1.3f;
 constexpr float c_StepDelay = 0.45f;
+// Far beyond the coins' flight to the counter: a collect effect that never reports still lets the player go on.
+constexpr float c_CollectFXTimeout = 3;
 constexpr float c_BonusPause = 0.2f;
 constexpr float c_CountDuration = 0.8f;
 
@@ -57,6 +60,10 @@ template <class T> void EndView<T>::Start() {
     if (GameObject* earnings = m_EarningsObject) earnings->SetActive(false);
     m_CollectFXWaitFlag = false;
     m_SkinShopEnabled = true;
+    const CurrencyView* counter = CurrencyView::Instance();
+    m_CollectFX = counter ? counter->gameObject()->GetComponentInChildren<CoinCollectFx>(true) : nullptr;
+    if (CoinCollectFx* effect = m_CollectFX)
+        m_CollectFXSubscription = effect->collectFXCompleted.Subscribe([this](auto*) { OnCollectFXCompleted(); });
 }
 
 template <class T> void EndView<T>::OnDestroySpecific() {
@@ -144,14 +151,18 @@ template <class T> Coroutine EndView<T>::AnimatedShow() {
     }
 
     // Without a collect effect in the scene nothing would ever end the wait.
-    m_CollectFXWaitFlag = m_SkinShopEnabled && m_BaseCoin * m_Multiplier != 0 && m_CollectFXSubscription.Active();
+    const CoinCollectFx* effect = m_CollectFX;
+    m_CollectFXWaitFlag = m_SkinShopEnabled && m_BaseCoin * m_Multiplier != 0 && effect && effect->Attached();
     // The reward the roster parked at the end of the race moves into the wallet now, under the player's eyes.
     if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->Refresh();
     co_await WaitForCollectFX();
 }
 
 template <class T> Coroutine EndView<T>::WaitForCollectFX() {
-    while (m_CollectFXWaitFlag) co_await NextFrame();
+    // A wallet already at its maximum grows by nothing, and no effect plays: Continue comes all the same.
+    const float giveUp = Time::time() + c_CollectFXTimeout;
+    while (m_CollectFXWaitFlag && Time::time() < giveUp) co_await NextFrame();
+    m_CollectFXWaitFlag = false;
     if (GameObject* button = m_ContinueButton) button->SetActive(true);
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/CoinCollectFx.h"
 #include "game/ui/LeaderboardPlayerSlot.h"
 #include "game/ui/View.h"
 #include "platform/core/Coroutine.h"
@@ -69,4 +70,6 @@ private:
     bool m_SkinShopEnabled = false;
     /// Set once a collect effect exists to wait for.
     Subscription m_CollectFXSubscription;
+    /// The collect effect inside the coin counter, found at start.
+    Ref<CoinCollectFx> m_CollectFX;
 };

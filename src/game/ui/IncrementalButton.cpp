@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/localization/Localization.h"
 #include "framework/persistence/SaveTransaction.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/IncrementalMetaData.h"
@@ -23,6 +24,8 @@ int CurrentBalance() {
 
 void IncrementalButton::Awake() {
     if (Button* button = m_Button) m_Clicked = button->onClick.Subscribe([this] { OnClick(); });
+    // A payment anywhere (the shop, an end screen's reward) can make the next step affordable or not.
+    m_BalanceChanged = CurrencyManager::onCurrencyModified.Subscribe([this](int, int) { Refresh(); });
 }
 
 void IncrementalButton::Init(IncrementalMetaData* data) {
@@ -35,7 +38,7 @@ void IncrementalButton::Refresh() {
     const IncrementalFramework::IncrementalData* data = meta ? meta->m_Data.get() : nullptr;
     if (!data) return;
     if (Label* label = m_MoneyCount)
-        label->SetText(data->IsMaxStep() ? std::string(c_MaxText)
+        label->SetText(data->IsMaxStep() ? QuilloPackages::Tool::Localization::Translate(c_MaxTextKey)
                                          : fmt::format(fmt::runtime(c_PriceFormat), data->GetPrice()));
     if (Image* overlay = m_UninteractableOverlay) overlay->SetEnabled(!data->IsNextStepBuyable(CurrentBalance()));
 }

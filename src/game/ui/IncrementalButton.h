@@ -12,7 +12,8 @@ class Button;
 /// greys it out while the step cannot be bought. A press pays the price from the coin wallet.
 class IncrementalButton : public Component {
 public:
-    static constexpr const char* c_MaxText = "Level Max";
+    /// "Level Max" in English.
+    static constexpr const char* c_MaxTextKey = "UI_LevelMax";
     static constexpr const char* c_PriceFormat = "<sprite=\"Coin\" index=0> {0}";
 
     /// The price or "Level Max".
@@ -35,4 +36,5 @@ public:
 
 private:
     Subscription m_Clicked;
+    Subscription m_BalanceChanged;
 };

@@ -1,6 +1,8 @@
 #include "game/ui/IncrementalUI.h"
 
+#include "framework/localization/Localization.h"
 #include "game/flow/FSMManager.h"
+#include "game/meta/IncrementalData.h"
 #include "game/meta/IncrementalManager.h"
 #include "game/ui/IncrementalButton.h"
 #include "platform/core/Archive.h"
@@ -12,8 +14,14 @@ void IncrementalUI::Refresh() {
     IncrementalMetaData* data = upgrades ? upgrades->DataFor(Category) : nullptr;
     if (!data) return;
     if (IncrementalButton* button = m_BuyButton) button->Init(data);
-    if (Label* title = m_StatTitle) title->SetText(data->m_Title);
-    if (Label* description = m_StatDescription) description->SetText(data->m_Description);
+    // The upgrade's data names its texts by their keys.
+    if (Label* title = m_StatTitle) title->SetText(QuilloPackages::Tool::Localization::Translate(data->m_Title));
+    if (Label* description = m_StatDescription)
+        description->SetText(QuilloPackages::Tool::Localization::Translate(data->m_Description));
+    const IncrementalFramework::IncrementalData* steps = data->m_Data;
+    if (Label* step = m_StepText; step && steps)
+        step->SetText(
+            QuilloPackages::Tool::Localization::Format("Upgrade_Step", steps->GetStep(), steps->GetMaxStep()));
     for (const Ref<Image>& image : m_ColoringImages)
         if (Image* tinted = image) tinted->SetColor(data->m_Color);
     for (const Ref<Label>& text : m_ColoringTexts)
@@ -24,6 +32,7 @@ void IncrementalUI::Awake() {
     m_PhaseSubscription = FSMManager::onGamePhaseChanged.Subscribe([this](GamePhase, GamePhase newPhase) {
         if (newPhase == GamePhase::MAIN_MENU) Refresh();
     });
+    m_StepSubscription = IncrementalManager::OnLevelIncremented.Subscribe([this] { Refresh(); });
 }
 
 void IncrementalUI::ClickCategory(EIncrementalCategory value) {
@@ -35,6 +44,7 @@ void IncrementalUI::Visit(Archive& archive) {
     archive.Field("Category", Category);
     archive.Field("m_StatTitle", m_StatTitle);
     archive.Field("m_StatDescription", m_StatDescription);
+    archive.Field("m_StepText", m_StepText);
     archive.Field("m_BuyButton", m_BuyButton);
     archive.Field("m_ColoringImages", m_ColoringImages);
     archive.Field("m_ColoringTexts", m_ColoringTexts);

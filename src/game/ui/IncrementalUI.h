@@ -15,6 +15,8 @@ public:
     EIncrementalCategory Category = EIncrementalCategory::LEGS;
     Ref<Label> m_StatTitle;
     Ref<Label> m_StatDescription;
+    /// The step reached of the steps there are ("Step 2 of 10").
+    Ref<Label> m_StepText;
     Ref<IncrementalButton> m_BuyButton;
     /// Tinted in the upgrade's colour.
     std::vector<Ref<Image>> m_ColoringImages;
@@ -29,9 +31,13 @@ public:
     /// Also refreshed on every return to the main menu: the wallet has changed during the race.
     void Awake() override;
     void Start() override { Refresh(); }
-    void OnDestroy() override { m_PhaseSubscription.Reset(); }
+    void OnDestroy() override {
+        m_PhaseSubscription.Reset();
+        m_StepSubscription.Reset();
+    }
     void Visit(Archive& archive) override;
 
 private:
     Subscription m_PhaseSubscription;
+    Subscription m_StepSubscription;
 };

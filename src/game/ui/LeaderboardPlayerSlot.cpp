@@ -37,7 +37,7 @@ void LeaderboardPlayerSlot::Setup(int position, const std::string& playerName, c
 
 std::string LeaderboardPlayerSlot::GetPositionText(int position) const {
     if (!m_AddPositionSuffix) return std::to_string(position);
-    return std::to_string(position) + std::string(EnglishOrdinalSuffix(position));
+    return LocalizedOrdinal(position);
 }
 
 void LeaderboardPlayerSlot::Visit(Archive& archive) {

@@ -32,7 +32,11 @@ template <class T> void MainMenuScreen<T>::Awake() {
     // The menu's own wiring to its widget: the theme changes under the full bar, play returns at the end.
     if (UnlockProgressionUI* progression = m_ProgressionUI) {
         m_FilledSubscription = progression->m_OnFilled.Subscribe([this] { DelayedThemeChange(); });
-        m_AnimationSubscription = progression->m_OnAnimationCompleted.Subscribe([this] { Activate(m_PlayBtn, true); });
+        m_AnimationSubscription = progression->m_OnAnimationCompleted.Subscribe([this] {
+            Activate(m_PlayBtn, true);
+            // Seen once: the menu coming back (from the shop, say) shows the bar where the fill ended.
+            if (ZoningManager* zonings = ZoningManager::Instance()) zonings->SettleDisplayData();
+        });
     }
 }
 

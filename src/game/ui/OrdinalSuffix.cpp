@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "framework/localization/Localization.h"
+
 std::string_view EnglishOrdinalSuffix(int number) {
     const int lastTwo = std::abs(number) % 100;
     if (lastTwo >= 11 && lastTwo <= 13) return "th";
@@ -15,4 +17,12 @@ std::string_view EnglishOrdinalSuffix(int number) {
         default:
             return "th";
     }
+}
+
+std::string LocalizedOrdinal(int number) {
+    const std::string_view suffix = EnglishOrdinalSuffix(number);
+    std::string key = "UI_Rank_";
+    key += char(suffix[0] - 'a' + 'A');
+    key += suffix[1];
+    return QuilloPackages::Tool::Localization::Format(key, number);
 }

@@ -1,8 +1,12 @@
 #include "game/ui/PopUpSettings.h"
 
+#include <algorithm>
+
+#include "framework/localization/Localization.h"
 #include "platform/core/Archive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
+#include "platform/ui/Label.h"
 #include "publisher/PublisherSdk.h"
 
 namespace QuilloPackages::Tech::SettingsMenu {
@@ -29,6 +33,28 @@ void CloseSettingsButton::OnButtonClicked() {
     if (PopUpSettings* popUp = PopUpSettings::Instance()) popUp->Hide();
 }
 
+void LanguageButton::Refresh() {
+    ButtonHandler::Refresh();
+    ShowLanguage();
+}
+
+void LanguageButton::OnButtonClicked() {
+    Tool::Localization* loca = Tool::Localization::instance();
+    if (!loca) return;
+    const std::vector<std::string> languages = loca->Languages();
+    if (languages.empty()) return;
+    const auto current = std::find(languages.begin(), languages.end(), loca->CurrentLanguage());
+    const size_t next = current == languages.end() ? 0 : size_t(current - languages.begin() + 1) % languages.size();
+    loca->SetLanguage(languages[next]);
+    ShowLanguage();
+}
+
+void LanguageButton::ShowLanguage() {
+    const Tool::Localization* loca = Tool::Localization::instance();
+    if (Label* caption = gameObject()->GetComponentInChildren<Label>(); caption && loca)
+        caption->SetText(Tool::Localization::Translate("Language_" + loca->CurrentLanguage()));
+}
+
 void WithdrawConsentButton::Refresh() {
     PublisherSdk::RequestGdprApplicability([button = Ref<WithdrawConsentButton>(this)](bool applies) {
         if (WithdrawConsentButton* alive = button) alive->SetIsActive(applies);
@@ -43,10 +69,12 @@ void WithdrawConsentButton::OnButtonClicked() {
 }  // namespace QuilloPackages::Tech::SettingsMenu
 
 using QuilloPackages::Tech::SettingsMenu::CloseSettingsButton;
+using QuilloPackages::Tech::SettingsMenu::LanguageButton;
 using QuilloPackages::Tech::SettingsMenu::PopUpSettings;
 using QuilloPackages::Tech::SettingsMenu::SettingsButton;
 using QuilloPackages::Tech::SettingsMenu::WithdrawConsentButton;
 REGISTER_COMPONENT(PopUpSettings)
 REGISTER_COMPONENT(SettingsButton)
 REGISTER_COMPONENT(CloseSettingsButton)
+REGISTER_COMPONENT(LanguageButton)
 REGISTER_COMPONENT(WithdrawConsentButton)

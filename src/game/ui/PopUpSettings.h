@@ -28,6 +28,17 @@ public:
     void OnButtonClicked() override;
 };
 
+/// Shows the language in use in its own words and switches to the next of the localisation's languages; the
+/// choice is kept for the next starts.
+class LanguageButton : public ButtonHandler {
+public:
+    void Refresh() override;
+    void OnButtonClicked() override;
+
+private:
+    void ShowLanguage();
+};
+
 /// Opens the publisher's consent settings; its row shows only where the consent rules apply.
 class WithdrawConsentButton : public ButtonHandler {
 public:

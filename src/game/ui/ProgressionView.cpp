@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/localization/Localization.h"
 #include "game/flow/EliminationRaceMode.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PlayerManager.h"
@@ -80,8 +81,9 @@ void ProgressionView::ShowNextEliminated() {
          ++rank) {
         const PlayerController* racer = roster->GetRankedPlayer(rank);
         if (!racer || !racer->gameObject()->activeInHierarchy()) continue;
-        text->SetText("<color=#" + ColorUtility::ToHtmlStringRGBA(racer->Color) + ">" + racer->Pseudo +
-                      "</color> will be eliminated");
+        text->SetText(QuilloPackages::Tool::Localization::Format(
+            "UI_WillBeEliminated",
+            "<color=#" + ColorUtility::ToHtmlStringRGBA(racer->Color) + ">" + racer->Pseudo + "</color>"));
         return;
     }
 }

@@ -36,6 +36,12 @@ void RewardedVideoView::Hide() {
     m_Coroutine = 0;
 }
 
+void RewardedVideoView::Withdraw() {
+    // The outcomes stay stored: this may run inside one of them (a watched retry resets the race).
+    m_Resolved = true;
+    Hide();
+}
+
 void RewardedVideoView::CheckRVAvailable() {
     if (Button* button = m_RVFakeButton) button->SetInteractable(PublisherSdk::IsRewardedVideoAvailable());
 }
@@ -84,6 +90,12 @@ void RewardedVideoView::StartFill(float from, float seconds) {
 Coroutine RewardedVideoView::Countdown(float delay) {
     CheckRVAvailable();
     if (!Mathf::Approximately(delay, 0)) co_await WaitForSeconds{delay};
+    // No video to watch: an offer the player could only decline is no offer at all.
+    if (!PublisherSdk::IsRewardedVideoAvailable()) {
+        m_Coroutine = 0;
+        Resolve(false);
+        co_return;
+    }
 
     View::Show();
     StartFill(1, m_Timer);

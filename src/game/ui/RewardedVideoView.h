@@ -32,6 +32,8 @@ public:
     void Show(float delay);
     void Show() override { Show(0); }
     void Hide() override;
+    /// Takes the offer down with no outcome: the race it was made for is gone.
+    void Withdraw();
     void CheckRVAvailable();
     /// The watch-video button.
     void OnRVClick();

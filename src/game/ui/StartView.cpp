@@ -1,5 +1,6 @@
 #include "game/ui/StartView.h"
 
+#include "framework/localization/Localization.h"
 #include "game/flow/StartManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -62,6 +63,12 @@ void StartView::Show() {
     m_Swing = StartCoroutine(SwingSequence());
 }
 
+void StartView::Hide() {
+    View::Hide();
+    StopCoroutine(m_Swing);
+    m_Swing = 0;
+}
+
 void StartView::CheckRVAvailable() {
     if (Button* button = m_RVButton) button->SetInteractable(PublisherSdk::IsRewardedVideoAvailable());
 }
@@ -100,18 +107,25 @@ Coroutine StartView::SwingSequence() {
     const Quaternion from = m_BottomRotation ? m_BottomRotation->localRotation() : Quat::identity;
     const Quaternion to = m_TopRotation ? m_TopRotation->localRotation() : Quat::identity;
     float t = 0;
+    // Only a release of a press made on this screen stops the arrow: the tap on PLAY that opened it is
+    // released here too.
+    const std::int64_t shownFrame = Time::frameCount();
+    bool pressedHere = false;
     while (!m_TapFlag && !m_RVFlag) {
         CheckRVAvailable();
         t += Time::deltaTime() / m_SwingDuration;
         const float s = Mathf::SmoothStep(0, 1, Mathf::PingPong(t, 1));
         if (arrow) arrow->SetLocalRotation(Quat::Slerp(from, to, s));
-        if (PollInputUp && Engine::Get().System<Input>().pointerUp()) m_TapFlag = true;
+        const Input& input = Engine::Get().System<Input>();
+        if (input.pointerDown() && Time::frameCount() > shownFrame) pressedHere = true;
+        if (PollInputUp && pressedHere && input.pointerUp()) m_TapFlag = true;
         co_await NextFrame{};
     }
     Activate(m_RVButton, false);
     const int tier = m_RVFlag ? 0 : GetTier();
     if (Label* wording = m_Wording; wording && tier == 0) {
-        wording->SetText(m_RVFlag ? "SUPER\nSTART!" : "PERFECT!");
+        wording->SetText(
+            QuilloPackages::Tool::Localization::Translate(m_RVFlag ? "UI_SuperStartWording" : "UI_Perfect"));
         wording->gameObject()->SetActive(true);
     }
     co_await WaitForSeconds{m_WaitAfterTapDuration};

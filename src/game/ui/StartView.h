@@ -42,6 +42,8 @@ public:
     /// Binds the tap to the press of the input trigger (or, with PollInputUp, to the release).
     void Awake() override;
     void Show() override;
+    /// Also stops the swing: a start screen taken down (by a reset, say) launches nothing.
+    void Hide() override;
     /// The tap on the touch area.
     void OnPlayButton() { m_TapFlag = true; }
     /// The video button can be pressed exactly when a video is available.

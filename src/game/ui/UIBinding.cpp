@@ -5,6 +5,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/ui/CurrencyView.h"
 #include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
@@ -79,6 +80,7 @@ void UIBinding::OfferRewardedVideo(std::function<void()> onWatched, std::functio
 void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
     switch (newPhase) {
         case GamePhase::MAIN_MENU:
+            ShowOrHide<CurrencyView>(true);
             // A hide stops the panel blocking touches at once, so the other menu takes every tap. The other
             // menu goes first: its hide takes the cross-promotion down, which the shown menu then brings.
             if (m_Incremental) {
@@ -90,12 +92,15 @@ void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
             }
             break;
         case GamePhase::START:
+            // The race's progress bar takes the top of the screen; the counter returns with the end screen.
+            HideView<CurrencyView>();
             HideView<MainMenuView>();
             HideView<IncrementalMainMenuView>();
             ShowProgression();
             ShowOrHide<StartView>(true);
             break;
         case GamePhase::GAME:
+            HideView<CurrencyView>();
             ShowOrHide<StartView>(false);
             HideView<MainMenuView>();
             HideView<IncrementalMainMenuView>();
@@ -104,10 +109,16 @@ void UIBinding::OnGamePhaseChanged(GamePhase newPhase) {
         case GamePhase::SUCCESS:
         case GamePhase::FAILURE:
             ShowOrHide<ProgressionView>(false);
+            ShowOrHide<CurrencyView>(true);
             break;
         case GamePhase::RESET:
             ShowOrHide<FailureView>(false);
             ShowOrHide<SuccessView>(false);
+            // A reset may come in the middle of a start or a race (from the debug panel, or a race given up from
+            // the pause menu).
+            ShowOrHide<StartView>(false);
+            ShowOrHide<ProgressionView>(false);
+            if (RewardedVideoView* offer = RewardedVideoView::Instance()) offer->Withdraw();
             break;
     }
 }

@@ -23,19 +23,25 @@ const Sprite* WorldThemeData::Icon() const {
     if (const Sprite* sprite = Sprites::Find(m_Icon)) return sprite;
 
     // A badge of the theme: its sky behind a lane running into the distance, edged in the side colour.
+    // The colours are the theme's as it is now; the picture is painted when first drawn.
     auto texture = std::make_shared<Texture2D>();
     texture->width = texture->height = c_IconSize;
-    texture->pixels.assign(size_t(c_IconSize) * c_IconSize * 4, 0);
-    IconPainter painter(*texture, Rect{0, 0, float(c_IconSize), float(c_IconSize)});
-    const Vector2 middle{0.5f, 0.5f};
-    painter.Disc(middle, 0.48f, ColorOf(m_Background, "_BottomColor", Color::white));
-    painter.Disc({0.5f, 0.62f}, 0.3f, ColorOf(m_Background, "_TopColor", Color::cyan));
-    const std::array<Vector2, 4> lane{Vector2{0.2f, 0.12f}, Vector2{0.42f, 0.7f}, Vector2{0.58f, 0.7f},
-                                      Vector2{0.8f, 0.12f}};
-    painter.Polygon(lane, ColorOf(m_MainFloor, "_Color", Color::yellow));
-    painter.Stroke({0.5f, 0.16f}, {0.5f, 0.66f}, 0.035f, ColorOf(m_StripsFloor, "_Color", Color::white));
-    painter.Ring(middle, 0.42f, 0.48f, ColorOf(m_SideFloor, "_Color", Color::gray));
-    ++texture->version;
+    texture->painter = [bottom = ColorOf(m_Background, "_BottomColor", Color::white),
+                        top = ColorOf(m_Background, "_TopColor", Color::cyan),
+                        main = ColorOf(m_MainFloor, "_Color", Color::yellow),
+                        strips = ColorOf(m_StripsFloor, "_Color", Color::white),
+                        side = ColorOf(m_SideFloor, "_Color", Color::gray)](Texture2D& picture) {
+        picture.pixels.assign(size_t(c_IconSize) * c_IconSize * 4, 0);
+        IconPainter painter(picture, Rect{0, 0, float(c_IconSize), float(c_IconSize)});
+        const Vector2 middle{0.5f, 0.5f};
+        painter.Disc(middle, 0.48f, bottom);
+        painter.Disc({0.5f, 0.62f}, 0.3f, top);
+        const std::array<Vector2, 4> lane{Vector2{0.2f, 0.12f}, Vector2{0.42f, 0.7f}, Vector2{0.58f, 0.7f},
+                                          Vector2{0.8f, 0.12f}};
+        painter.Polygon(lane, main);
+        painter.Stroke({0.5f, 0.16f}, {0.5f, 0.66f}, 0.035f, strips);
+        painter.Ring(middle, 0.42f, 0.48f, side);
+    };
     return Sprites::Register(
         std::make_unique<Sprite>(m_Icon, texture, Rect{0, 0, float(c_IconSize), float(c_IconSize)}));
 }

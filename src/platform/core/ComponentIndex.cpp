@@ -11,6 +11,9 @@ struct Index {
     std::vector<std::vector<Component*>> byQuery;
     std::vector<const TypeQuery*> built;
     std::vector<bool> isBuilt;
+    /// Destroyed since the lists were last compacted: still listed, never read. Erasing each one from a
+    /// creation-ordered list at once would shift the rest, which made freeing a whole course quadratic.
+    std::vector<const Component*> leaving;
 };
 
 // Never destroyed: components held by other statics (cached prefabs) may leave after it at exit.
@@ -29,28 +32,31 @@ void Insert(std::vector<Component*>& list, Component* component) {
         list.insert(std::upper_bound(list.begin(), list.end(), component, EarlierCreated), component);
 }
 
-void Erase(std::vector<Component*>& list, Component* component) {
-    auto it = std::lower_bound(list.begin(), list.end(), component, EarlierCreated);
-    if (it != list.end() && *it == component) list.erase(it);
+// Before anything reads a list or adds to it, so no freed component is ever looked at and no new one made at
+// a freed one's address is mistaken for it.
+void Compact(Index& index) {
+    if (index.leaving.empty()) return;
+    std::sort(index.leaving.begin(), index.leaving.end());
+    auto left = [&](const Component* c) { return std::binary_search(index.leaving.begin(), index.leaving.end(), c); };
+    std::erase_if(index.all, left);
+    for (std::vector<Component*>& list : index.byQuery) std::erase_if(list, left);
+    index.leaving.clear();
 }
 }  // namespace
 
 void ComponentIndex::Add(Component& component) {
     Index& index = TheIndex();
+    Compact(index);
     Insert(index.all, &component);
     for (const TypeQuery* query : index.built)
         if (component.type().Is(*query, component)) Insert(index.byQuery[size_t(query->index)], &component);
 }
 
-void ComponentIndex::Remove(Component& component) {
-    Index& index = TheIndex();
-    Erase(index.all, &component);
-    for (const TypeQuery* query : index.built)
-        if (component.type().KnownToBe(*query)) Erase(index.byQuery[size_t(query->index)], &component);
-}
+void ComponentIndex::Remove(Component& component) { TheIndex().leaving.push_back(&component); }
 
 const std::vector<Component*>& ComponentIndex::Of(const TypeQuery& query) {
     Index& index = TheIndex();
+    Compact(index);
     const size_t at = size_t(query.index);
     if (at >= index.byQuery.size()) {
         index.byQuery.resize(at + 1);

@@ -35,10 +35,6 @@ struct ComponentType {
         if (known < 0) known = query.matches(component) ? 1 : 0;
         return known == 1;
     }
-    /// As Is, from what is already known only (for components being destroyed, which cannot be tested).
-    bool KnownToBe(const TypeQuery& query) const {
-        return size_t(query.index) < isA.size() && isA[size_t(query.index)] == 1;
-    }
 
     template <class T> static const ComponentType& Of();
 

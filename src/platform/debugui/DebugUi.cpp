@@ -9,12 +9,18 @@
 #include "platform/debugui/DebugUiHost.h"
 
 namespace {
+bool s_Enabled = false;
 bool s_Visible = false;
 int s_Hosts = 0;
 }  // namespace
 
+bool DebugUi::enabled() { return s_Enabled; }
+void DebugUi::SetEnabled(bool enabled) {
+    s_Enabled = enabled;
+    s_Visible = s_Visible && enabled;
+}
 bool DebugUi::visible() { return s_Visible; }
-void DebugUi::SetVisible(bool visible) { s_Visible = visible; }
+void DebugUi::SetVisible(bool visible) { s_Visible = visible && s_Enabled; }
 
 Event<>& DebugUi::onDraw() {
     static Event<> s_OnDraw;
@@ -43,7 +49,7 @@ DebugUiHost::~DebugUiHost() {
 }
 
 bool DebugUiHost::ProcessEvent(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat) {
+    if (s_Enabled && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat) {
         DebugUi::Toggle();
         return true;
     }

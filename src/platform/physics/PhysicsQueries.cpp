@@ -1,6 +1,7 @@
 // The queries of the physics world: ray casts, sphere casts and box overlaps into caller-provided buffers.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -13,10 +14,86 @@
 namespace {
 // Casts are cut to the world's bounds grown by this margin, so that unlimited ones keep their precision.
 constexpr float c_WorldMargin = 1;
-// Meshes are hit from their front only; convex shapes by the GJK cast, which lands within a tenth of a
-// millimetre where the default cast is off by millimetres.
+// Meshes are hit from their front only; convex shapes without an exact test by the GJK cast, which lands
+// within a tenth of a millimetre where the default cast is off by millimetres.
 constexpr unsigned c_RayFlags =
     btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+/// Where a segment first enters a shape: the fraction along it and the world normal there.
+struct SegmentHit {
+    float fraction;
+    btVector3 normal;
+};
+/// The segment's way into a shape tested exactly: nullopt inside `answered` when it misses (or starts inside,
+/// which a ray does not count as a hit); `answered` false for shapes without an exact test here.
+struct ExactAnswer {
+    bool answered = false;
+    std::optional<SegmentHit> hit;
+};
+
+ExactAnswer SegmentIntoBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, const btVector3& to) {
+    // Slabs in the box's own frame; the box's faces are its half extents with the margin, as its contacts see it.
+    const btTransform toLocal = pose.inverse();
+    const btVector3 a = toLocal * from, d = toLocal * to - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    float enter = -SIMD_INFINITY, exit = SIMD_INFINITY;
+    int enterAxis = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < SIMD_EPSILON) {
+            if (a[axis] < -half[axis] || a[axis] > half[axis]) return {true, std::nullopt};
+            continue;
+        }
+        float t0 = (-half[axis] - a[axis]) / d[axis], t1 = (half[axis] - a[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            enterAxis = axis;
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) return {true, std::nullopt};
+    }
+    if (enterAxis < 0 || enter <= 0 || enter > 1) return {true, std::nullopt};
+    btVector3 local(0, 0, 0);
+    local[enterAxis] = d[enterAxis] > 0 ? -1 : 1;
+    return {true, SegmentHit{enter, pose.getBasis() * local}};
+}
+
+ExactAnswer SegmentIntoSphere(const btSphereShape& sphere, const btTransform& pose, const btVector3& from,
+                              const btVector3& to) {
+    const btVector3 m = from - pose.getOrigin(), d = to - from;
+    const float r = sphere.getRadius();
+    const float a = d.length2(), b = m.dot(d), c = m.length2() - r * r;
+    if (c <= 0 || a < SIMD_EPSILON) return {true, std::nullopt};  // starts inside, or no segment at all
+    const float disc = b * b - a * c;
+    if (b >= 0 || disc < 0) return {true, std::nullopt};
+    const float t = (-b - std::sqrt(disc)) / a;
+    if (t > 1) return {true, std::nullopt};
+    return {true, SegmentHit{t, (m + d * t).normalized()}};
+}
+
+ExactAnswer SegmentIntoPlane(const btStaticPlaneShape& plane, const btTransform& pose, const btVector3& from,
+                             const btVector3& to) {
+    // Hit from the front only, as the triangle casts are.
+    const btVector3 normal = pose.getBasis() * plane.getPlaneNormal();
+    const float offset = plane.getPlaneConstant() + normal.dot(pose.getOrigin());
+    const float d0 = normal.dot(from) - offset, d1 = normal.dot(to) - offset;
+    if (d0 <= 0 || d1 > 0) return {true, std::nullopt};
+    return {true, SegmentHit{d0 / (d0 - d1), normal}};
+}
+
+ExactAnswer SegmentInto(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                        const btVector3& to) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return SegmentIntoBox(static_cast<const btBoxShape&>(shape), pose, from, to);
+        case SPHERE_SHAPE_PROXYTYPE:
+            return SegmentIntoSphere(static_cast<const btSphereShape&>(shape), pose, from, to);
+        case STATIC_PLANE_PROXYTYPE:
+            return SegmentIntoPlane(static_cast<const btStaticPlaneShape&>(shape), pose, from, to);
+        default:
+            return {};
+    }
+}
+
 /// Keeps the nearest hit per collider in results[0, count); returns whether the buffer is now full.
 bool KeepNearestPerCollider(std::span<RaycastHit> results, int& count, const RaycastHit& hit) {
     for (int i = 0; i < count; ++i)
@@ -65,6 +142,45 @@ struct PhysicsWorld::RayCollector final : FilteredQuery<btCollisionWorld::RayRes
         }
         if (KeepNearestPerCollider(results, count, hit)) m_closestHitFraction = 0;
         return m_closestHitFraction;
+    }
+};
+
+/// Walks the broadphase along the ray and tests each accepted object: boxes, spheres and planes exactly, other
+/// shapes by Bullet's own ray test (the GJK cast for convex ones, triangles for meshes).
+struct PhysicsWorld::RayWalker final : btBroadphaseRayCallback {
+    RayCollector& collector;
+    btTransform fromPose, toPose;
+
+    RayWalker(RayCollector& c) : collector(c) {
+        fromPose.setIdentity();
+        toPose.setIdentity();
+        fromPose.setOrigin(c.from);
+        toPose.setOrigin(c.to);
+        btVector3 direction = (c.to - c.from).normalized();
+        for (int axis = 0; axis < 3; ++axis)
+            m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = direction.dot(c.to - c.from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (collector.m_closestHitFraction == 0) return false;
+        if (!collector.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        ExactAnswer answer = SegmentInto(shape, pose, collector.from, collector.to);
+        if (!answer.answered) {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, &shape, pose, collector);
+            return true;
+        }
+        if (answer.hit && answer.hit->fraction < collector.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult result(object, nullptr, answer.hit->normal, answer.hit->fraction);
+            collector.addSingleResult(result, true);
+        }
+        return true;
     }
 };
 
@@ -160,7 +276,8 @@ int PhysicsWorld::CastRay(const Vector3& origin, const CastSpan& span, std::span
     collector.start = span.start;
     collector.length = span.end - span.start;
     collector.m_flags = c_RayFlags;
-    m_World->rayTest(collector.from, collector.to, collector);
+    RayWalker walker(collector);
+    m_Broadphase->rayTest(collector.from, collector.to, walker);
     return collector.count;
 }
 

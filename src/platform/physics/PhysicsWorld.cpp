@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -51,6 +53,13 @@ PhysicsWorld::PhysicsWorld()
       m_World(std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
                                                         m_Configuration.get())) {
     m_LayerMasks.fill(~0);
+    // Racers and balls are spheres on box floors: the closest point on the box answers their contact exactly,
+    // where the default dispatch runs the general convex GJK for every such pair and step.
+    m_SphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    m_BoxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    m_BoxSphere->m_swapped = true;
+    m_Dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_SphereBox.get());
+    m_Dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, m_BoxSphere.get());
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_PairFilter.get());
     m_World->setGravity(ToBullet(m_Gravity));
     // Static colliders are refreshed when their transforms move; the rest of the time their boxes stand.

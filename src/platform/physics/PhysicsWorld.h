@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -74,6 +75,7 @@ private:
     struct PairFilter;
     template <class Callback> struct FilteredQuery;
     struct RayCollector;
+    struct RayWalker;
     struct SweepCollector;
     struct OverlapCollector;
 
@@ -138,6 +140,7 @@ private:
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_SphereBox, m_BoxSphere;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_Broadphase;
     std::unique_ptr<btOverlapFilterCallback> m_PairFilter;

@@ -316,6 +316,7 @@ struct GlRenderer::State {
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::int64_t frame = 0;
     int drawCalls = 0;
+    std::int64_t triangles = 0;
 
     // Per camera.
     Matrix4x4 viewProjection{1.f};
@@ -445,6 +446,7 @@ GlRenderer::~GlRenderer() {
 }
 
 int GlRenderer::drawCalls() const { return m_State->drawCalls; }
+std::int64_t GlRenderer::triangles() const { return m_State->triangles; }
 
 void GlRenderer::Finish() const { glFinish(); }
 
@@ -539,6 +541,7 @@ void GlRenderer::Draw(RenderWorld& world) {
     s.WaitForEarlierFrames();
     ++s.frame;
     s.drawCalls = 0;
+    s.triangles = 0;
     Vector2Int size = Screen::size();
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -565,6 +568,24 @@ void GlRenderer::Draw(RenderWorld& world) {
     glDepthMask(GL_TRUE);
     s.Sweep();
     s.framesIssued.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+}
+
+Texture2D GlRenderer::DrawPicture(RenderWorld& world, Camera& camera, int side) {
+    State& s = *m_State;
+    const Vector2Int screen = Screen::size();
+    side = std::min({side, screen.x, screen.y});
+    // The camera's aspect and the renderer's pixel sizes follow the screen's: for the picture, a square.
+    Screen::SetSize({side, side});
+    glViewport(0, 0, side, side);
+    glDisable(GL_SCISSOR_TEST);
+    s.DrawCamera(world, camera, nullptr, false);
+    Texture2D picture = ReadPixels();
+    Screen::SetSize(screen);
+    glViewport(0, 0, screen.x, screen.y);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    return picture;
 }
 
 void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera) {
@@ -612,8 +633,12 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
 
     if (ui && mainCamera) {
         glDisable(GL_CULL_FACE);
-        for (const UiCanvasDrawData& canvas : ui->canvases)
-            if (canvas.worldSpace) DrawCanvas(canvas, viewProjection * canvas.canvasToWorld);
+        for (const UiCanvasDrawData& canvas : ui->canvases) {
+            if (!canvas.worldSpace) continue;
+            if (canvas.overScene) glDisable(GL_DEPTH_TEST);
+            DrawCanvas(canvas, viewProjection * canvas.canvasToWorld);
+            if (canvas.overScene) glEnable(GL_DEPTH_TEST);
+        }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -771,6 +796,7 @@ void GlRenderer::State::DrawInstances(const Mesh& source, std::uint32_t subMesh,
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
                             (void*)(size_t(range.firstIndex) * sizeof(std::uint32_t)), GLsizei(count));
     ++drawCalls;
+    triangles += std::int64_t(range.indexCount / 3) * std::int64_t(count);
 }
 
 void GlRenderer::State::DepthPass() {
@@ -846,6 +872,7 @@ void GlRenderer::State::DrawEffects() {
                      quads.indices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(quads.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
+        triangles += std::int64_t(quads.indices.size() / 3);
     }
     glEnable(GL_CULL_FACE);
 }
@@ -881,6 +908,7 @@ void GlRenderer::State::DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4
         glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
                        (void*)(size_t(command.firstIndex) * sizeof(std::uint32_t)));
         ++drawCalls;
+        triangles += std::int64_t(command.indexCount / 3);
     }
     glDisable(GL_SCISSOR_TEST);
 }

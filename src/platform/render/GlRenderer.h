@@ -18,9 +18,13 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Draw(RenderWorld& world) override;
+    /// Drawn into the corner of the back buffer, which the next frame draws over.
+    Texture2D DrawPicture(RenderWorld& world, Camera& camera, int side) override;
 
     /// Draw calls of the last frame, for the benchmark and the batching test.
     int drawCalls() const;
+    /// Triangles submitted in the last frame (each instance's counted).
+    std::int64_t triangles() const;
     /// Waits until everything issued so far is drawn, so timings include the drawing itself.
     void Finish() const;
     /// The picture now in the back buffer, rows from the top.

@@ -56,6 +56,10 @@ void RenderWorld::Render() {
     if (m_Backend) m_Backend->Draw(*this);
 }
 
+Texture2D RenderWorld::DrawPicture(Camera& camera, int side) {
+    return m_Backend ? m_Backend->DrawPicture(*this, camera, side) : Texture2D{};
+}
+
 void RenderWorld::UpdateVisibility() {
     struct View {
         Frustum frustum;

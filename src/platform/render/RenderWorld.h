@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/Texture2D.h"
 
 class Camera;
 class Light;
@@ -17,6 +18,9 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void Draw(RenderWorld& world) = 0;
+    /// What the camera alone sees, a square of side pixels at most (no canvases over it); the frame drawn next
+    /// is unharmed. Empty where the backend cannot draw pictures.
+    virtual Texture2D DrawPicture(RenderWorld&, Camera&, int) { return {}; }
 };
 
 /// The engine's render world (`Engine::Get().System<RenderWorld>()`): the enabled cameras, lights
@@ -54,6 +58,9 @@ public:
     /// A renderer that leaves while visible raises OnBecameInvisible on its object at once.
     void Add(Renderer* renderer);
     void Remove(Renderer* renderer);
+
+    /// The camera's picture, a square of side pixels at most, drawn now; empty without a backend.
+    Texture2D DrawPicture(Camera& camera, int side);
 
     /// Runs the visibility pass now (also part of every frame).
     void UpdateVisibility();

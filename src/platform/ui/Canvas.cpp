@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Archive.h"
@@ -10,6 +11,9 @@
 
 template <> struct EnumNames<RenderMode> {
     static constexpr std::array<std::string_view, 2> names{"ScreenSpaceOverlay", "WorldSpace"};
+};
+template <> struct EnumNames<ScreenMatchMode> {
+    static constexpr std::array<std::string_view, 2> names{"MatchWidthOrHeight", "Expand"};
 };
 
 void Canvas::Awake() {
@@ -26,6 +30,8 @@ void Canvas::Visit(Archive& archive) {
     archive.Field("m_SortingOrder", m_SortingOrder);
     archive.Field("m_ReferenceResolution", m_ReferenceResolution);
     archive.Field("m_MatchWidthOrHeight", m_MatchWidthOrHeight);
+    archive.Field("m_DrawOverScene", m_DrawOverScene);
+    archive.Field("m_ScreenMatchMode", m_ScreenMatchMode);
 }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
@@ -43,6 +49,7 @@ float Canvas::scaleFactor() const {
     if (screen.x <= 0 || screen.y <= 0 || m_ReferenceResolution.x <= 0 || m_ReferenceResolution.y <= 0) return 1.0f;
     float byWidth = std::log2(screen.x / m_ReferenceResolution.x);
     float byHeight = std::log2(screen.y / m_ReferenceResolution.y);
+    if (m_ScreenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(byWidth, byHeight));
     return std::exp2(byWidth + (byHeight - byWidth) * m_MatchWidthOrHeight);
 }
 

@@ -10,13 +10,24 @@ enum class RenderMode {
     WorldSpace,
 };
 
+/// How a screen-space root canvas fits its reference resolution to the window.
+enum class ScreenMatchMode {
+    /// Blends scaling by the width and by the height (`matchWidthOrHeight`).
+    MatchWidthOrHeight,
+    /// Scales so that the whole reference resolution fits: by the width on windows narrower than it, by the
+    /// height on wider ones. A layout made for the reference then never leaves the window; the extra room
+    /// lies beyond the reference on one axis.
+    Expand,
+};
+
 /// The root of a user-interface tree: everything below it is laid out, drawn and hit-tested as one. A
 /// canvas below another canvas is part of that one. Needs a RectTransform (added when missing).
 class Canvas final : public Component {
 public:
     RenderMode renderMode() const { return m_RenderMode; }
     void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
-    /// Screen-space canvases draw in ascending order (ties: the order in which they were enabled).
+    /// Canvases draw in ascending order (ties: the order in which they were enabled), world-space ones with the
+    /// scene and screen-space ones over it.
     int sortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
     /// The screen size the layout was made for, in canvas units (1080×1920 by default).
@@ -25,6 +36,12 @@ public:
     /// 0 scales with the width, 1 with the height, between blends the two (logarithmically).
     float matchWidthOrHeight() const { return m_MatchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { m_MatchWidthOrHeight = match; }
+    /// A world-space canvas drawn after the scene and over it, whatever stands in front (labels that float
+    /// over moving things); otherwise the scene in front hides it.
+    bool drawOverScene() const { return m_DrawOverScene; }
+    void SetDrawOverScene(bool over) { m_DrawOverScene = over; }
+    ScreenMatchMode screenMatchMode() const { return m_ScreenMatchMode; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { m_ScreenMatchMode = mode; }
     /// The camera that renders a world-space canvas (a Camera component), or null.
     Component* worldCamera() const { return m_WorldCamera; }
     void SetWorldCamera(Component* camera) { m_WorldCamera = camera; }
@@ -48,5 +65,7 @@ private:
     int m_SortingOrder = 0;
     Vector2 m_ReferenceResolution{1080, 1920};
     float m_MatchWidthOrHeight = 0.5f;
+    bool m_DrawOverScene = false;
+    ScreenMatchMode m_ScreenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     Ref<Component> m_WorldCamera;
 };

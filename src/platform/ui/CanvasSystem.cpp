@@ -79,8 +79,9 @@ std::vector<Canvas*> CanvasSystem::RootCanvases() const {
     size_t worldCount = roots.size();
     for (Canvas* canvas : m_Canvases)
         if (canvas->isActiveAndEnabled() && canvas->isRootCanvas() && IsScreenSpace(*canvas)) roots.push_back(canvas);
-    std::stable_sort(roots.begin() + std::ptrdiff_t(worldCount), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    auto bySortingOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); };
+    std::stable_sort(roots.begin(), roots.begin() + std::ptrdiff_t(worldCount), bySortingOrder);
+    std::stable_sort(roots.begin() + std::ptrdiff_t(worldCount), roots.end(), bySortingOrder);
     return roots;
 }
 
@@ -125,6 +126,7 @@ const UiDrawData& CanvasSystem::BuildDrawData() {
             UiCanvasDrawData data;
             data.worldSpace = !IsScreenSpace(*canvas);
             if (data.worldSpace) data.canvasToWorld = canvas->transform()->localToWorldMatrix();
+            data.overScene = data.worldSpace && canvas->drawOverScene();
             float pixelsPerUnit = canvas->scaleFactor();
             int minimumTextPixels = data.worldSpace ? c_MinimumWorldTextPixels : 1;
             for (const CanvasElement& element : Walk(*canvas)) {

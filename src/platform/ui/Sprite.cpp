@@ -1,6 +1,8 @@
 #include "platform/ui/Sprite.h"
 
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ProcessReset.h"
@@ -10,6 +12,11 @@
 Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture, Rect pixelRect)
     : m_Texture(std::move(texture)), m_Rect(pixelRect) {
     SetName(std::move(name));
+}
+
+const std::shared_ptr<Texture2D>& Sprite::texture() const {
+    PaintPending(*m_Texture);
+    return m_Texture;
 }
 
 Vector4 Sprite::uv() const {
@@ -23,7 +30,7 @@ struct Registry {
     std::vector<std::unique_ptr<Sprite>> owned;
     std::map<std::string, Sprite*, std::less<>> byName;
     std::map<std::string, std::vector<Ref<Sprite>>, std::less<>> assets;
-    bool painted = false;
+    bool iconsAdded = false;
 };
 
 constexpr int c_IconSize = 128;
@@ -48,50 +55,48 @@ Sprite* Add(Registry& registry, std::unique_ptr<Sprite> sprite, std::string_view
 }
 
 // The icons share one atlas, one slot each, drawn in white where the image's colour should tint them.
-void PaintIcons(Registry& registry) {
+void AddIcons(Registry& registry) {
     auto atlas = std::make_shared<Texture2D>();
     atlas->width = c_IconSize * c_IconColumns;
     atlas->height = c_IconSize * c_IconRows;
-    atlas->pixels.assign(size_t(atlas->width) * size_t(atlas->height) * 4, 0);
-    for (size_t i = 0; i < atlas->pixels.size(); i += 4)
-        atlas->pixels[i] = atlas->pixels[i + 1] = atlas->pixels[i + 2] = 255;
+    // Registered at once, painted when first drawn.
+    std::vector<std::pair<Rect, std::function<void(IconPainter&)>>> icons;
 
     int slot = 0;
-    auto icon = [&](const char* name, auto&& paint) {
+    auto icon = [&](const char* name, std::function<void(IconPainter&)> paint) {
         Rect area{float(slot % c_IconColumns * c_IconSize) + c_IconPadding,
                   float(slot / c_IconColumns * c_IconSize) + c_IconPadding, c_IconSize - 2 * c_IconPadding,
                   c_IconSize - 2 * c_IconPadding};
-        IconPainter painter(*atlas, area);
-        paint(painter);
+        icons.emplace_back(area, std::move(paint));
         Add(registry, std::make_unique<Sprite>(name, atlas, area), {});
         ++slot;
     };
     const Vector2 middle(0.5f, 0.5f);
-    icon("Coin", [&](IconPainter& p) {
+    icon("Coin", [=](IconPainter& p) {
         p.Disc(middle, 0.48f, Color{0.78f, 0.52f, 0.04f, 1});
         p.Disc(middle, 0.41f, Color{1.0f, 0.78f, 0.12f, 1});
         p.Ring(middle, 0.29f, 0.34f, Color{0.88f, 0.60f, 0.05f, 1});
         p.Disc(Vector2(0.36f, 0.66f), 0.07f, Color{1.0f, 0.96f, 0.65f, 0.85f});
     });
-    icon("Tick", [&](IconPainter& p) {
+    icon("Tick", [=](IconPainter& p) {
         p.Stroke(Vector2(0.16f, 0.52f), Vector2(0.40f, 0.26f), 0.15f, Color::white);
         p.Stroke(Vector2(0.40f, 0.26f), Vector2(0.84f, 0.74f), 0.15f, Color::white);
     });
-    icon("Cross", [&](IconPainter& p) {
+    icon("Cross", [=](IconPainter& p) {
         p.Stroke(Vector2(0.22f, 0.22f), Vector2(0.78f, 0.78f), 0.15f, Color::white);
         p.Stroke(Vector2(0.22f, 0.78f), Vector2(0.78f, 0.22f), 0.15f, Color::white);
     });
-    icon("Badge", [&](IconPainter& p) { p.Disc(middle, 0.48f, Color::white); });
+    icon("Badge", [=](IconPainter& p) { p.Disc(middle, 0.48f, Color::white); });
     // Points along +x: the start gauge reads the arrow's direction from its right axis.
-    icon("Arrow", [&](IconPainter& p) {
+    icon("Arrow", [=](IconPainter& p) {
         const Vector2 shaft[] = {{0.08f, 0.42f}, {0.60f, 0.42f}, {0.60f, 0.58f}, {0.08f, 0.58f}};
         const Vector2 head[] = {{0.52f, 0.18f}, {0.94f, 0.50f}, {0.52f, 0.82f}};
         p.Polygon(shaft, Color::white);
         p.Polygon(head, Color::white);
     });
-    icon("Square", [&](IconPainter& p) { p.Fill(Color::white); });
+    icon("Square", [=](IconPainter& p) { p.Fill(Color::white); });
     // A racer's face: the body takes the tint, the pupils stay dark whatever it is.
-    icon("Skin", [&](IconPainter& p) {
+    icon("Skin", [=](IconPainter& p) {
         p.Disc(middle, 0.46f, Color::white);
         for (float x : {0.36f, 0.64f}) {
             p.Disc(Vector2(x, 0.58f), 0.11f, Color::white);
@@ -99,16 +104,24 @@ void PaintIcons(Registry& registry) {
         }
     });
     // A padlock over what is not owned yet.
-    icon("Lock", [&](IconPainter& p) {
+    icon("Lock", [=](IconPainter& p) {
         p.Ring(Vector2(0.5f, 0.6f), 0.13f, 0.2f, Color::white);
         const Vector2 body[] = {{0.25f, 0.12f}, {0.75f, 0.12f}, {0.75f, 0.55f}, {0.25f, 0.55f}};
         p.Polygon(body, Color::white);
     });
-    ++atlas->version;
+    atlas->painter = [icons = std::move(icons)](Texture2D& texture) {
+        texture.pixels.assign(size_t(texture.width) * size_t(texture.height) * 4, 0);
+        for (size_t i = 0; i < texture.pixels.size(); i += 4)
+            texture.pixels[i] = texture.pixels[i + 1] = texture.pixels[i + 2] = 255;
+        for (const auto& [area, paint] : icons) {
+            IconPainter painter(texture, area);
+            paint(painter);
+        }
+    };
 }
 
-// The icons are painted at the first look-up after a start, not by the reset itself: a run resets once before
-// it starts, and painting costs more than the rest of a launch.
+// The icons are registered at the first look-up after a start, not by the reset itself (a run resets once
+// before it starts), and painted only when first drawn.
 Registry& Storage() {
     static Registry registry;
     return registry;
@@ -116,9 +129,9 @@ Registry& Storage() {
 
 Registry& Instance() {
     Registry& registry = Storage();
-    if (!registry.painted) {
-        registry.painted = true;
-        PaintIcons(registry);
+    if (!registry.iconsAdded) {
+        registry.iconsAdded = true;
+        AddIcons(registry);
     }
     return registry;
 }

@@ -15,8 +15,9 @@ public:
     /// `pixelRect` is in pixels of the texture, x and y counted from its top left corner.
     Sprite(std::string name, std::shared_ptr<Texture2D> texture, Rect pixelRect);
 
-    /// The shared picture; never null.
-    const std::shared_ptr<Texture2D>& texture() const { return m_Texture; }
+    /// The shared picture, painted first if its painting was put off (see PaintPending); never null. Only
+    /// what draws the sprite asks for it.
+    const std::shared_ptr<Texture2D>& texture() const;
     /// The region in pixels, from the texture's top left.
     const Rect& rect() const { return m_Rect; }
     /// Texture coordinates of the region: u0, v0 (top left) and u1, v1 (bottom right).

@@ -16,6 +16,8 @@ struct Item {
     float size = 0;
     bool bold = false;
     bool space = false;
+    /// A line may start here although no space comes before: between ideographs or kana.
+    bool breakBefore = false;
     float advance = 0;
     float unitsPerPixel = 0;
     GlyphInfo glyph;
@@ -51,6 +53,39 @@ char32_t NextCodePoint(const std::string& text, size_t& i) {
 const Sprite* FindSprite(const RichTextElement& element) {
     if (!element.spriteName.empty()) return Sprites::Find(element.spriteName);
     return Sprites::Find(element.spriteAsset, element.spriteIndex);
+}
+
+/// Chinese, Japanese and Korean text has no spaces: a line may break between any two of its characters.
+bool IsIdeographic(char32_t code) {
+    return (code >= 0x3040 && code < 0x3100) || (code >= 0x3400 && code < 0xA000) ||
+           (code >= 0xAC00 && code < 0xD7B0) || (code >= 0xF900 && code < 0xFB00) || (code >= 0xFF66 && code < 0xFFA0);
+}
+
+/// Closing marks stay on the line of what they close (no line starts with "。" or "！").
+bool MustNotStartLine(char32_t code) {
+    switch (code) {
+        case U'、':
+        case U'。':
+        case U'，':
+        case U'．':
+        case U'！':
+        case U'？':
+        case U'）':
+        case U'」':
+        case U'』':
+        case U'ー':
+        case U'…':
+        case U'!':
+        case U'?':
+        case U'.':
+        case U',':
+        case U':':
+        case U';':
+        case U')':
+            return true;
+        default:
+            return false;
+    }
 }
 
 struct Line {
@@ -94,8 +129,12 @@ std::vector<Item> MakeItems(const std::vector<RichTextElement>& elements, const 
                 int pixelSize = std::clamp(int(std::lround(element.fontSize * settings.pixelsPerUnit)),
                                            std::max(1, settings.minimumPixelSize), FontAtlas::c_MaxPixelSize);
                 FontStyle style = bold ? FontStyle::Bold : FontStyle::Normal;
+                char32_t previous = 0;
                 for (size_t i = 0; i < element.text.size();) {
                     char32_t code = NextCodePoint(element.text, i);
+                    const bool breakBefore =
+                        (IsIdeographic(code) || IsIdeographic(previous)) && previous != 0 && !MustNotStartLine(code);
+                    previous = code;
                     if (code == '\t') code = ' ';
                     const GlyphInfo* glyph = atlas.Glyph(style, code, pixelSize);
                     if (!glyph) continue;
@@ -103,6 +142,7 @@ std::vector<Item> MakeItems(const std::vector<RichTextElement>& elements, const 
                     item.size = element.fontSize;
                     item.bold = bold;
                     item.space = code == ' ';
+                    item.breakBefore = breakBefore;
                     item.glyph = *glyph;
                     item.unitsPerPixel = element.fontSize / float(pixelSize);
                     item.advance = glyph->advance * item.unitsPerPixel;
@@ -116,11 +156,15 @@ std::vector<Item> MakeItems(const std::vector<RichTextElement>& elements, const 
     return items;
 }
 
+// A line breaks at its last space (which goes) or between ideographs; a word is never split between its letters:
+// one longer than the line overflows it.
 std::vector<Line> BreakLines(const std::vector<Item>& items, const TextLayoutSettings& settings) {
     std::vector<Line> lines;
     Line line;
     float x = 0;
-    size_t lastSpace = SIZE_MAX;
+    // Where the next line may start, and whether the item there (a space) is dropped.
+    size_t lastBreak = SIZE_MAX;
+    bool breakDropsItem = false;
     auto close = [&](size_t end) {
         line.end = end;
         lines.push_back(line);
@@ -132,23 +176,27 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, const TextLayoutSet
             close(i);
             line.begin = i + 1;
             x = 0;
-            lastSpace = SIZE_MAX;
+            lastBreak = SIZE_MAX;
             continue;
         }
-        if (settings.wordWrapping && !item.space && i > line.begin && x + item.advance > settings.rect.width) {
-            size_t resume = i;
-            if (lastSpace != SIZE_MAX && lastSpace >= line.begin) {
-                close(lastSpace);
-                resume = lastSpace + 1;
-            } else {
-                close(i);
-            }
+        if (item.breakBefore && i > line.begin) {
+            lastBreak = i;
+            breakDropsItem = false;
+        }
+        const bool overflows = x + item.advance > settings.rect.width;
+        if (settings.wordWrapping && !item.space && overflows && lastBreak != SIZE_MAX && lastBreak >= line.begin &&
+            (lastBreak > line.begin || breakDropsItem)) {
+            close(lastBreak);
+            const size_t resume = lastBreak + (breakDropsItem ? 1 : 0);
             line.begin = resume;
             x = 0;
             for (size_t k = resume; k < i; ++k) x += items[k].advance;
-            lastSpace = SIZE_MAX;
+            lastBreak = SIZE_MAX;
         }
-        if (item.space) lastSpace = i;
+        if (item.space) {
+            lastBreak = i;
+            breakDropsItem = true;
+        }
         x += item.advance;
     }
     close(items.size());

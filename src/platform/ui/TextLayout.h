@@ -26,7 +26,8 @@ struct TextQuad {
 struct TextLayoutSettings {
     Rect rect;
     TextAlignment alignment = TextAlignment::TopLeft;
-    /// Breaks lines at spaces (or inside a word longer than the line) to keep within the width.
+    /// Breaks lines at spaces, or between ideographs and kana, to keep within the width; a word is never split:
+    /// one longer than the line overflows it.
     bool wordWrapping = true;
     /// Window pixels per unit: glyphs are rasterised at font size × this.
     float pixelsPerUnit = 1;

@@ -29,6 +29,8 @@ struct UiDrawCommand {
 /// Everything one canvas draws this frame, back to front.
 struct UiCanvasDrawData {
     bool worldSpace = false;
+    /// A world-space canvas drawn without the scene's depth.
+    bool overScene = false;
     Matrix4x4 canvasToWorld{1.0f};
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -4,14 +4,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,20 +25,10 @@
 #include "platform/debugui/DebugUi.h"
 #include "platform/debugui/DebugUiHost.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextureFiles.h"
-
-namespace WindowEvents {
-Event<const PointerEvent&>& onPointer() {
-    static Event<const PointerEvent&> s_Event;
-    return s_Event;
-}
-Event<float>& onWheel() {
-    static Event<float> s_Event;
-    return s_Event;
-}
-}  // namespace WindowEvents
 
 namespace {
 
@@ -42,71 +38,65 @@ void RefreshScreenSize(SDL_Window* window) {
     Screen::SetSize({width, height});
 }
 
-/// Everything the player does reaches the game through here: the engine's Input, and the window's own
-/// listeners (the viewer's orbit camera). SDL finger ids are arbitrary 64-bit numbers; the listeners see
-/// small ones, the lowest free one for each new touch.
-void FeedInput(const SDL_Event& event, SDL_Window* window, std::map<SDL_FingerID, int>& fingers) {
-    Input& input = Engine::Get().System<Input>();
-    auto pointer = [](PointerEvent::Kind kind, int id, Vector2 position) {
-        WindowEvents::onPointer().Invoke(PointerEvent{kind, id, position});
-    };
-    switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches arrive as finger events too; their mouse echo would count them twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            input.FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, float(event.button.x), float(event.button.y));
-            pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, -1,
-                    {float(event.button.x), float(event.button.y)});
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.FeedPointerMove(float(event.motion.x), float(event.motion.y));
-            pointer(PointerEvent::Kind::Move, -1, {float(event.motion.x), float(event.motion.y)});
-            break;
-        case SDL_MOUSEWHEEL:
-            WindowEvents::onWheel().Invoke(event.wheel.preciseY);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            if (event.type == SDL_FINGERDOWN && !fingers.count(event.tfinger.fingerId)) {
-                int id = 0;
-                while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
-                fingers[event.tfinger.fingerId] = id;
-            }
-            auto found = fingers.find(event.tfinger.fingerId);
-            if (found == fingers.end()) break;
-            int width = 0, height = 0;
-            SDL_GetWindowSize(window, &width, &height);
-            Vector2 position(event.tfinger.x * float(width), event.tfinger.y * float(height));
-            PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
-                                      : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
-                                                                   : PointerEvent::Kind::Move;
-            input.FeedTouch(std::int64_t(event.tfinger.fingerId), kind != PointerEvent::Kind::Up, position.x,
-                            position.y);
-            pointer(kind, found->second, position);
-            if (kind == PointerEvent::Kind::Up) fingers.erase(found);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (event.key.repeat) break;
-            SDL_Keycode key = event.key.keysym.sym;
-            bool down = event.type == SDL_KEYDOWN;
-            if (key == SDLK_SPACE)
-                input.FeedKey(KeyCode::Space, down);
-            else if (key == SDLK_RETURN)
-                input.FeedKey(KeyCode::Return, down);
-            else if (key == SDLK_KP_ENTER)
-                input.FeedKey(KeyCode::KeypadEnter, down);
-            else if (key == SDLK_ESCAPE)
-                input.FeedKey(KeyCode::Escape, down);
-            break;
-        }
-        default:
-            break;
+/// Drawable pixels per window point: 1, or 2 on a HiDPI display. SDL reports the pointer in points.
+Vector2 PixelsPerPoint(SDL_Window* window) {
+    int pointsX = 0, pointsY = 0, pixelsX = 0, pixelsY = 0;
+    SDL_GetWindowSize(window, &pointsX, &pointsY);
+    SDL_GL_GetDrawableSize(window, &pixelsX, &pixelsY);
+    if (pointsX <= 0 || pointsY <= 0) return {1, 1};
+    return {float(pixelsX) / float(pointsX), float(pixelsY) / float(pointsY)};
+}
+
+// Where the player left the window, in the preferences.
+constexpr const char* c_WindowXKey = "WindowX";
+constexpr const char* c_WindowYKey = "WindowY";
+constexpr const char* c_WindowWidthKey = "WindowWidth";
+constexpr const char* c_WindowHeightKey = "WindowHeight";
+// A window made to fit the display: portrait 9:16 in this share of its usable height.
+constexpr float c_DisplayHeightShare = 0.9f;
+constexpr int c_PortraitWidth = 9, c_PortraitHeight = 16;
+
+struct Placement {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    Vector2Int size;
+};
+
+/// The window where the player left it when that still lies on a display, else portrait 9:16 in 90 % of the
+/// first display's usable height, centred; the asked size when one was asked.
+Placement PlaceWindow(const WindowOptions& options) {
+    Placement placement{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size};
+    if (options.sizeChosen || options.offscreen) return placement;
+    const SDL_Rect remembered{PlayerPrefs::GetInt(c_WindowXKey), PlayerPrefs::GetInt(c_WindowYKey),
+                              PlayerPrefs::GetInt(c_WindowWidthKey), PlayerPrefs::GetInt(c_WindowHeightKey)};
+    for (int display = 0; remembered.w > 0 && remembered.h > 0 && display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) continue;
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&usable, &remembered, &inside) && inside.w == remembered.w && inside.h == remembered.h)
+            return {remembered.x, remembered.y, {remembered.w, remembered.h}};
     }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return placement;
+    const int height = int(float(usable.h) * c_DisplayHeightShare);
+    placement.size = {height * c_PortraitWidth / c_PortraitHeight, height};
+    return placement;
+}
+
+/// Keeps the windowed size and place for the next start.
+void RememberPlacement(SDL_Window* window) {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN)) return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    PlayerPrefs::SetInt(c_WindowXKey, x);
+    PlayerPrefs::SetInt(c_WindowYKey, y);
+    PlayerPrefs::SetInt(c_WindowWidthKey, width);
+    PlayerPrefs::SetInt(c_WindowHeightKey, height);
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+    const bool fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 /// Without a display SDL falls back to drivers that draw nowhere (its Wayland probe complaining on the way), and a
@@ -135,7 +125,7 @@ struct Window::State {
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<DebugUiHost> debugUi;
-    std::map<SDL_FingerID, int> fingers;
+    SdlInput input;
 };
 
 Window::Window(std::unique_ptr<State> state) : m_State(std::move(state)) {}
@@ -163,13 +153,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    state->window = SDL_CreateWindow("Tumbleleg", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
-                                     options.size.y, flags);
+    if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Placement placement = PlaceWindow(options);
+    state->window = SDL_CreateWindow("Tumbleleg", placement.x, placement.y, placement.size.x, placement.size.y, flags);
     if (state->window) state->context = SDL_GL_CreateContext(state->window);
     if (!state->context || epoxy_gl_version() < 33) {
-        error = fmt::format("Cannot open a {}x{} window with OpenGL 3.3: {}", options.size.x, options.size.y,
+        error = fmt::format("Cannot open a {}x{} window with OpenGL 3.3: {}", placement.size.x, placement.size.y,
                             state->window ? SDL_GetError() : "no window");
         if (state->context) SDL_GL_DeleteContext(state->context);
         if (state->window) SDL_DestroyWindow(state->window);
@@ -177,6 +168,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    // Controllers are optional: without their subsystem the game plays on with keyboard, mouse and touch.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Debug::Log(fmt::format("No game controller support: {}", SDL_GetError()));
     RefreshScreenSize(state->window);
     state->renderer = std::make_unique<GlRenderer>();
     state->debugUi = std::make_unique<DebugUiHost>(state->window, state->context);
@@ -194,6 +188,8 @@ Window::~Window() {
     s.renderer.reset();
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
+    m_State.reset();  // its controllers close before their subsystem
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -208,11 +204,13 @@ bool Window::PumpEvents() {
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Audio::SetFocused(true);
                     Engine::Get().SendApplicationFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // The releases would be missed while away.
                     Engine::Get().System<Input>().ReleaseAll();
+                    Audio::SetFocused(false);
                     Engine::Get().SendApplicationFocus(false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -223,12 +221,20 @@ bool Window::PumpEvents() {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     RefreshScreenSize(s.window);
+                    RememberPlacement(s.window);
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    RememberPlacement(s.window);
                     break;
                 default:
                     break;
             }
         }
-        FeedInput(event, s.window, s.fingers);
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11)
+            ToggleFullscreen(s.window);
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(s.window, &width, &height);
+        s.input.Feed(event, {width, height}, PixelsPerPoint(s.window));
     }
     return open;
 }
@@ -237,9 +243,44 @@ void Window::DrawOverlay() { m_State->debugUi->Draw(); }
 
 void Window::Present() { SDL_GL_SwapWindow(m_State->window); }
 
+void Window::KeepPlacement() { RememberPlacement(m_State->window); }
+
 Texture2D Window::ReadPixels() const { return m_State->renderer->ReadPixels(); }
 
 GlRenderer& Window::renderer() { return *m_State->renderer; }
+
+namespace {
+/// What each drawn frame cost: its time from the top of the loop to the end of its present, and what it drew.
+class FrameStats {
+public:
+    void Add(double milliseconds, int drawCalls, std::int64_t triangles) {
+        m_Milliseconds.push_back(milliseconds);
+        m_DrawCalls += drawCalls;
+        m_Triangles += triangles;
+    }
+    /// One JSON line; fps over the frames' own time, so a window's vsync wait does not count.
+    std::string Json() const {
+        std::vector<double> sorted = m_Milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        const double frames = double(std::max<size_t>(sorted.size(), 1));
+        double total = 0;
+        for (double ms : sorted) total += ms;
+        auto rank = [&](double share) {
+            if (sorted.empty()) return 0.0;
+            return sorted[std::min(sorted.size() - 1, size_t(std::ceil(share * double(sorted.size()))) - 1)];
+        };
+        return fmt::format(
+            R"({{"fps": {:.1f}, "p50_ms": {:.2f}, "p99_ms": {:.2f}, "max_ms": {:.2f}, "draw_calls": {:.1f}, "triangles": {:.0f}}})",
+            total > 0 ? 1000 * double(sorted.size()) / total : 0.0, rank(0.5), rank(0.99),
+            sorted.empty() ? 0.0 : sorted.back(), double(m_DrawCalls) / frames, double(m_Triangles) / frames);
+    }
+
+private:
+    std::vector<double> m_Milliseconds;
+    std::int64_t m_DrawCalls = 0;
+    std::int64_t m_Triangles = 0;
+};
+}  // namespace
 
 int RunWindow(const WindowOptions& options) {
     std::string error;
@@ -258,7 +299,9 @@ int RunWindow(const WindowOptions& options) {
         captured = true;
         if (!TextureFiles::WritePng(options.screenshot, window->ReadPixels())) code = 1;
     };
+    FrameStats stats;
     for (int frame = 1;; ++frame) {
+        const auto top = Clock::now();
         int rate = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         double step = 1.0 / rate;
         if (!window->PumpEvents()) closed = true;
@@ -266,15 +309,18 @@ int RunWindow(const WindowOptions& options) {
         auto now = Clock::now();
         double elapsed = frame == 1 ? step : std::chrono::duration<double>(now - frameStart).count();
         frameStart = now;
-        engine.Frame(float(options.offscreen ? step : std::min(elapsed, 0.25)));
-        // Esc quits, as on every desktop game.
-        if (engine.System<Input>().GetKeyDown(KeyCode::Escape)) closed = true;
+        const double frameSeconds = options.offscreen ? step : std::min(elapsed, 0.25);
+        engine.Frame(float(frameSeconds));
+        Audio::AdvanceFrame(frameSeconds);
         const int frames = options.frames > 0 ? options.frames : options.offscreen ? 1 : -1;
         bool last = closed || (frames > 0 && frame >= frames);
         // The overlay goes into the picture too: the debug panel's screenshot is how a reviewer sees it.
         window->DrawOverlay();
         if (last) capture();
         window->Present();
+        if (options.frameStats)
+            stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - top).count(),
+                      window->renderer().drawCalls(), window->renderer().triangles());
         if (last) break;
         // The swap waits for the display with vsync; the sleep keeps the game's frame rate on displays that
         // refresh faster. Without vsync nothing holds the frame rate back.
@@ -287,6 +333,8 @@ int RunWindow(const WindowOptions& options) {
         window->DrawOverlay();
         capture();
     }
+    window->KeepPlacement();
     engine.SendApplicationQuit();
+    if (options.frameStats) std::printf("%s\n", stats.Json().c_str());
     return code;
 }

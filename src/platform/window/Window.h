@@ -2,16 +2,21 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Event.h"
 #include "platform/math/Types.h"
 #include "platform/render/Texture2D.h"
+#include "platform/window/SdlInput.h"
 
 class GlRenderer;
 
 /// How the desktop window opens and how long it runs.
 struct WindowOptions {
-    /// Drawable size in pixels, portrait by default.
+    /// Window size, portrait by default; the drawing is at the drawable size, more pixels on a HiDPI display.
     Vector2Int size{540, 960};
+    /// The size was asked for. Otherwise a window on a display opens where the player left it last time, or
+    /// else portrait 9:16 in 90 % of the display's usable height.
+    bool sizeChosen = false;
+    /// Desktop fullscreen from the start (F11 switches either way).
+    bool fullscreen = false;
     bool vsync = true;
     /// No display: SDL's offscreen driver still gives a real GL context (Mesa). Frames then advance
     /// by a fixed 1 / target frame rate, as in the headless driver, so pictures are reproducible.
@@ -21,23 +26,9 @@ struct WindowOptions {
     int frames = -1;
     /// When set, the last frame is written there as PNG.
     std::string screenshot;
+    /// When set, one JSON line of frame statistics is printed at exit (see RunWindow).
+    bool frameStats = false;
 };
-
-/// A pointer change in window pixels from the top left: the mouse (id −1) or a finger (id ≥ 0).
-struct PointerEvent {
-    enum class Kind { Down, Up, Move };
-    Kind kind;
-    int id;
-    Vector2 position;
-};
-
-/// What the window hears from the player, raised as the events arrive at the start of a frame (before
-/// Engine::Frame). Events the debug overlay takes are not raised.
-namespace WindowEvents {
-Event<const PointerEvent&>& onPointer();
-/// Mouse wheel steps, positive away from the player.
-Event<float>& onWheel();
-}  // namespace WindowEvents
 
 /// The open SDL window with its GL context and renderer, attached to the engine's render world.
 /// Needs a running engine for its whole life.
@@ -56,6 +47,8 @@ public:
     void DrawOverlay();
     /// Shows the frame the engine just rendered.
     void Present();
+    /// Keeps the windowed size and place in the preferences for the next start (not when fullscreen).
+    void KeepPlacement();
     /// The frame the engine just rendered, with the overlay once drawn (call before Present).
     Texture2D ReadPixels() const;
     GlRenderer& renderer();
@@ -67,7 +60,7 @@ private:
 };
 
 /// Opens the window and runs `Engine::Get().Frame` at Application::targetFrameRate (60 when unset), or
-/// uncapped without vsync, until the window closes, Esc is pressed, the game quits or `frames` have run, then
+/// uncapped without vsync, until the window closes, the game quits or `frames` have run, then
 /// writes the screenshot. With no display to show it on, it fails at once (use offscreen). Returns
 /// the process exit code: 0, or 1 when the window cannot open or the picture cannot be written.
 int RunWindow(const WindowOptions& options);

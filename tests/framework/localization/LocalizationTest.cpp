@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/localization/LocalizationCheck.h"
+#include "framework/localization/LocalizedText.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Label.h"
 
 using QuilloPackages::Tool::Localization;
 using QuilloPackages::Tool::LocalizationTable;
@@ -80,5 +86,80 @@ TEST_F(LocalizationTest, AMissingKeyReadsAsItselfWithAWarning) {
     Localization* empty = Create("en", "", {});
     EXPECT_EQ(empty->GetTranslation("Hello"), "Hello");
     EXPECT_EQ(empty->CurrentLanguage(), "");
+}
+}  // namespace
+
+namespace {
+using QuilloPackages::Tool::LocalizedText;
+using QuilloPackages::Tool::MissingKeys;
+using QuilloPackages::Tool::TableTexts;
+
+TEST_F(LocalizationTest, ThePlayersChoiceIsUsedKeptAndAnnouncedAndKeyedLabelsFollowIt) {
+    Localization* loca = Create("en", "", {m_English.get(), m_French.get()});
+    GameObject* object = GameObject::Create("Greeting");
+    auto* label = object->AddComponent<Label>();
+    QuilloPackages::Tool::Localize(label, "Hello");
+    EXPECT_EQ(label->text(), "Hello");
+    int announced = 0;
+    Subscription heard = loca->languageChanged.Subscribe([&] { ++announced; });
+
+    loca->SetLanguage("fr");
+    EXPECT_EQ(label->text(), "Bonjour");
+    EXPECT_EQ(PlayerPrefs::GetString(Localization::c_LanguageKey), "fr");
+    EXPECT_EQ(announced, 1);
+
+    loca->SetLanguage("it");  // no such table: nothing changes
+    EXPECT_EQ(loca->CurrentLanguage(), "fr");
+    EXPECT_EQ(announced, 1);
+    PlayerPrefs::Reset();
+}
+
+TEST(LocalizationCheckTest, TextsOnScreenComeFromTheTableOrNeedNoKey) {
+    LocalizationTable table;
+    table.m_Language = "en";
+    table.m_Entries = {{"Level", "Level"},
+                       {"Rank", "{0}st"},
+                       {"Round", "<size=250%>{0}</size>\nround"},
+                       {"Coins", "<sprite=\"Coin\" index=0>{0}"}};
+    const TableTexts known(table, {"Ziggy"});
+    struct Case {
+        const char* shown;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"Level", true},
+        {"Level 12", true},                         // a count beside a text
+        {"21st", true},                             // a hole filled
+        {"<size=250%>2</size>\nround", true},       // tags left out, line by line
+        {"<sprite=\"Coin\" index=0> 1.50k", true},  // a number and a sprite only: no key needed
+        {"✕", true},                                // a symbol
+        {"Ziggy", true},                            // a racer's name
+        {"Sound", false},
+        {"Level up", false},
+        {"Réglages", false},       // a word of another table
+        {"1st\nCONTINUE", false},  // one line from nowhere is enough
+    };
+    for (const Case& c : cases) EXPECT_EQ(known.Covers(c.shown), c.covered) << c.shown;
+}
+
+TEST(LocalizationCheckTest, AKeyAnyTableLacksIsReported) {
+    LocalizationTable english, french;
+    english.m_Language = "en";
+    english.m_Entries = {{"Play", "PLAY"}, {"Shop", "Shop"}};
+    french.m_Language = "fr";
+    french.m_Entries = {{"Play", "JOUER"}, {"Play", "JOUE"}};
+    const std::vector<std::string> faults = MissingKeys({&english, &french});
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "localisation \"fr\": \"Play\" has two texts");
+    EXPECT_EQ(faults[1], "localisation \"fr\": no text for \"Shop\"");
+}
+
+TEST(LocalizationCheckTest, TheShippedTablesHoldEveryKeyInEveryLanguage) {
+    Resources::SetRoot(std::filesystem::path(TUMBLELEG_SOURCE_DIR) / "assets");
+    std::vector<const LocalizationTable*> tables;
+    for (const LocalizationTable* table : Resources::LoadAll<LocalizationTable>("Localization"))
+        tables.push_back(table);
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(MissingKeys(tables), std::vector<std::string>{});
 }
 }  // namespace

@@ -137,4 +137,38 @@ TEST_F(PersistenceTest, BinaryPrefsSurviveACrashDuringASaveAndDeleteAll) {
     EXPECT_EQ(log.Count(LogLevel::Info, "Binary Prefs deleted"), 1);
     for (const std::string& name : SaveFiles()) EXPECT_FALSE(name.ends_with(".quillosave")) << name;
 }
+// A damaged file is kept aside before the key is saved again over it; the other keys load.
+TEST_F(PersistenceTest, DamagedBinaryPrefsFilesAreSetAsideBeforeTheKeyIsSavedAgain) {
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"type\":", "it is not valid JSON"},
+        {"a wrong type", R"({"type":"int","value":"3"})", "not a stored value"},
+        {"nested 150,000 deep",
+         R"({"type":"class","class":"X","value":)" + std::string(150000, '[') + std::string(150000, ']') + "}",
+         "it is nested deeper than 128 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BinaryPrefs::Reset();
+        fs::remove_all(m_Folder.path());
+        fs::create_directories(m_Folder.path());
+        std::ofstream(m_Folder.path() / "good.quillosave") << R"({"type":"int","value":7})";
+        std::ofstream(m_Folder.path() / "days.quillosave") << c.content;
+        LogCapture log;
+        EXPECT_EQ(BinaryPrefs::GetInt("good", 0), 7);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("days.quillosave: ") + c.says), 1);
+        BinaryPrefs::SetInt("days", 1);
+        BinaryPrefs::ForceSave();
+        const std::vector<std::string> files = SaveFiles();
+        ASSERT_EQ(files.size(), 3u);
+        EXPECT_TRUE(files[1].starts_with("days.quillosave.corrupt-")) << files[1];
+        std::ifstream aside(m_Folder.path() / files[1]);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), c.content);
+    }
+}
 }  // namespace

@@ -38,6 +38,7 @@ protected:
         LocalPublisherSettings settings;
         settings.cohort = std::move(cohort);
         settings.dataFolder = m_Data.path();
+        settings.ads = AdInventory::Placeholder;  // the ad flow shows in the recorded log
         auto backend = std::make_unique<LocalPublisherBackend>(settings);
         backend->SetPresenter(std::make_unique<RecordingPresenter>(m_Log));
         PublisherSdk::SetBackend(std::move(backend));

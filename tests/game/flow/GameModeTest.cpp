@@ -18,13 +18,21 @@ namespace {
 class AnsweringViews : public IModeViews {
 public:
     bool watch = false;
+    /// Keeps the offer's outcomes instead of answering, as a screen still counting down does.
+    bool hold = false;
     int offers = 0;
     std::vector<EView> shown;
+    std::function<void()> heldWatched, heldSkip;
 
     void Show(EView view) override { shown.push_back(view); }
     void Hide(EView) override {}
     void OfferRewardedVideo(std::function<void()> onWatched, std::function<void()> onSkip, float) override {
         ++offers;
+        if (hold) {
+            heldWatched = std::move(onWatched);
+            heldSkip = std::move(onSkip);
+            return;
+        }
         watch ? onWatched() : onSkip();
     }
 };
@@ -192,6 +200,22 @@ TEST_F(GameModeTest, EliminationRoundsDropTheLastAndALostRoundIsRacedAgainAfterA
     EXPECT_EQ(m_Fsm->CurrentPhase(), GamePhase::MAIN_MENU);  // RESET, then the next menu
     EXPECT_EQ(Gains(), gains);                               // the lost round's reward is not paid
     EXPECT_EQ(m_Modes->GameMode(), mode);
+}
+
+TEST_F(GameModeTest, AnOfferAnsweredAfterItsModeWasDroppedReachesNothing) {
+    StartRace(EGameMode::ELIMINATION_RACE);
+    m_Views.hold = true;
+    End(4);  // last of four: the round is lost and the retry offered
+    ASSERT_EQ(m_Views.offers, 1);
+    Reset();  // a reset while the offer is up (the debug panel's): the lost race is over and its mode goes
+    ASSERT_EQ(m_Modes->GameMode(), nullptr);
+    const int gains = Gains();
+    m_Views.heldWatched();
+    m_Views.heldSkip();
+    EXPECT_EQ(SaveManager::GetGameStep(), 0);
+    EXPECT_EQ(m_Fsm->CurrentPhase(), GamePhase::MAIN_MENU);
+    EXPECT_EQ(Gains(), gains);
+    EXPECT_TRUE(m_Views.shown.empty() || m_Views.shown.back() != IModeViews::EView::ELIMINATION_FAILURE);
 }
 
 TEST_F(GameModeTest, ARestartRebuildsTheEliminationsFromTheSavedStep) {

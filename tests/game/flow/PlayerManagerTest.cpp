@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShippedAssets.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/NicknamePicker.h"
@@ -39,6 +40,7 @@ protected:
 
     void Build(std::optional<std::string> cohort = std::nullopt) {
         PlayerPrefs::Reset();
+        UseShippedAssets();
         LocalPublisherSettings settings;
         settings.cohort = std::move(cohort);
         settings.dataFolder = m_Data.path();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Haptics.h"
@@ -47,6 +49,40 @@ TEST_F(SaveManagerTest, CreationSwitchesHapticsFromTheSavedSetting) {
         EXPECT_EQ(Haptics::active(), vibration);
         Object::DestroyImmediate(object);
     }
+}
+
+// The settings pop-up's Haptics switch once stored "HapticActive", which played nothing; it is one setting now.
+TEST_F(SaveManagerTest, AnOldSavesHapticsChoiceUnderEitherKeyIsKept) {
+    Engine engine;
+    engine.RegisterScene(0, "Test", [] {});
+    engine.LoadSceneNow(0);
+    struct Case {
+        std::optional<int> vibration, hapticActive;  // as saved; none: never written
+        bool on;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, true},  // a fresh install
+        {0, std::nullopt, false},
+        {std::nullopt, 0, false},  // switched off in the settings pop-up
+        {1, 0, false},
+        {0, 1, false},
+        {1, 1, true},
+        {std::nullopt, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Vibration " << c.vibration.value_or(-1) << ", HapticActive "
+                                        << c.hapticActive.value_or(-1));
+        PlayerPrefs::Reset();
+        if (c.vibration) PlayerPrefs::SetInt("Vibration", *c.vibration);
+        if (c.hapticActive) PlayerPrefs::SetInt("HapticActive", *c.hapticActive);
+        GameObject* object = GameObject::Create("SaveManager");
+        object->AddComponent<SaveManager>();
+        EXPECT_EQ(Haptics::active(), c.on);
+        EXPECT_EQ(SaveManager::GetVibration(), c.on);
+        EXPECT_FALSE(PlayerPrefs::HasKey("HapticActive")) << "one key from now on";
+        Object::DestroyImmediate(object);
+    }
+    Haptics::SetActive(true);
 }
 
 }  // namespace

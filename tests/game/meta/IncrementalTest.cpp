@@ -2,10 +2,12 @@
 
 #include "framework/collectible/CollectibleViewModel.h"
 #include "framework/data/StoreFolders.h"
+#include "framework/localization/Localization.h"
 #include "game/meta/CurrencyManager.h"
 #include "game/meta/DMIncrementalData.h"
 #include "game/meta/IncrementalCurrency.h"
 #include "game/meta/IncrementalManager.h"
+#include "game/ui/CurrencyView.h"
 #include "game/ui/IncrementalButton.h"
 #include "game/ui/IncrementalUI.h"
 #include "platform/core/Engine.h"
@@ -152,7 +154,8 @@ TEST_F(IncrementalButtonTest, TheOverlayGreysOutOnlyWhatCannotBeBought) {
         {100, 0, "<sprite=\"Coin\" index=0> 100", false},  // exactly the price
         {99, 0, "<sprite=\"Coin\" index=0> 100", true},
         {113, 2, "<sprite=\"Coin\" index=0> 114", true},
-        {5000, 3, "Level Max", true},
+        // No assets here: the last step shows the max text's key.
+        {5000, 3, IncrementalButton::c_MaxTextKey, true},
     };
     for (const auto& row : rows) {
         m_ViewModel.FindWithConfigId(1)->CollectDelta(row.coins - Coins(), true);
@@ -184,18 +187,40 @@ TEST_F(IncrementalButtonTest, AClickPaysTheWalletOnlyForAStepTaken) {
     m_Button->Refresh();
     m_Click->onClick.Invoke();
     EXPECT_EQ(Coins(), 200);
-    EXPECT_EQ(m_Label->text(), "Level Max");
+    EXPECT_EQ(m_Label->text(), QuilloPackages::Tool::Localization::Translate(IncrementalButton::c_MaxTextKey));
 }
 
 TEST_F(IncrementalButtonTest, CoinsSpentInTheShopCannotPayForAnUpgrade) {
     EXPECT_EQ(m_Wallet->CurrencyAmount(), 300);
-    // The shop pays on the collectible itself; the wallet's figure is stale until something reads it again.
+    // The shop pays on the collectible itself; the wallet reads the change at once.
     m_ViewModel.Collect(1, -250);
     m_Click->onClick.Invoke();
     EXPECT_EQ(m_Data.GetStep(), 0);
     EXPECT_EQ(Coins(), 50);
     m_Button->Refresh();
     EXPECT_TRUE(m_Overlay->enabled());
+}
+
+TEST_F(IncrementalButtonTest, TheCoinCounterAndTheBuyButtonFollowCreditsUpgradesAndShopPayments) {
+    GameObject* counterObject = GameObject::Create("CurrencyView");
+    auto* counter = counterObject->AddComponent<CurrencyView>();
+    counter->display = counterObject->AddComponent<Label>();
+    counter->formatting = "{0}";
+    m_Engine.RunFrames(1);
+    counter->Show();
+    EXPECT_EQ(counter->display->text(), "300");
+    m_Wallet->AddCurrency(1000, false);  // a credit
+    EXPECT_EQ(counter->display->text(), "1,300");
+    m_Click->onClick.Invoke();  // an upgrade step of 100
+    EXPECT_EQ(counter->display->text(), "1,200");
+    m_ViewModel.Collect(1, -1150);  // the shop pays on the collectible itself
+    EXPECT_EQ(counter->display->text(), "50");
+    EXPECT_EQ(m_Wallet->CurrencyAmount(), 50);
+    EXPECT_TRUE(m_Overlay->enabled()) << "the next step is out of reach at once";
+    m_ViewModel.Collect(1, 10'000);  // a reward pack
+    EXPECT_EQ(counter->display->text(), "10,050");
+    EXPECT_FALSE(m_Overlay->enabled());
+    EXPECT_EQ(CurrencyView::GroupThousands(-1234567), "-1,234,567");
 }
 
 TEST_F(IncrementalButtonTest, SwitchingCategoryRetargetsTheButtonAndRecolours) {

@@ -226,10 +226,13 @@ TEST_F(BallPoolTest, WallsStandOnlyBesideTheOuterLanesAndBallsBehindTheCameraHid
         EXPECT_EQ(pool->m_LeftWall->enabled(), c.left);
         EXPECT_EQ(pool->m_RightWall->enabled(), c.right);
     }
+    // The camera sits at the origin of a rig that follows the race, as in the game.
+    GameObject* rig = GameObject::Create("Rig");
+    rig->transform()->SetPosition({0, 9, 10});
     GameObject* camera = GameObject::Create("Main Camera");
+    camera->transform()->SetParent(rig->transform(), false);
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>();
-    camera->transform()->SetPosition({0, 9, 10});
     BallPoolGenerator* pool = Pool("Lane", 0, 30);
     Step();
     for (const Ref<Transform>& ball : pool->balls())

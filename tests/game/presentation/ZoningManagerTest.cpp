@@ -69,6 +69,28 @@ TEST_F(ZoningManagerTest, TenthWinAnimatesOneStepAndUnlocksWhileALossDoesNotMove
     EXPECT_EQ(zoning->NextUnlockAmount(), 15);
 }
 
+TEST_F(ZoningManagerTest, AFillShownOnceIsNotReplayedUntilTheNextRace) {
+    struct Case {
+        int savedWins;
+        int from, required;  // what the bar shows once settled
+    };
+    for (const Case& c : {Case{4, 5, 10}, Case{9, 0, 15}}) {  // a win; the win that unlocks
+        SCOPED_TRACE(c.savedWins);
+        PlayerPrefs::Reset();
+        PlayerPrefs::SetInt("zoningWins", c.savedWins);
+        ZoningManager* zoning = Start();
+        zoning->IncrementZoningWins();
+        zoning->CheckZoningUnlock();
+        ASSERT_NE(zoning->DisplayData().m_FromWins, zoning->DisplayData().m_ToWins);
+        zoning->SettleDisplayData();
+        const ZoningDisplayData& display = zoning->DisplayData();
+        EXPECT_EQ(display.m_FromWins, c.from);
+        EXPECT_EQ(display.m_ToWins, c.from);
+        EXPECT_EQ(display.m_CurrentRequired, c.required);
+        EXPECT_EQ(display.m_CurrentThumbnail, display.m_NextThumbnail);
+    }
+}
+
 TEST_F(ZoningManagerTest, OldTextIndexIsMigratedOnceAndANonNumberIsOnlyCleared) {
     for (auto [saved, index] : {std::pair{"3", 3}, std::pair{"forest", 0}}) {
         PlayerPrefs::Reset();

@@ -177,6 +177,19 @@ TEST_F(HumanRaceTest, ARespawnStandsKinematicAtTheNextChunkUntilATouch) {
     EXPECT_NEAR(human->m_Body->position().y, start.y + halfHeight + 0.1f, 1e-3f);
     Touch(true);
     EXPECT_FALSE(Rb(human).isKinematic());
+    Step();
+    EXPECT_LT(std::abs(Rb(human).velocity().z), 10.f) << "the press starts it from rest";
+    EXPECT_NEAR(human->m_Body->position().z, start.z, 0.5f);
+
+    // Pressed the very step after the teleport, when its motion still reads as a leap: from rest all the same.
+    Touch(false);
+    human->Respawn();
+    const float respawnZ = human->m_Body->position().z;
+    Step();
+    Touch(true);
+    Step();
+    EXPECT_LT(std::abs(Rb(human).velocity().z), 10.f);
+    EXPECT_NEAR(human->m_Body->position().z, respawnZ, 0.5f);
 
     // On the last chunk the respawn reuses the last chunk's start point.
     const size_t last = m_World->SpawnedChunks().size() - 1;

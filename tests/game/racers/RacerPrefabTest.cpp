@@ -1,7 +1,9 @@
 #include "game/racers/HumanPlayerController.h"
 #include "game/racers/PlayerBody.h"
 #include "game/racers/RacerScene.h"
+#include "game/ui/PlayerHUD.h"
 #include "platform/core/Log.h"
+#include "platform/legs/LegStep.h"
 
 namespace {
 
@@ -19,6 +21,42 @@ TEST_F(RacerPrefabTest, RacersLoadWithoutErrorsAndStandOnTheirLegs) {
         for (const LogEntry& entry : log.entries()) ADD_FAILURE() << entry.message;
         EXPECT_NEAR(Body(racer).position().y, racer->m_HeightOffset, 0.15f);
         EXPECT_EQ(racer->m_MoveMode, PlayerController::EPlayerMoveMode::WALK);
+        Object::DestroyImmediate(racer->gameObject());
+    }
+}
+
+// Spawned anywhere, a racer is drawn standing from its first frame: its feet hang under it before any step has
+// planted them, not at the world's origin where they were before the racer was placed.
+TEST_F(RacerPrefabTest, ARacerSpawnedAwayFromTheOriginHasItsFeetUnderItBeforeItsFirstStep) {
+    for (const char* prefab : {"Racers/HumanRacer", "Racers/ComputerRacer"}) {
+        SCOPED_TRACE(prefab);
+        GameObject* racer = Instantiate(Resources::Load<GameObject>(prefab), Vector3(-21, 3, 40), Quat::identity);
+        const PlayerController* controller = racer->GetComponent<PlayerController>();
+        const std::vector<LegStep*> legs = racer->GetComponentsInChildren<LegStep>();
+        ASSERT_FALSE(legs.empty());
+        for (const LegStep* leg : legs)
+            EXPECT_LT(glm::distance(leg->footPosition(), controller->m_Body->position()), 1.5f);
+        Object::DestroyImmediate(racer);
+    }
+}
+
+TEST_F(RacerPrefabTest, OnlyTheHumanRacerCarriesTheYouMarkerWhateverItsSkin) {
+    std::vector<std::string> prefabs;
+    for (const GameObject* skin : Resources::LoadAll<GameObject>("Skins")) prefabs.push_back("Skins/" + skin->name());
+    ASSERT_GE(prefabs.size(), 13u);
+    prefabs.push_back("Racers/ComputerRacer");
+    for (const std::string& prefab : prefabs) {
+        SCOPED_TRACE(prefab);
+        PlayerController* racer = Spawn({0, 0, 0}, prefab.c_str());
+        ASSERT_NE(racer, nullptr);
+        // A ring at its feet, an arrow over its label and a badge behind its rank: told apart by shape, not colour
+        // alone.
+        const bool human = racer->IsHuman();
+        racer->m_HUD->SetRanks(2);
+        for (const char* part : {"YouRing", "HUD/YouArrow", "HUD/YouBadge"}) {
+            const Transform* marker = racer->transform()->Find(part);
+            EXPECT_EQ(marker != nullptr && marker->gameObject()->activeInHierarchy(), human) << part;
+        }
         Object::DestroyImmediate(racer->gameObject());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ShippedAssets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@ namespace {
 class LeaderboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        UseShippedAssets();
         GameObject* board = GameObject::Create("Leaderboard");
         board->SetActive(false);
         GameObject* row = UiBuild::AddRect(*board, "Row")->gameObject();

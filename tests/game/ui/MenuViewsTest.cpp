@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/presentation/ZoningManager.h"
 #include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/ProgressionView.h"
@@ -8,6 +9,7 @@
 #include "game/ui/UnlockProgressionUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/math/Quat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
@@ -86,8 +88,14 @@ TEST_F(MenuViewsTest, TheMainMenuShowsTheLevelAndOffersPlayOnlyOnceTheBarHasFill
     MainMenuView& menu = *MainMenuView::Instance();
     EXPECT_EQ(menu.m_LevelText->text(), " 1") << "no localisation table in this scene";
     EXPECT_TRUE(Active(menu.m_PlayBtn));
-    menu.m_PlayBtn->SetActive(false);
+    auto* zoning = GameObject::Create("ZoningManager")->AddComponent<ZoningManager>();
+    zoning->IncrementZoningWins();  // a race won: the bar has a step to fill
+    zoning->CheckZoningUnlock();
+    menu.Show(1);
+    EXPECT_FALSE(Active(menu.m_PlayBtn));
     menu.m_ProgressionUI->m_OnAnimationCompleted.Invoke();
+    EXPECT_TRUE(Active(menu.m_PlayBtn));
+    menu.Show(1);  // back from the shop: the fill was seen, nothing is replayed
     EXPECT_TRUE(Active(menu.m_PlayBtn));
     menu.OnPlayButton();
     EXPECT_EQ(Fsm().CurrentPhase(), GamePhase::GAME);
@@ -154,6 +162,41 @@ TEST_F(MenuViewsTest, ATapStopsTheArrowAndLaunchesWithItsTierAfterThePause) {
     EXPECT_TRUE(Pushes().empty()) << "the launch waits";
     Seconds(0.2f);
     EXPECT_EQ(Pushes(), std::vector<nlohmann::json>{(nlohmann::json{{"Level", "001"}, {"Tier", 0}})});
+}
+
+TEST_F(MenuViewsTest, StoppedOnReleaseTheArrowWaitsForAPressOfItsOwn) {
+    StartWithScreens("PinballStart");
+    StartView& view = *StartView::Instance();
+    view.PollInputUp = true;
+    Input& input = Engine::Get().System<Input>();
+    input.FeedPointer(true, 10, 10);  // the tap on PLAY
+    m_Engine->RunFrames(1);
+    GeneralManager::Instance()->PlayGame();
+    ASSERT_EQ(Fsm().CurrentPhase(), GamePhase::START);
+    input.FeedPointer(false, 10, 10);  // … released on the start screen
+    Seconds(0.2f);
+    const Quaternion swinging = view.m_Arrow->localRotation();
+    Seconds(0.2f);
+    EXPECT_NE(view.m_Arrow->localRotation(), swinging) << "the arrow swings on";
+    input.FeedPointer(true, 10, 10);
+    m_Engine->RunFrames(1);
+    input.FeedPointer(false, 10, 10);
+    m_Engine->RunFrames(1);
+    const Quaternion stopped = view.m_Arrow->localRotation();
+    Seconds(0.2f);
+    EXPECT_EQ(view.m_Arrow->localRotation(), stopped);
+}
+
+TEST_F(MenuViewsTest, AResetDuringTheStartTakesItsScreensDownAndLaunchesNothing) {
+    StartWithScreens("PinballStart");
+    GeneralManager::Instance()->PlayGame();
+    ASSERT_EQ(Fsm().CurrentPhase(), GamePhase::START);
+    Fsm().ChangePhase(GamePhase::RESET);
+    EXPECT_FALSE(StartView::Instance()->Visible());
+    EXPECT_FALSE(ProgressionView::Instance()->Visible());
+    StartView::Instance()->OnPlayButton();  // a tap the swing would have taken
+    Seconds(2);
+    EXPECT_EQ(Fsm().CurrentPhase(), GamePhase::MAIN_MENU);
 }
 
 TEST_F(MenuViewsTest, AWatchedVideoGivesASuperStartAndAFailedOneLetsThePlayerTapAgain) {

@@ -1,7 +1,10 @@
 #include "game/ui/PlayerHUD.h"
 
+#include "game/presentation/MainCamera.h"
 #include "game/racers/RacerScene.h"
 #include "platform/core/Application.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -11,6 +14,7 @@ class PlayerHUDTest : public RacerScene {
 protected:
     void TearDown() override {
         Application::SetSystemLanguage("");
+        Application::SetHasWindow(false);
         RacerScene::TearDown();
     }
 
@@ -99,5 +103,40 @@ TEST_F(PlayerHUDTest, InSpeedModeTheGaugeFollowsTheForwardSpeed) {
     fever.CanFever = false;
     Hold(racer, 12, 2);
     EXPECT_FALSE(GaugeShown(racer)) << "never when the racer cannot fever";
+}
+TEST_F(PlayerHUDTest, InAWindowALabelIsPulledWholeIntoThePictureAtEveryEdge) {
+    Application::SetHasWindow(true);
+    GameObject* rig = GameObject::Create("Rig");
+    rig->SetActive(false);
+    GameObject* view = GameObject::Create("Camera");
+    view->transform()->SetParent(rig->transform(), false);
+    Camera* camera = view->AddComponent<Camera>();
+    rig->AddComponent<MainCamera>();
+    rig->SetActive(true);
+    rig->transform()->SetPosition({0, 51, -20});
+    PlayerController* racer = Racer();
+    const PlayerHUD& hud = *racer->m_HUD;
+    struct Case {
+        const char* edge;
+        Vector3 body;
+    };
+    const Case cases[] = {{"left", {-30, 51, 0}}, {"right", {30, 51, 0}},   {"top", {0, 68, 0}},
+                          {"bottom", {0, 36, 0}}, {"corner", {-30, 68, 0}}, {"inside", {2, 52, 0}}};
+    const float width = float(Screen::width()), height = float(Screen::height());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        Place(racer, c.body);
+        Step();
+        const std::optional<Rect> shown = hud.PictureRect(*camera);
+        ASSERT_TRUE(shown);
+        EXPECT_GE(shown->xMin(), -0.5f);
+        EXPECT_LE(shown->xMax(), width + 0.5f);
+        EXPECT_GE(shown->yMin(), -0.5f);
+        EXPECT_LE(shown->yMax(), height + 0.5f);
+        // A label already inside stays over its racer.
+        if (std::string(c.edge) == "inside") {
+            EXPECT_NEAR(hud.transform()->position().x, c.body.x + hud.m_PositionOffset.x, 1e-3f);
+        }
+    }
 }
 }  // namespace

@@ -82,19 +82,31 @@ TEST_F(RewardedVideoViewTest, AVideoHoldsTheCountdownAndItsResultDecidesAlone) {
     }
 }
 
-TEST_F(RewardedVideoViewTest, WithoutAVideoTheWatchButtonIsOffAndTheSkipPathApplies) {
+TEST_F(RewardedVideoViewTest, WithoutAVideoNoOfferShowsAndTheSkipPathApplies) {
     LocalPublisherSettings settings;
     settings.rewardedVideo = RewardedVideoAvailability::Unavailable;
     settings.dataFolder = m_Data.path();
     PublisherSdk::SetBackend(std::make_unique<LocalPublisherBackend>(settings));
-    m_Offer->Show();
-    Seconds(0.5f);
-    EXPECT_FALSE(m_Offer->m_RVFakeButton->interactable());
-    m_Offer->OnRVClick();
-    Seconds(0.1f);
-    EXPECT_EQ(m_Watched, 0);
-    m_Offer->OnContinue();
+    m_Offer->Show(0.3f);
+    Seconds(0.2f);
+    EXPECT_EQ(m_Skipped, 0) << "after its delay";
+    Seconds(0.2f);
     EXPECT_EQ(m_Skipped, 1);
     EXPECT_FALSE(m_Offer->Visible());
+    m_Offer->OnRVClick();
+    m_Offer->OnContinue();
+    Seconds(0.1f);
+    EXPECT_EQ(m_Watched, 0);
+    EXPECT_EQ(m_Skipped, 1) << "one outcome per offer";
+}
+TEST_F(RewardedVideoViewTest, AResetTakesTheOfferDownWithNoOutcome) {
+    m_Offer->Show();
+    Seconds(0.5f);
+    ASSERT_TRUE(m_Offer->Visible());
+    Fsm().ChangePhase(GamePhase::RESET);
+    EXPECT_FALSE(m_Offer->Visible());
+    Seconds(7);
+    m_Offer->OnContinue();
+    EXPECT_EQ(m_Watched + m_Skipped, 0) << "the race it was offered for is gone";
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "ShippedAssets.h"
 #include "app/Screens.h"
 #include "game/flow/FlowScene.h"
 #include "game/flow/GameModeManager.h"
@@ -7,12 +8,13 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "publisher/PublisherPresenter.h"
 
-/// Keeps a rewarded video on screen until the test closes it.
+/// Keeps a rewarded video (or the bonus moment played without ads) on screen until the test closes it.
 class HoldingPresenter final : public PublisherPresenter {
 public:
     std::function<void(bool)> video;
     void ShowInterstitial(std::function<void()> onClosed) override { onClosed(); }
     void ShowRewardedVideo(std::function<void(bool)> onClosed) override { video = std::move(onClosed); }
+    void ShowBonusMoment(std::function<void(bool)> onEnded) override { video = std::move(onEnded); }
     void ShowBanner() override {}
     void ShowCrossPromo() override {}
     void HideCrossPromo() override {}
@@ -30,6 +32,7 @@ protected:
         m_RecorderSubscription.Reset();
         m_Engine.reset();
         PlayerPrefs::Reset();
+        UseShippedAssets();
         Build(std::move(cohort));
         BuildScreens({});
         m_Engine->RunFrames(1);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "framework/settings/VolumeSlider.h"
+#include "game/flow/SaveManager.h"
 #include "game/ui/PopUpSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Transform.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "publisher/LocalPublisherBackend.h"
 #include "publisher/PublisherSdk.h"
@@ -84,6 +88,19 @@ TEST_F(SettingsTest, TogglesStartOnAndKeepWhatThePlayerChose) {
     EXPECT_FALSE(sound->isOn());
 }
 
+TEST_F(SettingsTest, TheHapticsSwitchIsTheGamesVibrationSettingAndStopsEveryHaptic) {
+    SetConsent(false);
+    MenuButton("Menu")->OnButtonClicked();
+    Toggle* haptics = Find<Toggle>("Haptic");
+    ASSERT_NE(haptics, nullptr);
+    haptics->SetIsOn(false);
+    EXPECT_FALSE(SaveManager::GetVibration());
+    EXPECT_FALSE(Haptics::active());
+    haptics->SetIsOn(true);
+    EXPECT_TRUE(SaveManager::GetVibration());
+    EXPECT_TRUE(Haptics::active());
+}
+
 TEST_F(SettingsTest, TheConsentRowShowsOnlyWhereConsentApplies) {
     for (bool applies : {false, true}) {
         SCOPED_TRACE(applies);
@@ -124,5 +141,33 @@ TEST_F(SettingsTest, EveryMenuButtonShowsTheOnePopUp) {
     popUp->Hide();
     first->OnButtonClicked();
     EXPECT_TRUE(popUp->Visible());
+}
+TEST_F(SettingsTest, VolumeRowsStepTheStoredVolumeAndShowIt) {
+    GameObject* row = Child(Child(m_Templates, "Volumes"), "Music");
+    row->AddComponent<ListSubElement>();
+    auto* volume = row->AddComponent<VolumeSlider>();
+    volume->m_Key = VolumeSlider::c_MusicKey;
+    volume->m_Lower = Child(row, "Lower")->AddComponent<Button>();
+    volume->m_Raise = Child(row, "Raise")->AddComponent<Button>();
+    volume->m_Slider = Child(row, "Level")->AddComponent<Slider>();
+    PlayerPrefs::SetFloat(VolumeSlider::c_MusicKey, 0.55f);
+
+    GameObject* made = Instantiate(row->transform()->parent()->gameObject());
+    made->SetActive(true);
+    auto* copy = made->GetComponentInChildren<VolumeSlider>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->m_Lower.get(), volume->m_Lower.get()) << "the copy's buttons are its own";
+    EXPECT_FLOAT_EQ(copy->m_Slider->value(), 0.55f) << "shows the stored volume";
+    copy->m_Raise->onClick.Invoke();
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(VolumeSlider::c_MusicKey), 0.6f) << "steps land on whole tenths";
+    EXPECT_FLOAT_EQ(copy->m_Slider->value(), 0.6f);
+    for (int press = 0; press < 8; ++press) copy->m_Raise->onClick.Invoke();
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(VolumeSlider::c_MusicKey), 1.f) << "never beyond full";
+    for (int press = 0; press < 12; ++press) copy->m_Lower->onClick.Invoke();
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(VolumeSlider::c_MusicKey), 0.f) << "and down to silence";
+    EXPECT_FLOAT_EQ(VolumeSlider::Stored(VolumeSlider::c_EffectsKey), 1.f) << "an absent volume reads as full";
+    PlayerPrefs::SetFloat(VolumeSlider::c_EffectsKey, 7.f);
+    EXPECT_FLOAT_EQ(VolumeSlider::Stored(VolumeSlider::c_EffectsKey), 1.f) << "a hand-edited one is kept in range";
+    Object::DestroyImmediate(made);
 }
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -254,6 +257,31 @@ TEST_F(VictoryLineTest, CrossingMarksEveryRacerAndOnlyTheHumanPlaysTheEffectsInA
 
     m_Flow->ChangePhase(GamePhase::RESET);
     EXPECT_FALSE(line->gameObject()->activeSelf());
+}
+
+TEST_F(VictoryLineTest, RacersEnteringInOneStepFinishInTheOrderTheyCrossedWithinIt) {
+    auto* roster = GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+    Line(false)->PlaceAt({0, 0, 0});  // a unit trigger about z 3: its near face at 2.5
+    VictoryLine* line = VictoryLine::Instance();
+    m_Flow->ChangePhase(GamePhase::GAME);
+    // Reported first: 1 m past the face at 100 m/s, so it crossed 0.01 s ago. Then one 0.6 m past at 20 m/s:
+    // 0.03 s ago, that is before this step began, so at its start, and ahead of the first.
+    struct Entry {
+        float z, speed;
+    };
+    std::vector<PlayerController*> racers;
+    for (const Entry& entry : {Entry{3, 100}, Entry{2.6f, 20}}) {
+        auto* racer = Racer<PlayerController>();
+        racer->transform()->SetPosition({0, 0, entry.z});
+        racer->m_RB = racer->gameObject()->AddComponent<Rigidbody>();
+        racer->m_RB->SetVelocity({0, 0, entry.speed});
+        EXPECT_NEAR(line->SecondsSinceCrossing(*m_Collider, *racer), std::min(0.02f, (entry.z - 2) / entry.speed),
+                    1e-4f);
+        line->OnTriggerEnter(m_Collider);
+        racers.push_back(racer);
+    }
+    const std::vector<Ref<PlayerController>> expected{racers[1], racers[0]};
+    EXPECT_EQ(roster->EndRanking(), expected);
 }
 
 TEST_F(VictoryLineTest, TheParachuteLinePlaysOverTheHumanHalfASecondAfterAPaidCoinZone) {

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <random>
 
 #include "PhysicsScene.h"
 #include "platform/core/Log.h"
@@ -90,6 +92,53 @@ TEST_F(QueryTest, RaycastHitCarriesPointNormalDistanceAndCollider) {
     EXPECT_FALSE(Physics::Raycast(Vector3(1, 10, -1), Vector3(0), hit)) << "no direction";
     EXPECT_TRUE(Physics::Raycast(Vector3(1, -1, 0), Vector3(0, -1, 0), hit, 2));
     EXPECT_EQ(hit.collider, m_Floors[1]) << "the nearest hit, trigger included";
+}
+
+// Rays into boxes and spheres are answered exactly: each hit lies on the shape's surface where the ray
+// first enters it, with that face's normal, at the distance of the point.
+using ExactRayTest = PhysicsScene;
+
+TEST_F(ExactRayTest, RaysMeetBoxesAndSpheresWhereTheyEnter) {
+    GameObject* box = AddBox("Box", Vector3(1, 2, 3), Vector3(2, 1, 3), Vector3(20, 35, 10));
+    GameObject* ball = AddBall("Ball", Vector3(-4, 1, 0), 1.5f);
+    ball->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    const Transform& boxPose = *box->transform();
+    const Vector3 half(1, 0.5f, 1.5f), centre(-4, 1, 0);
+    auto inside = [&](const Vector3& p) {
+        Vector3 local = boxPose.InverseTransformPoint(p);
+        bool inBox = std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z;
+        return inBox || glm::distance(p, centre) < 1.5f;
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-8, 8);
+    int hitCount = 0;
+    for (int i = 0; i < 400; ++i) {
+        Vector3 origin(spread(random), spread(random), spread(random));
+        Vector3 aim = (i % 2 ? boxPose.position() : centre) + 0.25f * Vector3(spread(random), spread(random), 0);
+        if (inside(origin)) continue;
+        RaycastHit hit;
+        if (!Physics::Raycast(origin, aim - origin, hit, 30)) continue;
+        ++hitCount;
+        SCOPED_TRACE(testing::Message() << "ray " << i);
+        Vector3 direction = glm::normalize(aim - origin);
+        EXPECT_NEAR(glm::distance(hit.point, origin + direction * hit.distance), 0, 1e-4f);
+        EXPECT_FALSE(inside(hit.point - direction * 1e-3f)) << "entered before the hit";
+        EXPECT_TRUE(inside(hit.point + direction * 1e-3f) || glm::dot(hit.normal, direction) > -1e-2f);
+        EXPECT_LT(glm::dot(hit.normal, direction), 0) << "faces the ray";
+        if (hit.collider->gameObject() == ball) {
+            EXPECT_NEAR(glm::distance(hit.point, centre), 1.5f, 1e-4f);
+            EXPECT_NEAR(glm::distance(hit.normal, glm::normalize(hit.point - centre)), 0, 1e-4f);
+        } else {
+            Vector3 local = boxPose.InverseTransformPoint(hit.point);
+            Vector3 localNormal = glm::inverse(boxPose.rotation()) * hit.normal;
+            int face = 0;
+            for (int axis = 1; axis < 3; ++axis)
+                if (std::abs(localNormal[axis]) > std::abs(localNormal[face])) face = axis;
+            EXPECT_NEAR(std::abs(localNormal[face]), 1, 1e-4f);
+            EXPECT_NEAR(std::abs(local[face]), half[face], 1e-4f);
+        }
+    }
+    EXPECT_GT(hitCount, 200);
 }
 
 TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -258,11 +260,16 @@ TEST_F(OffscreenTest, DebugOverlayDrawsOnlyWhileShown) {
     Subscription token = DebugUi::onDraw().Subscribe([&] { ++drawn; });
     Frame();
     EXPECT_EQ(drawn, 0);
+    DebugUi::SetVisible(true);  // a player's run: the overlay stays off
+    Frame();
+    EXPECT_EQ(drawn, 0);
+    DebugUi::SetEnabled(true);
     DebugUi::SetVisible(true);
     Frame();
     Frame();
     DebugUi::SetVisible(false);
     Frame();
+    DebugUi::SetEnabled(false);
     token.Reset();
     EXPECT_EQ(drawn, 2);
 }
@@ -289,6 +296,31 @@ TEST(WindowTest, RunsFramesAndWritesTheLastOne) {
     EXPECT_EQ(picture.height, 300);
 }
 
+TEST(WindowTest, FrameStatisticsAreOneJsonLineAtExitOverTheFramesDrawn) {
+    Engine engine;
+    KeepDriverLoaded();
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    CreateViewerStage({{0, 0, 0}, {1, 1, 1}});
+    Material red;
+    red.SetColor(Color::red);
+    GameObject::Create("Cube")->AddComponent<MeshRenderer>()->SetSharedMaterial(&red);
+    WindowOptions options = Offscreen({200, 300}, 6);
+    options.frameStats = true;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunWindow(options), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    const nlohmann::json stats = nlohmann::json::parse(printed);
+    for (const char* key : {"fps", "p50_ms", "p99_ms", "max_ms", "draw_calls", "triangles"})
+        EXPECT_TRUE(stats.contains(key) && stats[key].is_number()) << key;
+    EXPECT_GT(stats["fps"].get<double>(), 0);
+    EXPECT_LE(stats["p50_ms"].get<double>(), stats["p99_ms"].get<double>());
+    EXPECT_LE(stats["p99_ms"].get<double>(), stats["max_ms"].get<double>());
+    EXPECT_GE(stats["draw_calls"].get<double>(), 1);
+    EXPECT_GE(stats["triangles"].get<double>(), 12);  // the cube's, at least
+}
+
 TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
     Engine engine;
     KeepDriverLoaded();
@@ -298,6 +330,7 @@ TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
     bool flag = false;
     const DebugOption<bool> option{[&] { return flag; }, [&](bool value) { flag = value; }};
     const DebugPanel panel("Options", {{"Tests", "Flag", option, {}}});
+    DebugUi::SetEnabled(true);
     auto screenshot = [](bool overlay) {
         const fs::path file = fs::temp_directory_path() / ("overlay-" + std::to_string(::getpid()) + ".png");
         DebugUi::SetVisible(overlay);
@@ -309,10 +342,36 @@ TEST(WindowTest, TheScreenshotShowsTheDebugPanelOverTheGame) {
     };
     const std::vector<std::uint8_t> game = screenshot(false);
     EXPECT_NE(screenshot(true), game);
-    DebugUi::SetVisible(false);
+    DebugUi::SetEnabled(false);
 }
 
-TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {
+// The debug panel's cheats are a developer's: F1 opens it only in a run started with --debug.
+TEST(WindowTest, F1TogglesTheOverlayOnlyWhenTheDebugUiIsEnabled) {
+    Engine engine;
+    KeepDriverLoaded();
+    std::string error;
+    if (!Window::Open(Offscreen(), error)) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
+    auto pressF1 = [] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_F1;
+        SDL_PushEvent(&event);
+        event.type = SDL_KEYUP;
+        SDL_PushEvent(&event);
+        EXPECT_EQ(RunWindow(Offscreen({64, 64}, 2)), 0);
+    };
+    pressF1();
+    EXPECT_FALSE(DebugUi::visible()) << "a player's run";
+    DebugUi::SetEnabled(true);
+    pressF1();
+    EXPECT_TRUE(DebugUi::visible());
+    pressF1();
+    EXPECT_FALSE(DebugUi::visible());
+    DebugUi::SetEnabled(false);
+}
+
+// Esc belongs to the game (pause, back, the quit question); the window runs on.
+TEST(WindowTest, EscDoesNotEndTheRun) {
     Engine engine;
     KeepDriverLoaded();
     std::string error;
@@ -324,8 +383,8 @@ TEST(WindowTest, EscQuitsAfterTheFrameItIsPressedIn) {
     int frames = 0;
     GameObject::Create("Counter")->AddComponent<FrameCounter>()->frames = &frames;
     engine.System<Input>().FeedKey(KeyCode::Escape, true);
-    EXPECT_EQ(RunWindow(Offscreen({64, 64}, 50)), 0);
-    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(RunWindow(Offscreen({64, 64}, 5)), 0);
+    EXPECT_EQ(frames, 5);
 }
 
 // Without a display SDL falls back to a driver that shows nothing; a player would wait for a window forever.

@@ -276,6 +276,27 @@ TEST_F(CanvasDrawTest, CanvasesDrawWorldSpaceFirstThenBySortingOrder) {
     EXPECT_EQ(canvases().RootCanvases()[2], over) << "the higher sorting order draws last";
 }
 
+TEST_F(CanvasDrawTest, WorldSpaceCanvasesDrawBySortingOrderAndOverTheSceneWhenAsked) {
+    auto world = [](const char* name, int order, bool overScene) {
+        auto* canvas = GameObject::Create(name)->AddComponent<Canvas>();
+        canvas->SetRenderMode(RenderMode::WorldSpace);
+        canvas->SetSortingOrder(order);
+        canvas->SetDrawOverScene(overScene);
+        AddRect(canvas->gameObject(), "hud", {0, 0}, {10, 10})->gameObject()->AddComponent<Image>();
+        return canvas;
+    };
+    Canvas* front = world("Front", 1, true);
+    Canvas* back = world("Back", 0, false);
+    const std::vector<Canvas*> roots = canvases().RootCanvases();
+    ASSERT_GE(roots.size(), 2u);
+    EXPECT_EQ(roots[0], back);
+    EXPECT_EQ(roots[1], front);
+    const UiDrawData& data = canvases().BuildDrawData();
+    ASSERT_GE(data.canvases.size(), 2u);
+    EXPECT_FALSE(data.canvases[0].overScene);
+    EXPECT_TRUE(data.canvases[1].overScene);
+}
+
 TEST_F(CanvasDrawTest, WorldSpaceTextKeepsItsSizeInCanvasUnits) {
     auto* world = GameObject::Create("Hud")->AddComponent<Canvas>();
     world->SetRenderMode(RenderMode::WorldSpace);

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
 
@@ -73,6 +75,44 @@ TEST(IconPainterTest, ShapesReachTheirEdges) {
         EXPECT_GT(AlphaAt(texture, c.inside), 0);
         EXPECT_EQ(AlphaAt(texture, c.outside), 0);
     }
+}
+
+// The program-drawn icons are looked up headless too (the shop, the theme badges) but drawn only under a
+// window: their atlas is painted when a drawer first asks a sprite for it, and only then.
+TEST(IconPainterTest, DrawnIconsArePaintedOnlyWhenFirstDrawn) {
+    const Sprite* coin = Sprites::Find("Coin");
+    ASSERT_NE(coin, nullptr);
+    const Sprite* tick = Sprites::Find("Tick");
+    ASSERT_NE(tick, nullptr);
+    const Texture2D& atlas = *Sprites::Find("Lock")->texture();
+    EXPECT_FALSE(atlas.painter);
+    ASSERT_EQ(atlas.pixels.size(), size_t(atlas.width) * size_t(atlas.height) * 4);
+    const std::uint64_t painted = atlas.version;
+    EXPECT_GT(painted, 0u);
+    // The coin's middle is inked; the atlas is painted once for every icon on it.
+    const Rect& area = coin->rect();
+    const size_t middle =
+        (size_t(area.y + area.height / 2) * size_t(atlas.width) + size_t(area.x + area.width / 2)) * 4;
+    EXPECT_GT(atlas.pixels[middle + 3], 0);
+    EXPECT_EQ(tick->texture().get(), &atlas);
+    EXPECT_EQ(atlas.version, painted);
+}
+
+TEST(IconPainterTest, APutOffPainterRunsOnceAtTheFirstAsk) {
+    auto texture = std::make_shared<Texture2D>();
+    texture->width = texture->height = c_Size;
+    int runs = 0;
+    texture->painter = [&runs](Texture2D& picture) {
+        ++runs;
+        picture.pixels.assign(size_t(c_Size) * c_Size * 4, 255);
+    };
+    Sprite sprite("Badge", texture, c_Area);
+    EXPECT_EQ(sprite.uv(), Vector4(6.f / 64, 10.f / 64, 54.f / 64, 50.f / 64));  // the size is known before
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(sprite.texture()->pixels.size(), size_t(c_Size) * c_Size * 4);
+    sprite.texture();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(texture->version, 1u);
 }
 
 }  // namespace

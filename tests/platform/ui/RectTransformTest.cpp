@@ -37,6 +37,40 @@ TEST_F(RectTransformTest, ScalesFromTheReferenceResolution) {
     }
 }
 
+TEST_F(RectTransformTest, ExpandFitsTheWholeReferenceInPortraitAndLandscape) {
+    canvas()->SetScreenMatchMode(ScreenMatchMode::Expand);
+    // A title hugging the top and a button hugging the bottom of the 1080×1920 reference layout.
+    RectTransform* title = AddRect("title", {0, -150}, {980, 260});
+    title->SetAnchorMin({0.5f, 1});
+    title->SetAnchorMax({0.5f, 1});
+    title->SetPivot({0.5f, 1});
+    title->SetAnchoredPosition({0, -150});
+    RectTransform* button = AddRect("button", {0, 200}, {640, 170});
+    button->SetAnchorMin({0.5f, 0});
+    button->SetAnchorMax({0.5f, 0});
+    button->SetPivot({0.5f, 0});
+    button->SetAnchoredPosition({0, 200});
+    struct Case {
+        Vector2Int screen;
+        float scale;
+        Rect title, button;  // window pixels, y down
+    };
+    const Case cases[] = {
+        // Portrait 9:16 and taller: by the width.
+        {{540, 960}, 0.5f, {25, 75, 490, 130}, {110, 775, 320, 85}},
+        {{1080, 2400}, 1.0f, {50, 150, 980, 260}, {220, 2030, 640, 170}},
+        // Landscape: by the height, the layout in the middle with room either side.
+        {{1280, 720}, 0.375f, {456.25f, 56.25f, 367.5f, 97.5f}, {520, 581.25f, 240, 63.75f}},
+        {{2560, 1080}, 0.5625f, {1004.375f, 84.375f, 551.25f, 146.25f}, {1100, 871.875f, 360, 95.625f}},
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.screen);
+        EXPECT_NEAR(canvas()->scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        ExpectRectNear(ScreenRect(*title), c.title, 1e-2f, "title");
+        ExpectRectNear(ScreenRect(*button), c.button, 1e-2f, "button");
+    }
+}
+
 TEST_F(RectTransformTest, LaysOutAnchorsAndOffsetsInWindowPixels) {
     // A 540×960 window: half the reference resolution, so every canvas unit is half a pixel.
     Screen::SetSize({540, 960});

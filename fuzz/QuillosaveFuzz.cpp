@@ -1,0 +1,6 @@
+#include "Harnesses.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Harnesses::Quillosave(data, size);
+    return 0;
+}
