@@ -159,6 +159,8 @@ int InEngine(const SessionOptions& session, bool headless, const char* emptyScen
 int Play(const SessionOptions& session, const WindowOptions& window, bool bot, bool spend, bool debug, bool debugPanel,
          const std::string& audioOut) {
     StartPlayLog(PlayLogFolder());
+    WindowOptions playWindow = window;
+    playWindow.icon = FindWindowIcon().string();
     return InEngine(session, window.offscreen, "", [&](Engine& engine) {
         if (bot) {
             engine.System<Bot>().SetSpending(spend);
@@ -173,7 +175,7 @@ int Play(const SessionOptions& session, const WindowOptions& window, bool bot, b
         // Offscreen runs are for pictures and captures: nobody is there to hear them.
         if (!Audio::Start({.device = !window.offscreen, .captureFile = audioOut})) return 1;
         engine.LoadSceneNow(c_LauncherScene);
-        const int code = RunWindow(window);
+        const int code = RunWindow(playWindow);
         Audio::Shutdown();
         DebugUi::SetEnabled(false);
         return code;

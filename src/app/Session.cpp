@@ -37,6 +37,17 @@ std::optional<fs::path> AssetsFolderNear(const fs::path& executableFolder) {
     return std::nullopt;
 }
 
+std::optional<fs::path> WindowIconNear(const fs::path& executableFolder) {
+    constexpr const char* c_Icon = "64x64/apps/tumbleleg.png";
+    std::error_code ec;
+    for (const fs::path& candidate :
+         {executableFolder.parent_path() / "share/icons/hicolor" / c_Icon, executableFolder / "icons" / c_Icon})
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    return std::nullopt;
+}
+
+fs::path FindWindowIcon() { return WindowIconNear(ExecutableFolder()).value_or(fs::path()); }
+
 fs::path FindAssetsFolder(const std::optional<std::string>& option) {
     if (option) return *option;
     if (const char* env = std::getenv("TUMBLELEG_ASSETS"); env && *env) return env;

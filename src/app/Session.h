@@ -34,3 +34,9 @@ std::filesystem::path FindAssetsFolder(const std::optional<std::string>& option)
 /// The assets of a game whose binary is in that folder: `../share/tumbleleg` when installed under a prefix,
 /// else `../assets` or `assets` (a build folder in the checkout); none when neither exists.
 std::optional<std::filesystem::path> AssetsFolderNear(const std::filesystem::path& executableFolder);
+
+/// The picture of the window's icon for a game whose binary is in that folder: the installed hicolor icon under
+/// the prefix, else the one the build drew beside the binary; none when neither exists.
+std::optional<std::filesystem::path> WindowIconNear(const std::filesystem::path& executableFolder);
+/// WindowIconNear of this process's binary, or an empty path.
+std::filesystem::path FindWindowIcon();

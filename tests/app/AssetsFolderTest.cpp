@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/Session.h"
 #include "support/TempFolder.h"
@@ -18,5 +19,19 @@ TEST(AssetsFolderTest, AnInstalledBinaryFindsTheAssetsUnderItsPrefixBeforeAnyOth
 
     fs::create_directories(prefix.path() / "share/tumbleleg");
     EXPECT_EQ(AssetsFolderNear(prefix.path() / "games"), prefix.path() / "share/tumbleleg");
+}
+TEST(AssetsFolderTest, TheWindowIconIsTheInstalledOneOrTheOneTheBuildDrew) {
+    TempFolder prefix;
+    const fs::path games = prefix.path() / "games";
+    fs::create_directories(games);
+    EXPECT_FALSE(WindowIconNear(games)) << "no icon anywhere";
+    const auto touch = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "png";
+    };
+    touch(games / "icons/64x64/apps/tumbleleg.png");
+    EXPECT_EQ(WindowIconNear(games), games / "icons/64x64/apps/tumbleleg.png") << "a build folder";
+    touch(prefix.path() / "share/icons/hicolor/64x64/apps/tumbleleg.png");
+    EXPECT_EQ(WindowIconNear(games), prefix.path() / "share/icons/hicolor/64x64/apps/tumbleleg.png");
 }
 }  // namespace

@@ -99,6 +99,16 @@ void ToggleFullscreen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SetIcon(SDL_Window* window, const std::string& file) {
+    Texture2D picture;
+    if (file.empty() || !TextureFiles::ReadPng(file, picture)) return;
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                                               picture.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 /// Without a display SDL falls back to drivers that draw nowhere (its Wayland probe complaining on the way), and a
 /// player would wait for a window that never shows. A driver named in SDL_VIDEODRIVER is a choice, not a fallback.
 bool DriverAsked() {
@@ -158,7 +168,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const Placement placement = PlaceWindow(options);
     state->window = SDL_CreateWindow("Tumbleleg", placement.x, placement.y, placement.size.x, placement.size.y, flags);
-    if (state->window) state->context = SDL_GL_CreateContext(state->window);
+    if (state->window) {
+        SetIcon(state->window, options.icon);
+        state->context = SDL_GL_CreateContext(state->window);
+    }
     if (!state->context || epoxy_gl_version() < 33) {
         error = fmt::format("Cannot open a {}x{} window with OpenGL 3.3: {}", placement.size.x, placement.size.y,
                             state->window ? SDL_GetError() : "no window");

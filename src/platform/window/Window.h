@@ -28,6 +28,8 @@ struct WindowOptions {
     std::string screenshot;
     /// When set, one JSON line of frame statistics is printed at exit (see RunWindow).
     bool frameStats = false;
+    /// A PNG shown as the window's icon; none when empty (or unreadable, after one error line).
+    std::string icon;
 };
 
 /// The open SDL window with its GL context and renderer, attached to the engine's render world.
