@@ -20,11 +20,13 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/meta/CurrencyManager.h"
+#include "game/ui/EliminationFailureView.h"
 #include "game/ui/EliminationSuccessView.h"
 #include "game/ui/FailureView.h"
 #include "game/ui/IncrementalMainMenuView.h"
 #include "game/ui/MainMenuView.h"
 #include "game/ui/PopUpSettings.h"
+#include "game/ui/RewardedVideoView.h"
 #include "game/ui/StartView.h"
 #include "game/ui/SuccessView.h"
 #include "platform/core/Engine.h"
@@ -314,10 +316,23 @@ void PinballStart(Gallery& gallery) {
     gallery.CaptureWhen("StartScreen", Settled<StartView>, c_SettleFrames);
 }
 
+/// The rewarded offer to race the round again, when it shows.
+const RewardedVideoView* ShownOffer() {
+    const RewardedVideoView* offer = RewardedVideoView::Instance();
+    return offer && offer->Visible() ? offer : nullptr;
+}
+
+/// A round won, then one lost: the offer to race it again, declined, and the round's failure screen.
 void EliminationRace(Gallery& gallery) {
     gallery.Until(MenuReady);
     gallery.Race();
-    gallery.CaptureWhen("EliminationSuccess", [] { return ContinueButton<EliminationSuccessView>() != nullptr; });
+    if (gallery.CaptureWhen("EliminationSuccess", [] { return ContinueButton<EliminationSuccessView>() != nullptr; }))
+        Continue<EliminationSuccessView>(gallery);
+    if (!gallery.RaceLast()) return gallery.Missed("EliminationFailure", "the computer racers never finished");
+    if (gallery.CaptureWhen(
+            "RewardedOffer", [] { return ShownOffer() != nullptr; }, c_SettleFrames))
+        gallery.Tap(ShownOffer()->m_SkipButton);
+    gallery.CaptureWhen("EliminationFailure", [] { return ContinueButton<EliminationFailureView>() != nullptr; });
 }
 
 using Stage = void (*)(Gallery&);
