@@ -104,13 +104,13 @@ template <class T> void PhysicsWorld::Dequeue(std::vector<T*>& list, T& item) {
 // Registration
 
 void PhysicsWorld::ColliderMoved(Collider& collider) {
-    if (collider.m_Slot < 0 || collider.m_Moved) return;
+    if (collider.m_Slot < 0 || collider.m_Moved || (m_WritingBack && collider.m_Body == m_WritingBack)) return;
     collider.m_Moved = true;
     m_MovedColliders.push_back(&collider);
 }
 
 void PhysicsWorld::BodyMoved(Rigidbody& body) {
-    if (body.m_Slot < 0 || body.m_Moved) return;
+    if (body.m_Slot < 0 || body.m_Moved || &body == m_WritingBack) return;
     body.m_Moved = true;
     m_MovedBodies.push_back(&body);
 }
@@ -688,7 +688,10 @@ void PhysicsWorld::WriteBack() {
         if (!body->m_WasActive && !body->m_Body->isActive()) continue;
         const btTransform& pose = body->m_Body->getWorldTransform();
         Transform& transform = *body->transform();
+        // The body and what moves with it take their synced versions below, so they need not wait for a sync.
+        m_WritingBack = body;
         transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+        m_WritingBack = nullptr;
         body->m_SyncedVersion = transform.worldVersion();
         for (Collider* collider : body->m_Colliders) collider->m_SyncedVersion = collider->transform()->worldVersion();
         for (Collider* collider : body->m_Followers) {

@@ -168,6 +168,7 @@ private:
     std::vector<Rigidbody*> m_DirtyShapes;
     std::vector<Collider*> m_MovedColliders;
     std::vector<Rigidbody*> m_MovedBodies;
+    Rigidbody* m_WritingBack = nullptr;  // the body whose pose WriteBack is writing to its transform
     // Shapes that left a compound stay alive until the compound is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> m_RetiredShapes;
     int m_NextSerial = 1;
