@@ -312,6 +312,11 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember({"applies", "none"}));
     app.add_option("--ads", session.ads, "What the ad network shows: none (a desktop player's game) or placeholder")
         ->check(CLI::IsMember({"none", "placeholder"}));
+    bool verbose = false;
+    bool quiet = false;
+    CLI::Option* verboseFlag = app.add_flag("--verbose", verbose, "Also print the log's info lines on stderr");
+    app.add_flag("--quiet", quiet, "Print only errors on stderr (the play log keeps every line)")
+        ->excludes(verboseFlag);
 
     WindowOptions window;
     CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
@@ -405,6 +410,7 @@ int RunCommandLine(int argc, char** argv) {
         }
     }
 
+    Debug::SetConsoleLevel(quiet ? LogLevel::Error : verbose ? LogLevel::Info : LogLevel::Warning);
     if (sim->parsed()) {
         if (races > 0 && !bot) {
             std::cerr << "sim: --races needs --bot: nobody would play the races\n";

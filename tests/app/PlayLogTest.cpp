@@ -48,4 +48,19 @@ TEST(PlayLogTest, TheFolderIsUnderTheStateHomeElseUnderTheHomeFolder) {
     }
     if (state) ::setenv("XDG_STATE_HOME", previous.c_str(), 1);
 }
+TEST(PlayLogTest, TheConsoleShowsItsLevelAndAboveWhileTheFileKeepsEveryLine) {
+    TempFolder state;
+    StartPlayLog(state.path());
+    Debug::SetConsoleLevel(LogLevel::Error);  // --quiet
+    testing::internal::CaptureStderr();
+    Debug::Log("an info line");
+    Debug::LogWarning("a warning");
+    Debug::LogError("an error");
+    const std::string console = testing::internal::GetCapturedStderr();
+    std::string error;
+    ASSERT_TRUE(Debug::SetLogFile({}, error));
+    EXPECT_EQ(console, "[error] an error\n");
+    const std::string file = Read(state.path() / "tumbleleg.log");
+    EXPECT_NE(file.find("[info] an info line\n[warning] a warning\n[error] an error\n"), std::string::npos) << file;
+}
 }  // namespace

@@ -183,7 +183,8 @@ public:
     /// course dies; one past the line that fell, reached the finish zone's end or came to rest on the zone
     /// without landing on a coin zone ends on the first coin zone it passed over, or with no zone coins.
     void CheckLeftCourse();
-    /// Whether the racer has stood still for c_StuckSeconds, counting this physics step.
+    /// Whether the racer has got nowhere (less than c_StuckProgress forward) for c_StuckSeconds, counting this physics
+    /// step.
     bool StuckStill();
     /// Each frame while the race is not running for this racer: back on its legs, and a finished
     /// racer slows down and walks to where it reached the coin zone.
@@ -258,8 +259,9 @@ private:
     Vector3 m_SplineStartPos{0, 0, 0};
     /// Where a finished racer stays: where it reached its coin zone, or died.
     Vector3 m_HitCurrencyZonePosition{0, 0, 0};
-    /// Game seconds the racer has stood still past the finish line.
+    /// Game seconds the racer has got nowhere past the finish line, since it stood at m_StillSinceZ.
     float m_StillSeconds = 0;
+    float m_StillSinceZ = 0;
 
     Subscription m_CurrencyZoneSubscription;
 };

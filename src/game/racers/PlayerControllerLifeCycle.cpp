@@ -146,17 +146,24 @@ void PlayerController::HoldEndSpot() {
 }
 
 namespace {
-// Slower than this (m/s) a racer stands still.
-constexpr float c_StillSpeed = 0.5f;
-// Past the line there is no forward push: a racer that stood still this long (game seconds) short of every coin
-// zone, stopped by the finishers crowding the first one's entrance, say, would stand there forever.
+// Less forward than this (m) over c_StuckSeconds and a racer is getting nowhere: standing, or treading in place
+// against the finishers crowding the first coin zone's entrance.
+constexpr float c_StuckProgress = 1;
+// Past the line there is no forward push: a racer that got nowhere this long (game seconds) short of every coin
+// zone would stand there forever.
 constexpr float c_StuckSeconds = 3;
 }  // namespace
 
 bool PlayerController::StuckStill() {
-    const Rigidbody* rb = m_RB;
-    const bool still = rb && Vec3::Magnitude(rb->velocity()) < c_StillSpeed;
-    m_StillSeconds = still ? m_StillSeconds + Time::fixedDeltaTime() : 0;
+    const Transform* body = m_Body;
+    if (!body) return false;
+    const float z = body->position().z;
+    if (m_StillSeconds == 0 || z > m_StillSinceZ + c_StuckProgress) {
+        m_StillSinceZ = z;
+        m_StillSeconds = Time::fixedDeltaTime();
+    } else {
+        m_StillSeconds += Time::fixedDeltaTime();
+    }
     return m_StillSeconds >= c_StuckSeconds;
 }
 

@@ -47,7 +47,8 @@ bool FirstRunHint::Showing() const {
 
 std::string FirstRunHint::Text() {
     const InputDevice device = Engine::Get().System<Input>().lastDevice();
-    return Translated("UI_FirstRunHint") + " (" + Translated(PressKey(device)) + ")";
+    // The input on a line of its own, so that each line is a text of the table in every language.
+    return Translated("UI_FirstRunHint") + "\n<size=75%>" + Translated(PressKey(device)) + "</size>";
 }
 
 void FirstRunHint::Show(bool shown) {

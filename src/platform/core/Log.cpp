@@ -6,12 +6,16 @@
 #include <utility>
 
 #include "platform/core/Object.h"
+#include "platform/core/ProcessReset.h"
 
 namespace {
 LogCapture* s_Capture = nullptr;
 std::FILE* s_File = nullptr;
 // Kept apart from the stream, so that a signal handler reads a plain int.
 int s_FileDescriptor = -1;
+LogLevel s_ConsoleLevel = LogLevel::Warning;
+[[maybe_unused]] const bool c_ConsoleLevelReset =
+    ProcessReset::RegisterValue(ProcessReset::Layer::Platform, s_ConsoleLevel);
 int s_ErrorCount = 0;
 constexpr const char* c_LevelNames[] = {"info", "warning", "error"};
 }  // namespace
@@ -24,7 +28,7 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
         return;
     }
     // stdout is reserved for the machine-readable output of commands such as `sim`.
-    for (std::FILE* out : {stderr, s_File}) {
+    for (std::FILE* out : {level >= s_ConsoleLevel ? stderr : nullptr, s_File}) {
         if (!out) continue;
         if (contextName.empty())
             std::fprintf(out, "[%s] %.*s\n", c_LevelNames[int(level)], int(message.size()), message.data());
@@ -50,6 +54,8 @@ bool Debug::SetLogFile(const std::filesystem::path& file, std::string& error) {
 }
 
 int Debug::LogFileDescriptor() { return s_FileDescriptor; }
+
+void Debug::SetConsoleLevel(LogLevel level) { s_ConsoleLevel = level; }
 
 int Debug::ErrorCount() { return s_ErrorCount; }
 

@@ -17,7 +17,10 @@ void LogError(std::string_view message, const Object* context = nullptr);
 void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
 /// Error messages logged since the process started, captured ones included: what a run reports as its errors.
 int ErrorCount();
-/// From now on every line that goes to stderr goes to this file too (created or emptied); an empty path
+/// The least level written to stderr: warnings unless set (`--verbose` sets Info, `--quiet` Error). The log file
+/// gets every line, whatever the level.
+void SetConsoleLevel(LogLevel level);
+/// From now on every line goes to this file too (created or emptied); an empty path
 /// closes it. Returns false with the reason when the file cannot be opened.
 bool SetLogFile(const std::filesystem::path& file, std::string& error);
 /// The open log file's descriptor, or −1: for a fatal-signal handler, which may only write(2).
