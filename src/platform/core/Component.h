@@ -66,6 +66,8 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
+    /// The object's world pose or layer may have changed; heard only while the object has a placement watcher.
+    virtual void OnPlacementChanged() {}
 
     const ComponentType& type() const { return *m_Type; }
 

@@ -28,6 +28,15 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(std::move(name)));
 }
 
+void GameObject::SetLayer(int layer) {
+    m_Layer = layer;
+    if (m_PlacementWatchers) PlacementChanged();
+}
+
+void GameObject::PlacementChanged() {
+    for (const auto& component : m_Components) component->OnPlacementChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active) return;
     m_ActiveSelf = active;

@@ -23,7 +23,7 @@ public:
 
     Transform* transform() const { return m_Transform; }
     int layer() const { return m_Layer; }
-    void SetLayer(int layer) { m_Layer = layer; }
+    void SetLayer(int layer);
     const std::string& tag() const { return m_Tag; }
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
 
@@ -49,6 +49,10 @@ public:
     GameObject* parent() const { return m_Parent; }
     /// Whether one of its components receives OnBecameVisible / OnBecameInvisible.
     bool listensForVisibility() const { return m_VisibilityListeners > 0; }
+    /// Engine systems that keep their own copy of this object's world pose and layer (physics) watch it; while
+    /// any does, its components hear OnPlacementChanged after each change of either.
+    void AddPlacementWatcher() { ++m_PlacementWatchers; }
+    void RemovePlacementWatcher() { --m_PlacementWatchers; }
 
 private:
     friend class Engine;
@@ -57,6 +61,7 @@ private:
     explicit GameObject(std::string name);
     void UpdateActiveInHierarchy(bool parentActive);
     template <class F> void ForEachInChildren(bool includeInactive, F&& visit) const;
+    void PlacementChanged();
 
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
@@ -66,6 +71,7 @@ private:
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
     int m_VisibilityListeners = 0;
+    int m_PlacementWatchers = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_PendingDestroy = false;

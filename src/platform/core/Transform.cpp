@@ -8,6 +8,7 @@
 
 void Transform::Touched() {
     ++m_WorldVersion;
+    if (gameObject()->m_PlacementWatchers) gameObject()->PlacementChanged();
     for (const auto& child : gameObject()->children())
         if (Transform* below = child->transform(); below->m_SubtreeObserved) below->Touched();
 }

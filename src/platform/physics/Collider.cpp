@@ -53,3 +53,5 @@ void Collider::Visit(Archive& archive) {
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
 
 void Collider::OnDisable() { PhysicsWorld::Get().RemoveCollider(*this); }
+
+void Collider::OnPlacementChanged() { PhysicsWorld::Get().ColliderMoved(*this); }

@@ -34,6 +34,7 @@ public:
     void Visit(Archive& archive) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnPlacementChanged() override;
 
 protected:
     /// The Bullet shape at this world scale (absolute values, centre excluded); null when the collider's data
@@ -66,6 +67,7 @@ private:
     int m_Serial = 0;                             // registration order, the key of stable event order
     int m_Slot = -1;                              // place in the world's list; -1 when not registered
     bool m_Pending = false;
+    bool m_Moved = false;  // on the world's list of what the next sync looks at
     std::uint32_t m_SyncedVersion = 0;
     int m_SyncedLayer = 0;
 };

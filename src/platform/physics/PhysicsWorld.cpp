@@ -103,17 +103,35 @@ template <class T> void PhysicsWorld::Dequeue(std::vector<T*>& list, T& item) {
 
 // Registration
 
+void PhysicsWorld::ColliderMoved(Collider& collider) {
+    if (collider.m_Slot < 0 || collider.m_Moved || (m_WritingBack && collider.m_Body == m_WritingBack)) return;
+    collider.m_Moved = true;
+    m_MovedColliders.push_back(&collider);
+}
+
+void PhysicsWorld::BodyMoved(Rigidbody& body) {
+    if (body.m_Slot < 0 || body.m_Moved || &body == m_WritingBack) return;
+    body.m_Moved = true;
+    m_MovedBodies.push_back(&body);
+}
+
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.m_Slot >= 0) return;
     if (collider.m_Serial == 0) collider.m_Serial = m_NextSerial++;
     collider.m_Slot = int(m_Colliders.size());
     m_Colliders.push_back(&collider);
+    collider.gameObject()->AddPlacementWatcher();
     Enqueue(m_PendingColliders, collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider.m_Slot < 0) return;
     Dequeue(m_PendingColliders, collider);
+    collider.gameObject()->RemovePlacementWatcher();
+    if (collider.m_Moved) {
+        collider.m_Moved = false;
+        std::erase(m_MovedColliders, &collider);
+    }
     DetachCollider(collider);
     m_Colliders[size_t(collider.m_Slot)] = nullptr;
     collider.m_Slot = -1;
@@ -131,6 +149,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.m_Slot >= 0) return;
     body.m_Slot = int(m_Bodies.size());
     m_Bodies.push_back(&body);
+    body.gameObject()->AddPlacementWatcher();
     Enqueue(m_PendingBodies, body);
     // Colliders already in the world below this body may belong to it now.
     for (Collider* collider : body.GetComponentsInChildren<Collider>())
@@ -140,6 +159,11 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (body.m_Slot < 0) return;
     Dequeue(m_PendingBodies, body);
+    body.gameObject()->RemovePlacementWatcher();
+    if (body.m_Moved) {
+        body.m_Moved = false;
+        std::erase(m_MovedBodies, &body);
+    }
     if (body.m_ShapeDirty) {
         body.m_ShapeDirty = false;
         std::erase(m_DirtyShapes, &body);
@@ -568,7 +592,13 @@ void PhysicsWorld::FixedStep() {
 void PhysicsWorld::SyncTransforms() {
     Flush();
     Compact();
-    for (Rigidbody* body : m_Bodies) {
+    // Only what was written since the last sync can differ from Bullet's copy. Visited in registration order,
+    // so that re-registrations queue up as a walk over every collider would queue them.
+    auto bySlot = [](const auto* a, const auto* b) { return a->m_Slot < b->m_Slot; };
+    std::sort(m_MovedBodies.begin(), m_MovedBodies.end(), bySlot);
+    std::sort(m_MovedColliders.begin(), m_MovedColliders.end(), bySlot);
+    for (Rigidbody* body : m_MovedBodies) {
+        body->m_Moved = false;
         if (!body->m_Body) continue;
         if (int layer = body->gameObject()->layer(); layer != body->m_SyncedLayer) {
             body->m_SyncedLayer = layer;
@@ -588,8 +618,9 @@ void PhysicsWorld::SyncTransforms() {
         }
         m_World->updateSingleAabb(body->m_Body.get());
     }
-    // Every collider is looked at each step, so this loop stays on inline accessors.
-    for (Collider* collider : m_Colliders) {
+    m_MovedBodies.clear();
+    for (Collider* collider : m_MovedColliders) {
+        collider->m_Moved = false;
         if (!collider->m_Shape) continue;
         GameObject& object = *collider->gameObject();
         if (int layer = object.layer(); layer != collider->m_SyncedLayer) {
@@ -615,6 +646,7 @@ void PhysicsWorld::SyncTransforms() {
             body->m_Compound->updateChildTransform(collider->m_ChildIndex, PoseOf(*body->transform()).inverse() * pose);
         }
     }
+    m_MovedColliders.clear();
     Flush();
 }
 
@@ -656,7 +688,10 @@ void PhysicsWorld::WriteBack() {
         if (!body->m_WasActive && !body->m_Body->isActive()) continue;
         const btTransform& pose = body->m_Body->getWorldTransform();
         Transform& transform = *body->transform();
+        // The body and what moves with it take their synced versions below, so they need not wait for a sync.
+        m_WritingBack = body;
         transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+        m_WritingBack = nullptr;
         body->m_SyncedVersion = transform.worldVersion();
         for (Collider* collider : body->m_Colliders) collider->m_SyncedVersion = collider->transform()->worldVersion();
         for (Collider* collider : body->m_Followers) {

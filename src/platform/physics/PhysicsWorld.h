@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -55,6 +56,8 @@ public:
     void IgnoreCollision(Collider* a, Collider* b, bool ignore);
     bool GetIgnoreCollision(const Collider* a, const Collider* b) const;
     void SyncTransforms();
+    /// Colliders and bodies whose pose or layer was written since the last sync; only these are synced.
+    std::size_t movedSinceSync() const { return m_MovedColliders.size() + m_MovedBodies.size(); }
 
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers);
@@ -101,6 +104,8 @@ private:
     void AddJoint(FixedJoint& joint);
     void RemoveJoint(FixedJoint& joint);
     void JointChanged(FixedJoint& joint);
+    void ColliderMoved(Collider& collider);
+    void BodyMoved(Rigidbody& body);
 
     /// Carries out pending registrations; runs before every step and query.
     void Flush();
@@ -161,6 +166,9 @@ private:
     std::vector<Collider*> m_PendingColliders;
     std::vector<FixedJoint*> m_PendingJoints;
     std::vector<Rigidbody*> m_DirtyShapes;
+    std::vector<Collider*> m_MovedColliders;
+    std::vector<Rigidbody*> m_MovedBodies;
+    Rigidbody* m_WritingBack = nullptr;  // the body whose pose WriteBack is writing to its transform
     // Shapes that left a compound stay alive until the compound is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> m_RetiredShapes;
     int m_NextSerial = 1;

@@ -208,4 +208,6 @@ void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
 
 void Rigidbody::OnDisable() { PhysicsWorld::Get().RemoveBody(*this); }
 
+void Rigidbody::OnPlacementChanged() { PhysicsWorld::Get().BodyMoved(*this); }
+
 REGISTER_COMPONENT(Rigidbody)

@@ -109,6 +109,7 @@ public:
     void Visit(Archive& archive) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnPlacementChanged() override;
 
 private:
     friend class PhysicsWorld;
@@ -143,6 +144,7 @@ private:
     Vector3 m_StepVelocity{0, 0, 0};     // at the start of the last step, for collision reports
     int m_Slot = -1;
     bool m_Pending = false;
+    bool m_Moved = false;  // on the world's list of what the next sync looks at
     bool m_ShapeDirty = false;
     bool m_WasActive = false;
     std::uint32_t m_SyncedVersion = 0;

@@ -8,6 +8,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -187,6 +188,31 @@ TEST_F(QueryTest, MovedStaticColliderIsFoundWhereItWentAfterTheStep) {
     EXPECT_EQ(hit.collider, m_Floors[0]);
     m_Floors[0]->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(Vector3(25.5f, 10, 0), Vector3(0, -1, 0), hit));
+}
+
+TEST_F(QueryTest, OnlyCollidersWrittenSinceTheLastStepAreSyncedAndEveryWriteIsSeen) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    GameObject* rig = GameObject::Create("Rig");
+    m_Floors[3]->transform()->SetParent(rig->transform());
+    Step();
+    EXPECT_EQ(world.movedSinceSync(), 0u) << "nothing written, nothing to sync";
+
+    rig->transform()->SetPosition(Vector3(0, 0, 30));
+    EXPECT_EQ(world.movedSinceSync(), 1u) << "the collider under the moved rig, and only it";
+    Step();
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 10, 30), Vector3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, m_Floors[3]) << "moved by its parent's write";
+
+    const int layer8 = 1 << 8;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0), hit, Physics::c_Infinity, layer8));
+    EXPECT_EQ(hit.collider, m_Floors[2]);
+    m_Floors[0]->gameObject()->SetLayer(8);
+    EXPECT_EQ(world.movedSinceSync(), 1u);
+    Physics::SyncTransforms();
+    EXPECT_EQ(world.movedSinceSync(), 0u);
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0), hit, Physics::c_Infinity, layer8));
+    EXPECT_EQ(hit.collider, m_Floors[0]) << "a layer change alone is synced";
 }
 
 TEST_F(QueryTest, CompoundChildrenAreHitAsThemselves) {
