@@ -1,9 +1,12 @@
 #include "game/obstacles/BallPoolGenerator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "game/flow/PlayerManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
@@ -19,11 +22,22 @@ namespace {
 /// The leftmost of the four lanes lies beyond this x (lanes are 7 m apart, the human one at 0).
 constexpr float c_LeftmostLaneX = -18;
 /// Fixed-step time the balls fall and roll freely after they are made, so that the pool rests filled
-/// (as the camera will see it) before it is put to sleep, s.
+/// (as the camera will see it) before it goes dormant, s.
 constexpr float c_SettleTime = 1.5f;
-/// A racer this close to the pool's box (any axis, m) wakes it: more than a fast racer covers in the steps
-/// before it can touch a ball, so no ball is still asleep when it is hit.
+/// A racer this close to the pool's box (m, along and across the course) wakes its row: more than a fast
+/// racer covers in the steps before it can touch a ball.
 constexpr float c_WakeReach = 10;
+/// A racer's body this close to a ball's centre (m) sets the ball free before it can be touched.
+constexpr float c_FreeReach = 3;
+/// A free ball slower than this (m/s, and rad/s for its spin) for c_RestSteps fixed steps is parked again.
+constexpr float c_RestSpeed = 0.2f;
+constexpr int c_RestSteps = 10;
+/// A rolling ball frees the parked balls within this gap of its surface (m), widened by what it covers in two
+/// steps, so that a push passes along the pile as it would through sleeping bodies.
+constexpr float c_TouchGap = 0.2f;
+/// Balls move less than this in a step (m): the backmost ball's z, taken at the last fixed step, bounds where
+/// any ball can be now.
+constexpr float c_StepTravel = 1;
 }  // namespace
 
 void BallPoolGenerator::KeepWallsOfOuterLanes() {
@@ -62,6 +76,7 @@ void BallPoolGenerator::Start() {
             Instantiate(prefab->gameObject(), first + m_Diameter * cell, Quat::identity, transform())->transform();
         ball->SetLocalScale(ball->localScale() * m_Diameter);
         m_Balls.emplace_back(ball);
+        m_States.emplace_back();
     }
     m_SettleTimeLeft = c_SettleTime;
 }
@@ -70,41 +85,148 @@ bool BallPoolGenerator::RacerWithinReach() const {
     const Transform* area = m_SpawnArea;
     const PlayerManager* roster = PlayerManager::Instance();
     if (!area || !roster) return false;
+    // Across lanes the pits meet and balls roll from one pool into the next, so a racer in any lane wakes the
+    // whole row: a dormant ball is not there for a woken one to land on.
     Vector3 halfReach = 0.5f * area->lossyScale() + Vector3(c_WakeReach);
     Vector3 centre = area->position();
     for (const Ref<PlayerController>& racer : roster->Players()) {
         const Transform* body = racer ? racer->m_Body.get() : nullptr;
         if (!body) continue;
         Vector3 offset = body->position() - centre;
-        if (std::abs(offset.x) <= halfReach.x && std::abs(offset.y) <= halfReach.y && std::abs(offset.z) <= halfReach.z)
-            return true;
+        if (std::abs(offset.y) <= halfReach.y && std::abs(offset.z) <= halfReach.z) return true;
     }
     return false;
 }
 
-void BallPoolGenerator::SetBallsAsleep(bool asleep) {
-    m_Dormant = asleep;
-    for (const Ref<Transform>& ball : m_Balls) {
-        Rigidbody* body = ball ? ball->gameObject()->GetComponent<Rigidbody>() : nullptr;
-        if (!body) continue;
-        if (asleep)
-            body->Sleep();
-        else
-            body->WakeUp();
+void BallPoolGenerator::Sleep() {
+    m_Phase = Phase::Dormant;
+    for (size_t i = 0; i < m_Balls.size(); ++i) {
+        if (!m_Balls[i]) continue;
+        GameObject& object = *m_Balls[i]->gameObject();
+        if (Collider* collider = object.GetComponent<Collider>()) collider->SetEnabled(false);
+        if (Rigidbody* body = object.GetComponent<Rigidbody>()) {
+            body->SetVelocity(Vec3::zero);
+            body->SetAngularVelocity(Vec3::zero);
+            body->SetEnabled(false);
+        }
+        m_States[i] = {false, 0};
+    }
+    m_BackmostZ = BackmostBallZ();
+}
+
+void BallPoolGenerator::Wake() {
+    // Every ball comes back parked; the racers' approach frees the ones they reach.
+    if (m_Phase == Phase::Dormant)
+        for (const Ref<Transform>& ball : m_Balls)
+            if (ball)
+                if (Collider* collider = ball->gameObject()->GetComponent<Collider>()) collider->SetEnabled(true);
+    m_Phase = Phase::Awake;
+    FindRow();
+}
+
+void BallPoolGenerator::FindRow() {
+    const Transform* area = m_SpawnArea;
+    if (!area) return;
+    Vector3 centre = area->position(), half = 0.5f * area->lossyScale() + Vector3(m_Diameter + c_TouchGap);
+    for (BallPoolGenerator* pool : FindObjectsOfType<BallPoolGenerator>()) {
+        const Transform* other = pool->m_SpawnArea;
+        if (!other) continue;
+        Vector3 gap = glm::abs(other->position() - centre) - half - 0.5f * other->lossyScale();
+        if (gap.x <= 0 && gap.y <= 0 && gap.z <= 0) m_Row.emplace_back(pool);
     }
 }
 
-// Steps, not frames, decide when the pool sleeps and wakes, so a seeded race is the same drawn and headless.
-void BallPoolGenerator::FixedUpdate() {
-    if (m_Woken || m_Balls.empty()) return;
-    if (RacerWithinReach()) {
-        m_Woken = true;
-        if (m_Dormant) SetBallsAsleep(false);
-        return;
+void BallPoolGenerator::Free(size_t ball) {
+    if (m_States[ball].free) return;
+    m_States[ball] = {true, 0};
+    if (Rigidbody* body = m_Balls[ball]->gameObject()->GetComponent<Rigidbody>()) body->SetEnabled(true);
+}
+
+void BallPoolGenerator::Park(size_t ball) {
+    m_States[ball] = {false, 0};
+    if (Rigidbody* body = m_Balls[ball]->gameObject()->GetComponent<Rigidbody>()) {
+        // Its collider stays, as a fixed sphere the free balls and racers meet where the ball rests.
+        body->SetVelocity(Vec3::zero);
+        body->SetAngularVelocity(Vec3::zero);
+        body->SetEnabled(false);
     }
-    if (m_Dormant) return;
-    m_SettleTimeLeft -= Time::fixedDeltaTime();
-    if (m_SettleTimeLeft <= 0) SetBallsAsleep(true);
+}
+
+void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, float radius, float gap) {
+    for (const Ref<BallPoolGenerator>& ref : m_Row) {
+        BallPoolGenerator* pool = ref;
+        if (!pool || pool->m_Phase != Phase::Awake) continue;
+        float reach = radius + 0.5f * pool->m_Diameter + gap;
+        for (size_t j = 0; j < pool->m_Balls.size(); ++j) {
+            const Transform* ball = pool->m_Balls[j];
+            if (!pool->m_States[j].free && ball && ball->gameObject()->activeSelf() &&
+                Vec3::SqrMagnitude(ball->position() - position) < reach * reach)
+                pool->Free(j);
+        }
+    }
+}
+
+void BallPoolGenerator::UpdateBalls() {
+    const Transform* area = m_SpawnArea;
+    const PlayerManager* roster = PlayerManager::Instance();
+    m_NearRacers.clear();
+    if (area && roster) {
+        Vector3 centre = area->position(), half = 0.5f * area->lossyScale() + Vector3(c_FreeReach + m_Diameter);
+        for (const Ref<PlayerController>& racer : roster->Players())
+            if (const Transform* body = racer ? racer->m_Body.get() : nullptr) {
+                Vector3 offset = glm::abs(body->position() - centre);
+                if (offset.x <= half.x && offset.y <= half.y && offset.z <= half.z)
+                    m_NearRacers.push_back(body->position());
+            }
+    }
+    auto racerNear = [&](const Vector3& p) {
+        return std::any_of(m_NearRacers.begin(), m_NearRacers.end(), [&](const Vector3& racer) {
+            return Vec3::SqrMagnitude(racer - p) < c_FreeReach * c_FreeReach;
+        });
+    };
+    const float radius = 0.5f * m_Diameter, stepTime = Time::fixedDeltaTime();
+    for (size_t i = 0; i < m_Balls.size(); ++i) {
+        const Transform* ball = m_Balls[i];
+        if (!ball || !ball->gameObject()->activeSelf()) continue;
+        Vector3 position = ball->position();
+        if (!m_States[i].free) {
+            if (racerNear(position)) Free(i);
+            continue;
+        }
+        const Rigidbody* body = ball->gameObject()->GetComponent<Rigidbody>();
+        if (!body) continue;
+        Vector3 velocity = body->velocity();
+        float speed = Vec3::Magnitude(velocity);
+        bool resting = speed < c_RestSpeed && Vec3::Magnitude(body->angularVelocity()) < c_RestSpeed;
+        m_States[i].restSteps = resting ? m_States[i].restSteps + 1 : 0;
+        if (resting) {
+            if (m_States[i].restSteps >= c_RestSteps && !racerNear(position)) Park(i);
+            continue;
+        }
+        FreeBallsTouchedBy(position, radius, c_TouchGap + 2 * speed * stepTime);
+    }
+}
+
+float BallPoolGenerator::BackmostBallZ() const {
+    float z = std::numeric_limits<float>::infinity();
+    for (const Ref<Transform>& ball : m_Balls)
+        if (ball && ball->gameObject()->activeSelf()) z = std::min(z, ball->position().z);
+    return z;
+}
+
+// Steps, not frames, decide which balls are simulated, so a seeded race is the same drawn and headless.
+void BallPoolGenerator::FixedUpdate() {
+    if (m_Balls.empty()) return;
+    if (m_Phase != Phase::Awake) {
+        if (RacerWithinReach()) {
+            Wake();
+        } else {
+            if (m_Phase == Phase::Settling && (m_SettleTimeLeft -= Time::fixedDeltaTime()) <= 0) Sleep();
+            return;
+        }
+    }
+    UpdateBalls();
+    m_BackmostZ = BackmostBallZ();
 }
 
 void BallPoolGenerator::Update() {
@@ -113,6 +235,7 @@ void BallPoolGenerator::Update() {
     // World z: the camera sits at the origin of the rig that follows the race, so its own local z never
     // passes a pool.
     float cameraZ = camera->position().z;
+    if (m_Phase != Phase::Settling && cameraZ < m_BackmostZ - c_StepTravel) return;
     for (const Ref<Transform>& ball : m_Balls)
         if (ball && ball->gameObject()->activeSelf() && ball->position().z < cameraZ)
             ball->gameObject()->SetActive(false);

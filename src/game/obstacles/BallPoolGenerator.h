@@ -3,13 +3,15 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/Component.h"
+#include "platform/math/Types.h"
 
 class Collider;
 class Rigidbody;
 
 /// Fills a box with physical balls at start, in distinct random cells of a grid, and hides the balls that
-/// fall behind the camera. Once the balls have settled, the pool sleeps (costing the physics nothing) until
-/// a racer comes within reach of its box; from then on it is simulated as usual.
+/// fall behind the camera. Once the balls have settled, the pool is dormant (out of the physics world,
+/// costing it nothing) until a racer comes within reach of its row of pools. Awake, only the balls a racer
+/// or a rolling ball is about to touch are simulated; the others are parked where they rest, as fixed spheres.
 class BallPoolGenerator : public Component {
 public:
     /// Ball diameter and grid cell size, m.
@@ -29,8 +31,10 @@ public:
 
     const std::vector<Ref<Transform>>& balls() const { return m_Balls; }
 
-    /// Whether the balls are held asleep now, waiting for a racer.
-    bool isDormant() const { return m_Dormant; }
+    /// Whether the whole pool is out of the physics world now, waiting for a racer.
+    bool isDormant() const { return m_Phase == Phase::Dormant; }
+    /// Whether this ball is simulated now (not parked, not dormant).
+    bool IsFree(size_t ball) const { return m_Phase != Phase::Dormant && m_States[ball].free; }
 
     void Start() override;
     void FixedUpdate() override;
@@ -38,12 +42,28 @@ public:
     void Visit(Archive& archive) override;
 
 private:
+    enum class Phase { Settling, Dormant, Awake };
+    struct BallState {
+        bool free = true;
+        int restSteps = 0;
+    };
     void KeepWallsOfOuterLanes();
     bool RacerWithinReach() const;
-    void SetBallsAsleep(bool asleep);
+    void Sleep();
+    void Wake();
+    void FindRow();
+    void UpdateBalls();
+    void FreeBallsTouchedBy(const Vector3& position, float radius, float gap);
+    void Free(size_t ball);
+    void Park(size_t ball);
+    float BackmostBallZ() const;
     std::vector<Ref<Transform>> m_Balls;
+    std::vector<BallState> m_States;
+    /// The pools whose balls can meet this one's (itself included), found when it wakes.
+    std::vector<Ref<BallPoolGenerator>> m_Row;
+    std::vector<Vector3> m_NearRacers;
     Ref<Transform> m_Camera;
+    Phase m_Phase = Phase::Settling;
     float m_SettleTimeLeft = 0;
-    bool m_Dormant = false;
-    bool m_Woken = false;
+    float m_BackmostZ = 0;
 };

@@ -31,11 +31,17 @@ Engine::~Engine() {
     // Then the engine's own systems, newest first: one made while making another (the canvas system's
     // render world) outlives it, so destructors may still reach what they were made with.
     while (!m_OwnedSystems.empty()) {
-        std::unique_ptr<EngineSystem> system = std::move(m_OwnedSystems.back().second);
+        std::unique_ptr<EngineSystem> system = std::move(m_OwnedSystems.back());
         m_OwnedSystems.pop_back();
+        std::replace(m_SystemSlots.begin(), m_SystemSlots.end(), system.get(), static_cast<EngineSystem*>(nullptr));
         RemoveSystem(system.get());
     }
     s_Current = nullptr;
+}
+
+std::size_t Engine::NextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 Engine& Engine::Get() {

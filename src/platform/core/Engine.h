@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -99,7 +98,9 @@ private:
 
     Clock m_Clock;
     CoroutineScheduler m_Coroutines;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> m_OwnedSystems;
+    static std::size_t NextSystemSlot();
+    std::vector<std::unique_ptr<EngineSystem>> m_OwnedSystems;
+    std::vector<EngineSystem*> m_SystemSlots;  // by the slot of their type, null where not made
     std::vector<EngineSystem*> m_Systems;
     std::ptrdiff_t m_SystemCursor = -1;  // the system whose hook runs now; −1 between hooks
     struct SceneEntry {
@@ -118,11 +119,15 @@ private:
 };
 
 template <class T> T& Engine::System() {
-    for (auto& [type, system] : m_OwnedSystems)
-        if (type == typeid(T)) return static_cast<T&>(*system);
+    // A slot per system type, numbered once per process, makes the lookup an index: hot paths (tweens,
+    // physics) reach their system many times a frame.
+    static const std::size_t slot = NextSystemSlot();
+    if (slot < m_SystemSlots.size() && m_SystemSlots[slot]) return static_cast<T&>(*m_SystemSlots[slot]);
     auto owned = std::make_unique<T>();
     T& system = *owned;
-    m_OwnedSystems.emplace_back(typeid(T), std::move(owned));
+    if (slot >= m_SystemSlots.size()) m_SystemSlots.resize(slot + 1, nullptr);
+    m_SystemSlots[slot] = &system;
+    m_OwnedSystems.push_back(std::move(owned));
     AddSystem(&system);
     return system;
 }

@@ -91,6 +91,40 @@ TEST_F(MovingObstacleTest, EscalatorStepsRunAlongTheStairsAtItsSpeedUpOrDown) {
     }
 }
 
+TEST_F(MovingObstacleTest, EscalatorStepsLeaveThePhysicsWorldWhileNoRacerIsNearAndKeepMoving) {
+    PlayerManager* roster = Roster();  // racers at the start line
+    GameObject* root = GameObject::Create("Escalator");
+    root->transform()->SetPosition({0, 0, 100});
+    root->SetActive(false);
+    auto* escalator = root->AddComponent<Escalator>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* step = GameObject::Create("Step");
+        step->transform()->SetParent(root->transform(), false);
+        step->transform()->SetLocalPosition({0, float(i) * 3, float(i) * 4});
+        step->AddComponent<BoxCollider>()->SetSize({4, 0.5f, 2});
+        step->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        escalator->m_Stairs.emplace_back(step->transform());
+    }
+    root->SetActive(true);
+    Transform* stair = escalator->m_Stairs[1];
+    auto solid = [&] {
+        RaycastHit hit;
+        return Physics::Raycast(stair->position() + Vector3(0, 2, 0), Vec3::down, hit, 3) &&
+               hit.collider == stair->GetComponent<Collider>();
+    };
+    Step();
+    EXPECT_FALSE(escalator->stepsInWorld());
+    EXPECT_FALSE(solid());
+    Vector3 before = stair->position();
+    Step(10);
+    EXPECT_GT(Vec3::Distance(stair->position(), before), 0.5f);
+
+    roster->Players()[0]->m_Body->SetPosition({0, 0, 85});
+    Step();
+    EXPECT_TRUE(escalator->stepsInWorld());
+    EXPECT_TRUE(solid());
+}
+
 TEST_F(MovingObstacleTest, EscalatorStepWrapsBackOneSlotAfterAWholeSlot) {
     GameObject* root = GameObject::Create("Escalator");
     root->SetActive(false);
@@ -175,26 +209,88 @@ protected:
     }();
 };
 
-TEST_F(BallPoolTest, APoolSleepsOnceSettledUntilARacerComesWithinReach) {
+/// Whether a ray from just above the ball straight down meets that ball.
+bool Solid(const Transform& ball) {
+    RaycastHit hit;
+    return Physics::Raycast(ball.position() + Vector3(0, 0.9f, 0), Vec3::down, hit, 1.5f) &&
+           hit.collider == ball.GetComponent<Collider>();
+}
+
+TEST_F(BallPoolTest, AFarPoolLeavesThePhysicsWorldAndWakesParkedForTheRacersToFree) {
+    AddFloor();
     PlayerManager* roster = Roster();
     BallPoolGenerator* far = Pool("Lane", 0, 12, 80, true);
     BallPoolGenerator* near = Pool("Lane", 0, 12, 0, true);  // beside the racers at the start line
-    auto asleep = [](const BallPoolGenerator* pool) {
-        return std::all_of(pool->balls().begin(), pool->balls().end(),
-                           [](const Ref<Transform>& ball) { return ball->GetComponent<Rigidbody>()->IsSleeping(); });
-    };
     ASSERT_TRUE(StepUntil([&] { return far->isDormant(); }, 3));
-    EXPECT_TRUE(asleep(far));
     EXPECT_FALSE(near->isDormant());
-    const Vector3 resting = far->balls()[0]->position();
+    Transform& first = *far->balls()[0];
+    const Vector3 resting = first.position();
+    EXPECT_FALSE(Solid(first));
     Step(30);
-    EXPECT_EQ(far->balls()[0]->position(), resting);
+    EXPECT_EQ(first.position(), resting);
 
+    // Within reach of the pool's box, not of any ball: the pool wakes with every ball parked, yet solid.
     Transform* body = roster->Players()[0]->m_Body;
     body->SetPosition(far->m_SpawnArea->position() - Vector3(0, 0, 12));
     Step(2);
-    EXPECT_FALSE(far->isDormant());
-    EXPECT_FALSE(asleep(far));
+    ASSERT_FALSE(far->isDormant());
+    for (size_t i = 0; i < far->balls().size(); ++i) EXPECT_FALSE(far->IsFree(i)) << i;
+    EXPECT_TRUE(Solid(first));
+    EXPECT_EQ(first.position(), resting);
+
+    // A racer right above a ball frees the balls around it and leaves the far end of the pool parked.
+    const Vector3 above = resting + Vector3(0, 2.5f, 0);
+    body->SetPosition(above);
+    Step();
+    for (size_t i = 0; i < far->balls().size(); ++i) {
+        float distance = Vec3::Distance(far->balls()[i]->position(), above);
+        if (distance < 2.5f) {
+            EXPECT_TRUE(far->IsFree(i)) << i;
+        } else if (distance > 4) {
+            EXPECT_FALSE(far->IsFree(i)) << i;
+        }
+    }
+}
+
+TEST_F(BallPoolTest, ARollingBallFreesTheParkedBallsItMeetsAndBallsAtRestAreParkedAgain) {
+    AddFloor();
+    Roster();
+    BallPoolGenerator* pool = Pool("Lane", 0, 30, 0, true);  // woken at once by the racers beside it
+    ASSERT_FALSE(pool->isDormant());
+    // With no racer near any ball, every ball comes to rest and is parked where it lies.
+    for (const Ref<PlayerController>& racer : PlayerManager::Instance()->Players())
+        racer->m_Body->SetPosition({50, 0, -40});
+    auto parked = [&] {
+        for (size_t i = 0; i < pool->balls().size(); ++i)
+            if (pool->IsFree(i)) return false;
+        return true;
+    };
+    ASSERT_TRUE(StepUntil(parked, 5));
+    // The lowest ball at the back of the pool is sent rolling into the rest.
+    size_t pushed = 0;
+    for (size_t i = 0; i < pool->balls().size(); ++i) {
+        Vector3 p = pool->balls()[i]->position(), q = pool->balls()[pushed]->position();
+        if (p.z < q.z - 0.1f || (std::abs(p.z - q.z) <= 0.1f && p.y < q.y)) pushed = i;
+    }
+    Vector3 from = pool->balls()[pushed]->position();
+    size_t met = pushed;
+    for (size_t i = 0; i < pool->balls().size(); ++i) {
+        Vector3 p = pool->balls()[i]->position();
+        if (i != pushed && std::abs(p.x - from.x) < 0.5f && std::abs(p.y - from.y) < 0.5f && p.z > from.z &&
+            (met == pushed || p.z < pool->balls()[met]->position().z))
+            met = i;
+    }
+    ASSERT_NE(met, pushed) << "no ball in line ahead of the pushed one";
+    // A racer just behind it frees it, and only the back row, then leaves it rolling.
+    Transform* racer = PlayerManager::Instance()->Players()[0]->m_Body;
+    racer->SetPosition(from - Vector3(0, 0, 2.9f));
+    Step();
+    ASSERT_TRUE(pool->IsFree(pushed));
+    ASSERT_FALSE(pool->IsFree(met));
+    racer->SetPosition({50, 0, -40});
+    pool->balls()[pushed]->GetComponent<Rigidbody>()->SetVelocity({0, 0, 3});
+    ASSERT_TRUE(StepUntil([&] { return pool->IsFree(met); }, 1));
+    EXPECT_TRUE(StepUntil(parked, 5));
 }
 
 TEST_F(BallPoolTest, ThirtyBallsFillEveryCellOfAThreeByTwoByFiveBox) {
