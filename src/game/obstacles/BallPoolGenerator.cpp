@@ -109,7 +109,7 @@ void BallPoolGenerator::Sleep() {
             body->SetAngularVelocity(Vec3::zero);
             body->SetEnabled(false);
         }
-        m_States[i] = {false, 0};
+        m_States[i] = {false, 0, m_Balls[i]->position()};
     }
     m_BackmostZ = BackmostBallZ();
 }
@@ -138,12 +138,13 @@ void BallPoolGenerator::FindRow() {
 
 void BallPoolGenerator::Free(size_t ball) {
     if (m_States[ball].free) return;
-    m_States[ball] = {true, 0};
+    m_States[ball].free = true;
+    m_States[ball].restSteps = 0;
     if (Rigidbody* body = m_Balls[ball]->gameObject()->GetComponent<Rigidbody>()) body->SetEnabled(true);
 }
 
 void BallPoolGenerator::Park(size_t ball) {
-    m_States[ball] = {false, 0};
+    m_States[ball] = {false, 0, m_Balls[ball]->position()};
     if (Rigidbody* body = m_Balls[ball]->gameObject()->GetComponent<Rigidbody>()) {
         // Its collider stays, as a fixed sphere the free balls and racers meet where the ball rests.
         body->SetVelocity(Vec3::zero);
@@ -156,11 +157,12 @@ void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, float radius
     for (const Ref<BallPoolGenerator>& ref : m_Row) {
         BallPoolGenerator* pool = ref;
         if (!pool || pool->m_Phase != Phase::Awake) continue;
-        float reach = radius + 0.5f * pool->m_Diameter + gap;
-        for (size_t j = 0; j < pool->m_Balls.size(); ++j) {
-            const Transform* ball = pool->m_Balls[j];
-            if (!pool->m_States[j].free && ball && ball->gameObject()->activeSelf() &&
-                Vec3::SqrMagnitude(ball->position() - position) < reach * reach)
+        const float reach = radius + 0.5f * pool->m_Diameter + gap, reach2 = reach * reach;
+        // Parked balls do not move, so where they were parked is where they are.
+        for (size_t j = 0; j < pool->m_States.size(); ++j) {
+            const BallState& state = pool->m_States[j];
+            if (!state.free && Vec3::SqrMagnitude(state.parkedAt - position) < reach2 && pool->m_Balls[j] &&
+                pool->m_Balls[j]->gameObject()->activeSelf())
                 pool->Free(j);
         }
     }
@@ -187,12 +189,13 @@ void BallPoolGenerator::UpdateBalls() {
     const float radius = 0.5f * m_Diameter, stepTime = Time::fixedDeltaTime();
     for (size_t i = 0; i < m_Balls.size(); ++i) {
         const Transform* ball = m_Balls[i];
-        if (!ball || !ball->gameObject()->activeSelf()) continue;
-        Vector3 position = ball->position();
         if (!m_States[i].free) {
-            if (racerNear(position)) Free(i);
+            if (!m_NearRacers.empty() && racerNear(m_States[i].parkedAt) && ball && ball->gameObject()->activeSelf())
+                Free(i);
             continue;
         }
+        if (!ball || !ball->gameObject()->activeSelf()) continue;
+        Vector3 position = ball->position();
         const Rigidbody* body = ball->gameObject()->GetComponent<Rigidbody>();
         if (!body) continue;
         Vector3 velocity = body->velocity();

@@ -46,6 +46,7 @@ private:
     struct BallState {
         bool free = true;
         int restSteps = 0;
+        Vector3 parkedAt{0};
     };
     void KeepWallsOfOuterLanes();
     bool RacerWithinReach() const;

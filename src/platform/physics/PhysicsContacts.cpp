@@ -34,6 +34,25 @@ template <class F, class Due> void Notify(GameObject* object, F&& hook, Due&& st
 
 // Contacts
 
+void PhysicsWorld::SortTouchPoints() {
+    // A manifold's points mostly share one pair, so the stable sort by pair runs over those runs of equal keys
+    // (a few hundred small records) rather than over every point; the order comes out the same.
+    m_TouchRuns.clear();
+    for (std::uint32_t i = 0; i < m_TouchPoints.size(); ++i)
+        if (m_TouchRuns.empty() || m_TouchRuns.back().key != m_TouchPoints[i].key)
+            m_TouchRuns.push_back({m_TouchPoints[i].key, i, 1});
+        else
+            ++m_TouchRuns.back().count;
+    auto byKey = [](const TouchRun& x, const TouchRun& y) { return x.key < y.key; };
+    if (std::is_sorted(m_TouchRuns.begin(), m_TouchRuns.end(), byKey)) return;
+    std::stable_sort(m_TouchRuns.begin(), m_TouchRuns.end(), byKey);
+    m_SortedTouchPoints.clear();
+    for (const TouchRun& run : m_TouchRuns)
+        m_SortedTouchPoints.insert(m_SortedTouchPoints.end(), m_TouchPoints.begin() + run.start,
+                                   m_TouchPoints.begin() + run.start + run.count);
+    m_TouchPoints.swap(m_SortedTouchPoints);
+}
+
 void PhysicsWorld::FindTouches() {
     m_TouchPoints.clear();
     for (int i = 0, count = m_Dispatcher->getNumManifolds(); i < count; ++i) {
@@ -55,8 +74,7 @@ void PhysicsWorld::FindTouches() {
                 {PairKey(first->m_Serial, second->m_Serial), first, second, manifold, j, firstIsBody0, trigger});
         }
     }
-    std::stable_sort(m_TouchPoints.begin(), m_TouchPoints.end(),
-                     [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
+    SortTouchPoints();
 
     m_NextTouching.clear();
     for (const TouchPoint& point : m_TouchPoints)

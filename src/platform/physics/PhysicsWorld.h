@@ -127,6 +127,7 @@ private:
     void ApplyPushes();
     void WriteBack();
     void FindTouches();
+    void SortTouchPoints();
     void Deliver();
 
     /// The stretch of a cast that lies in the world, as distances along its unit direction.
@@ -176,6 +177,11 @@ private:
 
     std::vector<Touch> m_Touching;  // sorted by key
     std::vector<Touch> m_NextTouching;
-    std::vector<TouchPoint> m_TouchPoints;
+    std::vector<TouchPoint> m_TouchPoints, m_SortedTouchPoints;
+    struct TouchRun {
+        std::uint64_t key;
+        std::uint32_t start, count;
+    };
+    std::vector<TouchRun> m_TouchRuns;
     std::vector<Report> m_Reports;
 };
