@@ -38,6 +38,8 @@
 #include "game/sound/SoundBoard.h"
 #include "game/world/ComposerNeeds.h"
 #include "game/world/SkyChunksDebug.h"
+#include "game/world/WorldChunk.h"
+#include "game/world/WorldChunkData.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundRecipe.h"
@@ -271,6 +273,10 @@ int Validate(const SessionOptions& session) {
     const size_t assetCount = Resources::AssetPaths("").size();
     std::vector<std::string> errors = Resources::LoadEverything();
     for (const std::string& missing : MissingGameAssets()) errors.push_back("missing: " + missing);
+    // Chunk templates load only when a course lays them, so a wrong path would not show until then.
+    for (const WorldChunkData* chunk : Resources::LoadAll<WorldChunkData>(""))
+        if (!Resources::Load<WorldChunk>(chunk->m_PrefabPath))
+            errors.push_back(chunk->name() + "/m_Prefab: missing chunk template '" + chunk->m_PrefabPath + "'");
     if (auto* prefab = Resources::Load<GameObject>(c_WorldGeneratorPrefab))
         if (auto* generator = prefab->GetComponent<WorldGenerator>())
             for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))

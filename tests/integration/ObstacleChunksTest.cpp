@@ -78,7 +78,7 @@ protected:
     const WorldChunk* LayCourse(Engine& engine, const WorldChunkData& record, ERythmType kind) {
         WorldGenerator* world = StartGame(engine);
         if (!world) return nullptr;
-        m_Chunk.m_Prefab = record.m_Prefab;
+        m_Chunk.m_Prefab = record.Prefab();
         m_Chunk.m_RythmType = kind;
         m_Pattern.m_PatternRythm = {ERythmType::PEACE, kind};
         LayNextCourse(*world, {Resources::Load<WorldChunkData>("WorldChunks/PeaceFlat"), &m_Chunk}, m_Pattern);

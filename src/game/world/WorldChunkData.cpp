@@ -2,6 +2,17 @@
 
 #include "game/flow/SaveManager.h"
 #include "game/world/WorldChunk.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+WorldChunk* WorldChunkData::Prefab() const {
+    if (!m_Prefab && !m_PrefabPath.empty()) {
+        m_Prefab = Resources::Load<WorldChunk>(m_PrefabPath);
+        if (!m_Prefab)
+            Debug::LogError("The chunk " + name() + " names a template that cannot be loaded: " + m_PrefabPath, this);
+    }
+    return m_Prefab;
+}
 
 bool WorldChunkData::IsUsable() const {
     const int level = SaveManager::GetLevel();
@@ -13,7 +24,7 @@ bool WorldChunkData::IsSpawnableInSky() const { return (int(m_SkyCompatibility) 
 bool WorldChunkData::CanReceiveSkyChunksAtEnd() const { return (int(m_SkyCompatibility) & 2) != 0; }
 
 void WorldChunkData::Visit(Archive& archive) {
-    archive.Field("m_Prefab", m_Prefab);
+    archive.Field("m_Prefab", m_PrefabPath);
     archive.Field("m_MinMaxLevel", m_MinMaxLevel);
     archive.Field("m_RythmType", m_RythmType);
     archive.Field("m_Assistance", m_Assistance);

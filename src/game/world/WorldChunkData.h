@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Archive.h"
@@ -22,7 +23,12 @@ enum class ESkyCompatibility : std::int32_t { NONE = 0, SPAWNABLE = 1, RECEIVABL
 /// One kind of course piece: its template and when and where the composer may use it.
 class WorldChunkData : public ScriptableObject {
 public:
-    Ref<WorldChunk> m_Prefab;
+    /// The template; loaded from m_PrefabPath when first asked for, so that a course costs only the chunks it
+    /// lays, not every chunk of the game.
+    WorldChunk* Prefab() const;
+    mutable Ref<WorldChunk> m_Prefab;
+    /// The template's resource path, as the asset names it in "m_Prefab".
+    std::string m_PrefabPath;
     /// Inclusive level window (first, last); −1 leaves that side open.
     Vector2Int m_MinMaxLevel{-1, -1};
     ERythmType m_RythmType = ERythmType::ROLL;

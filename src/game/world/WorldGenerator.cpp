@@ -295,7 +295,7 @@ void WorldGenerator::IncludeForcedChunks(std::vector<WorldChunkData*>& chunksToS
 
 WorldChunk* WorldGenerator::LayChunk(const WorldChunkData& record, const Vector3& attachPosition,
                                      const Quaternion& attachRotation, Transform* parent) {
-    const WorldChunk* chunkTemplate = record.m_Prefab;
+    const WorldChunk* chunkTemplate = record.Prefab();
     if (!chunkTemplate || !chunkTemplate->m_StartPoint || !chunkTemplate->m_EndPoint) {
         Debug::LogError("The chunk " + record.name() + " has no template with start and end points", &record);
         return nullptr;

@@ -85,8 +85,8 @@ TEST_F(LevelDataTest, RecordsLoadFromTheirResourcePaths) {
     EXPECT_EQ(chunks[0]->name(), "Slope");
     EXPECT_EQ(chunks[0]->m_RythmType, ERythmType::CLIMB);
     EXPECT_EQ(chunks[0]->m_MinMaxLevel, (Vector2Int{2, 9}));
-    ASSERT_NE(chunks[0]->m_Prefab.get(), nullptr);
-    EXPECT_EQ(chunks[0]->m_Prefab->m_EndPoint->localPosition(), (Vector3{0, -2, 20}));
+    ASSERT_NE(chunks[0]->Prefab(), nullptr);
+    EXPECT_EQ(chunks[0]->Prefab()->m_EndPoint->localPosition(), (Vector3{0, -2, 20}));
     fs::remove_all(root);
 }
 }  // namespace
