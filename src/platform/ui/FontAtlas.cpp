@@ -17,10 +17,14 @@ constexpr int c_AtlasMaxHeight = 4096;
 constexpr int c_Padding = 1;
 
 void WhiteClear(std::vector<std::uint8_t>& pixels, size_t from) {
-    for (size_t i = from; i < pixels.size(); i += 4) {
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-        pixels[i + 3] = 0;
-    }
+    // Transparent white, so that filtering at a glyph's edge blends towards its own colour. Set one row's
+    // worth of pixels, then copy it: a byte at a time, an empty atlas was a measurable part of start-up.
+    constexpr std::uint8_t c_Clear[4] = {255, 255, 255, 0};
+    const size_t row = std::min(pixels.size() - from, size_t(c_AtlasWidth) * 4);
+    for (size_t i = 0; i < row; ++i) pixels[from + i] = c_Clear[i % 4];
+    for (size_t i = from + row; i < pixels.size(); i += row)
+        std::copy_n(pixels.begin() + std::ptrdiff_t(from), std::min(row, pixels.size() - i),
+                    pixels.begin() + std::ptrdiff_t(i));
 }
 }  // namespace
 
