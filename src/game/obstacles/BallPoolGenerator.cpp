@@ -27,7 +27,10 @@ constexpr float c_SettleTime = 1.5f;
 /// A racer this close to the pool's box (m, along and across the course) wakes its row: more than a fast
 /// racer covers in the steps before it can touch a ball.
 constexpr float c_WakeReach = 10;
-/// A racer's body this close to a ball's centre (m) sets the ball free before it can be touched.
+/// A racer's body frees a ball before it can touch it: when the gap between them (m) is under this, widened by
+/// what the racer covers in two steps.
+constexpr float c_FreeGap = 0.5f;
+/// The farthest a racer is looked for around the pool's box (m): a gap at any racer's speed.
 constexpr float c_FreeReach = 3;
 /// A free ball slower than this (m/s, and rad/s for its spin) for c_RestSteps fixed steps is parked again.
 constexpr float c_RestSpeed = 0.2f;
@@ -171,22 +174,27 @@ void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, float radius
 void BallPoolGenerator::UpdateBalls() {
     const Transform* area = m_SpawnArea;
     const PlayerManager* roster = PlayerManager::Instance();
+    const float radius = 0.5f * m_Diameter, stepTime = Time::fixedDeltaTime();
     m_NearRacers.clear();
     if (area && roster) {
         Vector3 centre = area->position(), half = 0.5f * area->lossyScale() + Vector3(c_FreeReach + m_Diameter);
-        for (const Ref<PlayerController>& racer : roster->Players())
-            if (const Transform* body = racer ? racer->m_Body.get() : nullptr) {
-                Vector3 offset = glm::abs(body->position() - centre);
-                if (offset.x <= half.x && offset.y <= half.y && offset.z <= half.z)
-                    m_NearRacers.push_back(body->position());
-            }
+        for (const Ref<PlayerController>& ref : roster->Players()) {
+            const PlayerController* racer = ref;
+            const Transform* body = racer ? racer->m_Body.get() : nullptr;
+            if (!body) continue;
+            Vector3 offset = glm::abs(body->position() - centre);
+            if (offset.x > half.x || offset.y > half.y || offset.z > half.z) continue;
+            const Rigidbody* rb = racer->m_RB;
+            float speed = rb ? Vec3::Magnitude(rb->velocity()) : 0;
+            float reach = std::min(radius + racer->bodyRadius() + c_FreeGap + 2 * speed * stepTime, c_FreeReach);
+            m_NearRacers.push_back({body->position(), reach * reach});
+        }
     }
     auto racerNear = [&](const Vector3& p) {
-        return std::any_of(m_NearRacers.begin(), m_NearRacers.end(), [&](const Vector3& racer) {
-            return Vec3::SqrMagnitude(racer - p) < c_FreeReach * c_FreeReach;
+        return std::any_of(m_NearRacers.begin(), m_NearRacers.end(), [&](const NearRacer& racer) {
+            return Vec3::SqrMagnitude(racer.position - p) < racer.reach2;
         });
     };
-    const float radius = 0.5f * m_Diameter, stepTime = Time::fixedDeltaTime();
     for (size_t i = 0; i < m_Balls.size(); ++i) {
         const Transform* ball = m_Balls[i];
         if (!m_States[i].free) {

@@ -62,7 +62,12 @@ private:
     std::vector<BallState> m_States;
     /// The pools whose balls can meet this one's (itself included), found when it wakes.
     std::vector<Ref<BallPoolGenerator>> m_Row;
-    std::vector<Vector3> m_NearRacers;
+    /// The racers near the pool this step, with the squared distance within which each frees a ball.
+    struct NearRacer {
+        Vector3 position;
+        float reach2;
+    };
+    std::vector<NearRacer> m_NearRacers;
     Ref<Transform> m_Camera;
     Phase m_Phase = Phase::Settling;
     float m_SettleTimeLeft = 0;

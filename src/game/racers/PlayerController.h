@@ -176,6 +176,8 @@ public:
     /// Bound to the collision-enter sender on the body: fever contacts, and death on killing obstacles.
     virtual void HandleCollisionEnterEvent(const Collision& other);
     virtual bool IsHuman() const { return false; }
+    /// Half the height of the body's collider, as measured at start.
+    float bodyRadius() const { return m_BodyRadius; }
 
     /// The finish check, at the start of each physics step of the race until the racer is finished.
     virtual void CheckGameEnd();

@@ -238,15 +238,15 @@ TEST_F(BallPoolTest, AFarPoolLeavesThePhysicsWorldAndWakesParkedForTheRacersToFr
     EXPECT_TRUE(Solid(first));
     EXPECT_EQ(first.position(), resting);
 
-    // A racer right above a ball frees the balls around it and leaves the far end of the pool parked.
-    const Vector3 above = resting + Vector3(0, 2.5f, 0);
+    // A racer right above a ball frees the balls it is about to touch and leaves the rest of the pool parked.
+    const Vector3 above = resting + Vector3(0, 1.2f, 0);
     body->SetPosition(above);
     Step();
     for (size_t i = 0; i < far->balls().size(); ++i) {
         float distance = Vec3::Distance(far->balls()[i]->position(), above);
-        if (distance < 2.5f) {
+        if (distance < 1.4f) {
             EXPECT_TRUE(far->IsFree(i)) << i;
-        } else if (distance > 4) {
+        } else if (distance > 3) {
             EXPECT_FALSE(far->IsFree(i)) << i;
         }
     }
@@ -283,7 +283,7 @@ TEST_F(BallPoolTest, ARollingBallFreesTheParkedBallsItMeetsAndBallsAtRestArePark
     ASSERT_NE(met, pushed) << "no ball in line ahead of the pushed one";
     // A racer just behind it frees it, and only the back row, then leaves it rolling.
     Transform* racer = PlayerManager::Instance()->Players()[0]->m_Body;
-    racer->SetPosition(from - Vector3(0, 0, 2.9f));
+    racer->SetPosition(from - Vector3(0, 0, 1.3f));
     Step();
     ASSERT_TRUE(pool->IsFree(pushed));
     ASSERT_FALSE(pool->IsFree(met));
