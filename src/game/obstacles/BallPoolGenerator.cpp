@@ -38,6 +38,8 @@ constexpr int c_RestSteps = 10;
 /// A rolling ball frees the parked balls within this gap of its surface (m), widened by what it covers in two
 /// steps, so that a push passes along the pile as it would through sleeping bodies.
 constexpr float c_TouchGap = 0.2f;
+/// A ball whose centre lies higher than this share of the way between two touching balls rests on the other.
+constexpr float c_RestingOnCosine = 0.3f;
 /// Balls move less than this in a step (m): the backmost ball's z, taken at the last fixed step, bounds where
 /// any ball can be now.
 constexpr float c_StepTravel = 1;
@@ -156,7 +158,8 @@ void BallPoolGenerator::Park(size_t ball) {
     }
 }
 
-void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, float radius, float gap) {
+void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, const Vector3& velocity, float radius) {
+    const float speed = Vec3::Magnitude(velocity), gap = c_TouchGap + 2 * speed * Time::fixedDeltaTime();
     for (const Ref<BallPoolGenerator>& ref : m_Row) {
         BallPoolGenerator* pool = ref;
         if (!pool || pool->m_Phase != Phase::Awake) continue;
@@ -164,9 +167,14 @@ void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, float radius
         // Parked balls do not move, so where they were parked is where they are.
         for (size_t j = 0; j < pool->m_States.size(); ++j) {
             const BallState& state = pool->m_States[j];
-            if (!state.free && Vec3::SqrMagnitude(state.parkedAt - position) < reach2 && pool->m_Balls[j] &&
-                pool->m_Balls[j]->gameObject()->activeSelf())
-                pool->Free(j);
+            if (state.free) continue;
+            const Vector3 offset = state.parkedAt - position;
+            const float distance2 = Vec3::SqrMagnitude(offset);
+            if (distance2 >= reach2 || distance2 <= 0) continue;
+            // A ball pushes the ones it heads into, and lets down the ones resting on it wherever it goes.
+            const Vector3 towards = offset / std::sqrt(distance2);
+            const bool pushed = Vec3::Dot(velocity, towards) > c_RestSpeed, resting = towards.y > c_RestingOnCosine;
+            if ((pushed || resting) && pool->m_Balls[j] && pool->m_Balls[j]->gameObject()->activeSelf()) pool->Free(j);
         }
     }
 }
@@ -214,7 +222,7 @@ void BallPoolGenerator::UpdateBalls() {
             if (m_States[i].restSteps >= c_RestSteps && !racerNear(position)) Park(i);
             continue;
         }
-        FreeBallsTouchedBy(position, radius, c_TouchGap + 2 * speed * stepTime);
+        FreeBallsTouchedBy(position, velocity, radius);
     }
 }
 

@@ -54,7 +54,7 @@ private:
     void Wake();
     void FindRow();
     void UpdateBalls();
-    void FreeBallsTouchedBy(const Vector3& position, float radius, float gap);
+    void FreeBallsTouchedBy(const Vector3& position, const Vector3& velocity, float radius);
     void Free(size_t ball);
     void Park(size_t ball);
     float BackmostBallZ() const;
