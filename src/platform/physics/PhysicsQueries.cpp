@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -92,6 +93,34 @@ ExactAnswer SegmentInto(const btCollisionShape& shape, const btTransform& pose, 
         default:
             return {};
     }
+}
+
+/// Whether the segment [from, from + reach along the ray] meets the box, by Bullet's slab test: the direction's
+/// inverse holds Bullet's large number where a component is zero.
+bool SegmentMeetsBox(const btVector3& from, const btVector3& inverse, const unsigned signs[3], const btDbvtAabbMm& box,
+                     btScalar reach) {
+    const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+    btScalar enter = (bounds[signs[0]].getX() - from.getX()) * inverse.getX();
+    btScalar exit = (bounds[1 - signs[0]].getX() - from.getX()) * inverse.getX();
+    const btScalar enterY = (bounds[signs[1]].getY() - from.getY()) * inverse.getY();
+    const btScalar exitY = (bounds[1 - signs[1]].getY() - from.getY()) * inverse.getY();
+    if (enter > exitY || enterY > exit) return false;
+    enter = std::max(enter, enterY);
+    exit = std::min(exit, exitY);
+    const btScalar enterZ = (bounds[signs[2]].getZ() - from.getZ()) * inverse.getZ();
+    const btScalar exitZ = (bounds[1 - signs[2]].getZ() - from.getZ()) * inverse.getZ();
+    if (enter > exitZ || enterZ > exit) return false;
+    return std::max(enter, enterZ) < reach && std::min(exit, exitZ) > 0;
+}
+
+/// The same test for a segment straight down from `from`, reach long: the box must hold its column (as the
+/// slab test, where the zero components' products are ±large) and overlap its height.
+bool DropMeetsBox(const btVector3& from, const btDbvtAabbMm& box, btScalar reach) {
+    const btVector3& low = box.Mins();
+    const btVector3& high = box.Maxs();
+    return from.getX() >= low.getX() && from.getX() <= high.getX() && from.getZ() >= low.getZ() &&
+           from.getZ() <= high.getZ() && low.getX() < high.getX() && low.getZ() < high.getZ() &&
+           from.getY() - high.getY() < reach && from.getY() - low.getY() > 0;
 }
 
 /// Keeps the nearest hit per collider in results[0, count); returns whether the buffer is now full.
@@ -277,8 +306,39 @@ int PhysicsWorld::CastRay(const Vector3& origin, const CastSpan& span, std::span
     collector.length = span.end - span.start;
     collector.m_flags = c_RayFlags;
     RayWalker walker(collector);
-    m_Broadphase->rayTest(collector.from, collector.to, walker);
+    WalkRay(walker);
     return collector.count;
+}
+
+// Bullet's walk of the broadphase's two trees (the moving set, then the resting one; of two children the second
+// is looked at first), so that hits come in the same order, without the stack it allocates for every ray. Floor
+// probes go straight down, and for them the box test is a column and a height; a full buffer ends the walk.
+void PhysicsWorld::WalkRay(RayWalker& walker) {
+    thread_local std::vector<const btDbvtNode*> stackOfThread(64);
+    std::vector<const btDbvtNode*>& stack = stackOfThread;
+    const RayCollector& collector = walker.collector;
+    const btVector3 from = collector.from, direction = collector.to - collector.from;
+    const btScalar length = walker.m_lambda_max;
+    const bool drop = direction.getX() == 0 && direction.getZ() == 0 && direction.getY() < 0;
+    for (const btDbvt& tree : static_cast<btDbvtBroadphase&>(*m_Broadphase).m_sets) {
+        if (!tree.m_root) continue;
+        size_t depth = 0;
+        stack[depth++] = tree.m_root;
+        while (depth > 0) {
+            if (collector.m_closestHitFraction == 0) return;
+            const btDbvtNode* node = stack[--depth];
+            if (drop ? !DropMeetsBox(from, node->volume, length)
+                     : !SegmentMeetsBox(from, walker.m_rayDirectionInverse, walker.m_signs, node->volume, length))
+                continue;
+            if (node->isleaf()) {
+                walker.process(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+            stack[depth++] = node->childs[0];
+            stack[depth++] = node->childs[1];
+        }
+    }
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,

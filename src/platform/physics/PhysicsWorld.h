@@ -139,6 +139,7 @@ private:
     void PrepareQuery();
     /// PrepareQuery, then the cast's span; false when the cast cannot hit anything.
     bool PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius, CastSpan& span);
+    void WalkRay(RayWalker& walker);
     int CastRay(const Vector3& origin, const CastSpan& span, std::span<RaycastHit> results, int layerMask,
                 QueryTriggerInteraction triggers, bool nearestOnly);
     bool ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float margin, float& start,
