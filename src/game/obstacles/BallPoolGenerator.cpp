@@ -84,6 +84,7 @@ void BallPoolGenerator::Start() {
         m_States.emplace_back();
     }
     m_SettleTimeLeft = c_SettleTime;
+    m_BackmostZ = BackmostBallZ();
 }
 
 bool BallPoolGenerator::RacerWithinReach() const {
@@ -126,7 +127,6 @@ void BallPoolGenerator::Wake() {
             if (ball)
                 if (Collider* collider = ball->gameObject()->GetComponent<Collider>()) collider->SetEnabled(true);
     m_Phase = Phase::Awake;
-    FindRow();
 }
 
 void BallPoolGenerator::FindRow() {
@@ -162,7 +162,7 @@ void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, const Vector
     const float speed = Vec3::Magnitude(velocity), gap = c_TouchGap + 2 * speed * Time::fixedDeltaTime();
     for (const Ref<BallPoolGenerator>& ref : m_Row) {
         BallPoolGenerator* pool = ref;
-        if (!pool || pool->m_Phase != Phase::Awake) continue;
+        if (!pool || pool->m_Phase == Phase::Dormant) continue;
         const float reach = radius + 0.5f * pool->m_Diameter + gap, reach2 = reach * reach;
         // Parked balls do not move, so where they were parked is where they are.
         for (size_t j = 0; j < pool->m_States.size(); ++j) {
@@ -180,6 +180,7 @@ void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, const Vector
 }
 
 void BallPoolGenerator::UpdateBalls() {
+    if (m_Row.empty()) FindRow();
     const Transform* area = m_SpawnArea;
     const PlayerManager* roster = PlayerManager::Instance();
     const float radius = 0.5f * m_Diameter, stepTime = Time::fixedDeltaTime();
@@ -236,13 +237,18 @@ float BallPoolGenerator::BackmostBallZ() const {
 // Steps, not frames, decide which balls are simulated, so a seeded race is the same drawn and headless.
 void BallPoolGenerator::FixedUpdate() {
     if (m_Balls.empty()) return;
-    if (m_Phase != Phase::Awake) {
-        if (RacerWithinReach()) {
-            Wake();
-        } else {
-            if (m_Phase == Phase::Settling && (m_SettleTimeLeft -= Time::fixedDeltaTime()) <= 0) Sleep();
+    if (m_Phase == Phase::Dormant) {
+        if (!RacerWithinReach()) return;
+        Wake();
+    }
+    // While the pile settles its balls come to rest and are parked one by one, the others landing on them;
+    // once settled, a pool no racer is near goes dormant.
+    if (m_Phase == Phase::Settling && (m_SettleTimeLeft -= Time::fixedDeltaTime()) <= 0) {
+        if (!RacerWithinReach()) {
+            Sleep();
             return;
         }
+        m_Phase = Phase::Awake;
     }
     UpdateBalls();
     m_BackmostZ = BackmostBallZ();
@@ -254,7 +260,7 @@ void BallPoolGenerator::Update() {
     // World z: the camera sits at the origin of the rig that follows the race, so its own local z never
     // passes a pool.
     float cameraZ = camera->position().z;
-    if (m_Phase != Phase::Settling && cameraZ < m_BackmostZ - c_StepTravel) return;
+    if (cameraZ < m_BackmostZ - c_StepTravel) return;
     for (const Ref<Transform>& ball : m_Balls)
         if (ball && ball->gameObject()->activeSelf() && ball->position().z < cameraZ)
             ball->gameObject()->SetActive(false);
