@@ -91,7 +91,9 @@ void Glass::OnTriggerEnter(Collider* other) {
 void Glass::Update() {
     if (!m_CheckPieceDistance) return;
     const Transform* camera = m_PlayerCameraTransform;
-    float cameraZ = camera ? camera->localPosition().z : -Mathf::c_Infinity;
+    // World z: the camera sits at the origin of the rig that follows the race, so its own local z never
+    // passes a pane.
+    float cameraZ = camera ? camera->position().z : -Mathf::c_Infinity;
     float floorY = transform()->position().y - c_FallenShardDepth;
     for (const Ref<Transform>& piece : m_Pieces) {
         if (!piece || !piece->gameObject()->activeSelf()) continue;

@@ -133,10 +133,13 @@ TEST_F(GlassTest, OnlyTheFirstRacerThroughRaisesItsMultiplierAndNeverLowersIt) {
 }
 
 TEST_F(GlassTest, ShardsFallenFarOrBehindTheCameraAreHiddenAndThePaneResetsAtTheMenu) {
+    // The camera sits at the origin of a rig that follows the race, as in the game.
+    GameObject* rig = GameObject::Create("Rig");
+    rig->transform()->SetPosition({0, 9, 2});
     GameObject* camera = GameObject::Create("Main Camera");
+    camera->transform()->SetParent(rig->transform(), false);
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>();
-    camera->transform()->SetPosition({0, 9, 2});
     Glass* glass = Pane(2);
     PlayerController* racer = BareRacer("Racer");
     Step();
