@@ -42,6 +42,26 @@ struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
     }
 };
 
+namespace {
+/// Bullet integrates every dynamic body each step, asleep or not. A sleeping body has no velocity (Bullet zeroes
+/// it every step the body sleeps) and nothing reads the pose predicted for it, so it is passed over: resting
+/// debris and crates cost nothing here.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            if (body.isStaticOrKinematicObject() || !body.isActive()) continue;
+            body.applyDamping(timeStep);
+            body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        }
+    }
+};
+}  // namespace
+
 // Set-up
 
 PhysicsWorld::PhysicsWorld()
@@ -50,8 +70,8 @@ PhysicsWorld::PhysicsWorld()
       m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_PairFilter(std::make_unique<PairFilter>()),
       m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_World(std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
-                                                        m_Configuration.get())) {
+      m_World(std::make_unique<DynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
+                                              m_Configuration.get())) {
     m_LayerMasks.fill(~0);
     // Racers and balls are spheres on box floors: the closest point on the box answers their contact exactly,
     // where the default dispatch runs the general convex GJK for every such pair and step.
