@@ -115,7 +115,9 @@ void BallPoolGenerator::Sleep() {
             body->SetAngularVelocity(Vec3::zero);
             body->SetEnabled(false);
         }
+        const bool wasFree = m_States[i].free;
         m_States[i] = {false, 0, m_Balls[i]->position()};
+        if (wasFree) NoteParked(m_States[i].parkedAt);
     }
     m_BackmostZ = BackmostBallZ();
 }
@@ -145,11 +147,13 @@ void BallPoolGenerator::Free(size_t ball) {
     if (m_States[ball].free) return;
     m_States[ball].free = true;
     m_States[ball].restSteps = 0;
+    --m_ParkedCount;
     if (Rigidbody* body = m_Balls[ball]->gameObject()->GetComponent<Rigidbody>()) body->SetEnabled(true);
 }
 
 void BallPoolGenerator::Park(size_t ball) {
     m_States[ball] = {false, 0, m_Balls[ball]->position()};
+    NoteParked(m_States[ball].parkedAt);
     if (Rigidbody* body = m_Balls[ball]->gameObject()->GetComponent<Rigidbody>()) {
         // Its collider stays, as a fixed sphere the free balls and racers meet where the ball rests.
         body->SetVelocity(Vec3::zero);
@@ -158,22 +162,30 @@ void BallPoolGenerator::Park(size_t ball) {
     }
 }
 
+void BallPoolGenerator::NoteParked(const Vector3& position) {
+    m_ParkedLow = m_ParkedCount++ == 0 ? position : glm::min(m_ParkedLow, position);
+    m_ParkedHigh = m_ParkedCount == 1 ? position : glm::max(m_ParkedHigh, position);
+}
+
 void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, const Vector3& velocity, float radius) {
     const float speed = Vec3::Magnitude(velocity), gap = c_TouchGap + 2 * speed * Time::fixedDeltaTime();
     for (const Ref<BallPoolGenerator>& ref : m_Row) {
         BallPoolGenerator* pool = ref;
-        if (!pool || pool->m_Phase == Phase::Dormant) continue;
+        if (!pool || pool->m_Phase == Phase::Dormant || pool->m_ParkedCount == 0) continue;
         const float reach = radius + 0.5f * pool->m_Diameter + gap, reach2 = reach * reach;
+        if (glm::any(glm::lessThan(position, pool->m_ParkedLow - Vector3(reach))) ||
+            glm::any(glm::greaterThan(position, pool->m_ParkedHigh + Vector3(reach))))
+            continue;
         // Parked balls do not move, so where they were parked is where they are.
         for (size_t j = 0; j < pool->m_States.size(); ++j) {
             const BallState& state = pool->m_States[j];
             if (state.free) continue;
             const Vector3 offset = state.parkedAt - position;
-            const float distance2 = Vec3::SqrMagnitude(offset);
+            const float distance2 = glm::dot(offset, offset);
             if (distance2 >= reach2 || distance2 <= 0) continue;
             // A ball pushes the ones it heads into, and lets down the ones resting on it wherever it goes.
             const Vector3 towards = offset / std::sqrt(distance2);
-            const bool pushed = Vec3::Dot(velocity, towards) > c_RestSpeed, resting = towards.y > c_RestingOnCosine;
+            const bool pushed = glm::dot(velocity, towards) > c_RestSpeed, resting = towards.y > c_RestingOnCosine;
             if ((pushed || resting) && pool->m_Balls[j] && pool->m_Balls[j]->gameObject()->activeSelf()) pool->Free(j);
         }
     }

@@ -56,6 +56,8 @@ private:
     void UpdateBalls();
     void FreeBallsTouchedBy(const Vector3& position, const Vector3& velocity, float radius);
     void Free(size_t ball);
+    /// Counts a ball parked at position and widens the box around the parked balls to hold it.
+    void NoteParked(const Vector3& position);
     void Park(size_t ball);
     float BackmostBallZ() const;
     std::vector<Ref<Transform>> m_Balls;
@@ -72,4 +74,7 @@ private:
     Phase m_Phase = Phase::Settling;
     float m_SettleTimeLeft = 0;
     float m_BackmostZ = 0;
+    /// How many balls are parked, and a box around where they are (it only grows while any stays parked).
+    int m_ParkedCount = 0;
+    Vector3 m_ParkedLow{0}, m_ParkedHigh{0};
 };
