@@ -191,7 +191,7 @@ void BallPoolGenerator::FreeBallsTouchedBy(const Vector3& position, const Vector
     }
 }
 
-void BallPoolGenerator::UpdateBalls() {
+bool BallPoolGenerator::UpdateBalls() {
     if (m_Row.empty()) FindRow();
     const Transform* area = m_SpawnArea;
     const PlayerManager* roster = PlayerManager::Instance();
@@ -216,11 +216,14 @@ void BallPoolGenerator::UpdateBalls() {
             return Vec3::SqrMagnitude(racer.position - p) < racer.reach2;
         });
     };
+    bool anyFree = false;
     for (size_t i = 0; i < m_Balls.size(); ++i) {
         const Transform* ball = m_Balls[i];
         if (!m_States[i].free) {
-            if (!m_NearRacers.empty() && racerNear(m_States[i].parkedAt) && ball && ball->gameObject()->activeSelf())
+            if (!m_NearRacers.empty() && racerNear(m_States[i].parkedAt) && ball && ball->gameObject()->activeSelf()) {
                 Free(i);
+                anyFree = true;
+            }
             continue;
         }
         if (!ball || !ball->gameObject()->activeSelf()) continue;
@@ -232,11 +235,16 @@ void BallPoolGenerator::UpdateBalls() {
         bool resting = speed < c_RestSpeed && Vec3::Magnitude(body->angularVelocity()) < c_RestSpeed;
         m_States[i].restSteps = resting ? m_States[i].restSteps + 1 : 0;
         if (resting) {
-            if (m_States[i].restSteps >= c_RestSteps && !racerNear(position)) Park(i);
+            if (m_States[i].restSteps >= c_RestSteps && !racerNear(position))
+                Park(i);
+            else
+                anyFree = true;
             continue;
         }
+        anyFree = true;
         FreeBallsTouchedBy(position, velocity, radius);
     }
+    return anyFree;
 }
 
 float BallPoolGenerator::BackmostBallZ() const {
@@ -262,7 +270,11 @@ void BallPoolGenerator::FixedUpdate() {
         }
         m_Phase = Phase::Awake;
     }
-    UpdateBalls();
+    // Every ball at rest and every racer gone: the pool leaves the world again until one comes back.
+    if (!UpdateBalls() && m_Phase == Phase::Awake && !RacerWithinReach()) {
+        Sleep();
+        return;
+    }
     m_BackmostZ = BackmostBallZ();
 }
 

@@ -10,8 +10,9 @@ class Rigidbody;
 
 /// Fills a box with physical balls at start, in distinct random cells of a grid, and hides the balls that
 /// fall behind the camera. Once the balls have settled, the pool is dormant (out of the physics world,
-/// costing it nothing) until a racer comes within reach of its row of pools. Awake, only the balls a racer
-/// or a rolling ball is about to touch are simulated; the others are parked where they rest, as fixed spheres.
+/// costing it nothing) until a racer comes within reach of its row of pools, and again once every ball rests
+/// with no racer near. Awake, only the balls a racer or a rolling ball is about to touch are simulated; the
+/// others are parked where they rest, as fixed spheres.
 class BallPoolGenerator : public Component {
 public:
     /// Ball diameter and grid cell size, m.
@@ -53,7 +54,8 @@ private:
     void Sleep();
     void Wake();
     void FindRow();
-    void UpdateBalls();
+    /// Frees, parks and passes pushes along for this step; whether any ball is free afterwards.
+    bool UpdateBalls();
     void FreeBallsTouchedBy(const Vector3& position, const Vector3& velocity, float radius);
     void Free(size_t ball);
     /// Counts a ball parked at position and widens the box around the parked balls to hold it.
