@@ -142,6 +142,65 @@ TEST_F(ExactRayTest, RaysMeetBoxesAndSpheresWhereTheyEnter) {
     EXPECT_GT(hitCount, 200);
 }
 
+// Straight-down rays, the floor probes' kind, walk the broadphase with a test of their own: over a field of boxes
+// and balls (resting ones and moving ones, so both of its trees hold some) every collider under the ray is found,
+// at the height of its top.
+TEST_F(ExactRayTest, StraightDownRaysFindEveryColliderUnderThem) {
+    struct Expected {
+        Vector3 centre, half;  // a box's
+        float radius = 0;      // a ball's, when not zero
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-10, 10), height(-6, 6), size(1, 5);
+    std::vector<std::pair<const Collider*, Expected>> field;
+    for (int i = 0; i < 60; ++i) {
+        Vector3 centre(across(random), height(random), across(random)),
+            extent(size(random), size(random), size(random));
+        GameObject* box = AddBox("Box" + std::to_string(i), centre, extent);
+        field.push_back({box->GetComponent<Collider>(), {centre, extent * 0.5f}});
+    }
+    for (int i = 0; i < 20; ++i) {
+        Vector3 centre(across(random), height(random), across(random));
+        GameObject* ball = AddBall("Ball" + std::to_string(i), centre, 1);
+        ball->GetComponent<Rigidbody>()->SetIsKinematic(i % 2 == 0);  // half of them move every step
+        ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+        field.push_back({ball->GetComponent<Collider>(), {centre, Vector3(1), 1}});
+    }
+    Step(3);
+    std::array<RaycastHit, 64> hits;
+    int found = 0;
+    for (int ray = 0; ray < 300; ++ray) {
+        const Vector3 origin(across(random), 10, across(random));
+        std::vector<std::pair<const Collider*, float>> expected;  // collider, top under the ray
+        bool onEdge = false;
+        for (const auto& [collider, shape] : field) {
+            const Vector3 centre = collider->transform()->position();
+            const float dx = origin.x - centre.x, dz = origin.z - centre.z;
+            if (shape.radius > 0) {
+                const float across2 = shape.radius * shape.radius - dx * dx - dz * dz;
+                onEdge |= std::abs(across2) < 1e-2f;
+                if (across2 > 0) expected.push_back({collider, centre.y + std::sqrt(across2)});
+            } else {
+                const float ex = shape.half.x - std::abs(dx), ez = shape.half.z - std::abs(dz);
+                onEdge |= std::abs(ex) < 1e-3f || std::abs(ez) < 1e-3f;
+                if (ex > 0 && ez > 0) expected.push_back({collider, centre.y + shape.half.y});
+            }
+        }
+        if (onEdge) continue;
+        SCOPED_TRACE(testing::Message() << "ray " << ray << " from " << origin.x << ", " << origin.z);
+        const int count = Physics::RaycastNonAlloc(origin, Vec3::down, hits, 30);
+        ASSERT_EQ(size_t(count), expected.size());
+        for (int i = 0; i < count; ++i) {
+            auto match = std::find_if(expected.begin(), expected.end(),
+                                      [&](const auto& e) { return e.first == hits[size_t(i)].collider; });
+            ASSERT_NE(match, expected.end()) << hits[size_t(i)].collider->name();
+            EXPECT_NEAR(hits[size_t(i)].point.y, match->second, 1e-3f) << hits[size_t(i)].collider->name();
+        }
+        found += count;
+    }
+    EXPECT_GT(found, 100);
+}
+
 TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
     std::array<RaycastHit, 6> hits;
     int count = Physics::RaycastNonAlloc(Vector3(0, 0, 0), Vector3(0, -1, 0), hits);
