@@ -5,6 +5,7 @@
 #include "framework/collectible/CollectibleConfigs.h"
 #include "framework/data/Database.h"
 #include "game/meta/ShopPreviewModelTransformer.h"
+#include "game/presentation/MainCamera.h"
 #include "game/ui/GameCollectibleTile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -47,6 +48,10 @@ void SkinPortraitStudio::Begin(ShopPreviewModelTransformer& inert) {
     using QuilloPackages::Tool::Collectible::CollectibleConfig;
     const auto configs = QuilloPackages::Tool::Data::Database::GetData<CollectibleConfig>().value_or(
         std::vector<std::shared_ptr<CollectibleConfig>>{});
+    // Each model is a whole racer made at the top of the scene, which takes itself for the one that races and
+    // becomes the race camera's target; the camera goes back to the racer it followed.
+    MainCamera* raceCamera = MainCamera::Instance();
+    PlayerController* followed = raceCamera ? raceCamera->Target() : nullptr;
     for (const auto& config : configs) {
         if (!config->enable || config->prefab.rfind(c_SkinsFolder, 0) != 0) continue;
         const GameObject* prefab = Resources::Load<GameObject>(config->prefab);
@@ -57,6 +62,7 @@ void SkinPortraitStudio::Begin(ShopPreviewModelTransformer& inert) {
         inert.OnPreviewObjectInstantiated(model);
         m_Sitters.push_back({model, config->name});
     }
+    if (raceCamera) raceCamera->SetTarget(followed);
     GameObject* cameraObject = GameObject::Create("PortraitCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->m_ClearFlags = CameraClearFlags::SolidColor;

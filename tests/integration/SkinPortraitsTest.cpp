@@ -5,6 +5,8 @@
 
 #include "app/Scenes.h"
 #include "framework/persistence/BinaryPrefs.h"
+#include "game/flow/PlayerManager.h"
+#include "game/presentation/MainCamera.h"
 #include "game/ui/GameCollectibleTile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -63,6 +65,11 @@ TEST(SkinPortraitsTest, EachSkinsTileShowsAPictureOfItsOwnRacer) {
             pictures.insert(Fingerprint(picture));
         }
         EXPECT_EQ(pictures.size(), 5u) << "every skin looks its own";
+        // The models were showcase copies: the race camera still follows the racer that races.
+        const MainCamera* camera = MainCamera::Instance();
+        const PlayerManager* roster = PlayerManager::Instance();
+        ASSERT_TRUE(camera && roster && roster->HumanPlayer());
+        EXPECT_EQ(camera->Target(), roster->HumanPlayer());
     }
     Resources::UnloadAll();
     PlayerPrefs::Reset();
