@@ -21,10 +21,10 @@
 namespace {
 /// The leftmost of the four lanes lies beyond this x (lanes are 7 m apart, the human one at 0).
 constexpr float c_LeftmostLaneX = -18;
-/// Fixed-step time the balls fall and roll freely after they are made, so that the pool rests filled
-/// (as the camera will see it) before it goes dormant, s.
+/// Fixed-step time the pile has to settle after the balls are made (each parks as it comes to rest), so that
+/// the pool rests filled, as the camera will see it, before it may go dormant, s.
 constexpr float c_SettleTime = 1.5f;
-/// A racer this close to the pool's box (m, along and across the course) wakes its row: more than a fast
+/// A racer this close to the pool's box (m, along the course and in height) wakes its row: more than a fast
 /// racer covers in the steps before it can touch a ball.
 constexpr float c_WakeReach = 10;
 /// A racer's body frees a ball before it can touch it: when the gap between them (m) is under this, widened by
@@ -124,10 +124,9 @@ void BallPoolGenerator::Sleep() {
 
 void BallPoolGenerator::Wake() {
     // Every ball comes back parked; the racers' approach frees the ones they reach.
-    if (m_Phase == Phase::Dormant)
-        for (const Ref<Transform>& ball : m_Balls)
-            if (ball)
-                if (Collider* collider = ball->gameObject()->GetComponent<Collider>()) collider->SetEnabled(true);
+    for (const Ref<Transform>& ball : m_Balls)
+        if (ball)
+            if (Collider* collider = ball->gameObject()->GetComponent<Collider>()) collider->SetEnabled(true);
     m_Phase = Phase::Awake;
 }
 
