@@ -17,8 +17,8 @@ constexpr int c_AtlasMaxHeight = 4096;
 constexpr int c_Padding = 1;
 
 void WhiteClear(std::vector<std::uint8_t>& pixels, size_t from) {
-    // Transparent white, so that filtering at a glyph's edge blends towards its own colour. Set one row's
-    // worth of pixels, then copy it: a byte at a time, an empty atlas was a measurable part of start-up.
+    // Transparent white, so that filtering at a glyph's edge blends towards its own colour. One row is set
+    // pixel by pixel, the others copied from it.
     constexpr std::uint8_t c_Clear[4] = {255, 255, 255, 0};
     const size_t row = std::min(pixels.size() - from, size_t(c_AtlasWidth) * 4);
     for (size_t i = 0; i < row; ++i) pixels[from + i] = c_Clear[i % 4];
@@ -85,21 +85,24 @@ FontMetrics FontAtlas::metrics(FontStyle style) const {
 void FontAtlas::Clear() {
     m_Glyphs.clear();
     m_Texture.height = c_AtlasStartHeight;
-    m_Texture.pixels.resize(size_t(m_Texture.width) * size_t(m_Texture.height) * 4);
-    WhiteClear(m_Texture.pixels, 0);
+    // Painted when the first glyph is: a run that lays out no text (every headless one) never fills 4 MB.
+    m_Texture.pixels.clear();
     m_ShelfX = m_ShelfY = m_ShelfHeight = 0;
     ++m_Texture.version;
     ++m_Generation;
 }
 
 void FontAtlas::Grow() {
-    // Rows run from the top, so new rows at the end leave every glyph where it was.
-    size_t used = m_Texture.pixels.size();
     m_Texture.height *= 2;
-    m_Texture.pixels.resize(size_t(m_Texture.width) * size_t(m_Texture.height) * 4);
-    WhiteClear(m_Texture.pixels, used);
     ++m_Texture.version;
     ++m_Generation;
+}
+
+void FontAtlas::PaintBlank() {
+    // Rows run from the top, so rows added at the end leave every glyph where it was.
+    const size_t painted = m_Texture.pixels.size();
+    m_Texture.pixels.resize(size_t(m_Texture.width) * size_t(m_Texture.height) * 4);
+    WhiteClear(m_Texture.pixels, painted);
 }
 
 Vector4 FontAtlas::uv(const GlyphInfo& glyph) const {
@@ -158,6 +161,7 @@ const GlyphInfo* FontAtlas::Glyph(FontStyle style, char32_t codePoint, int pixel
             Clear();
             if (!Pack(width, height, x, y)) return nullptr;
         }
+        PaintBlank();
         std::vector<unsigned char> coverage(size_t(width) * size_t(height));
         stbtt_MakeGlyphBitmap(&info, coverage.data(), width, height, width, scale, scale, glyphIndex);
         for (int row = 0; row < height; ++row)

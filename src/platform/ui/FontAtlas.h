@@ -67,6 +67,8 @@ private:
     struct Face;
     bool Pack(int width, int height, int& x, int& y);
     void Grow();
+    /// Gives every row of the atlas's height its pixels, the ones added transparent white.
+    void PaintBlank();
     void Clear();
 
     std::vector<std::unique_ptr<Face>> m_Faces;  // regular first, then bold when it loaded
