@@ -2,6 +2,9 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TUMBLELEG_BUILD_DIR:-$ROOT/build}"
+# The clang tree of scripts/fuzz, which CI also builds whole and tests in: -O1 with line tables only, since the build
+# is most of the cost in CI, and neither the fuzzer nor the sanitizers need more to run fast and name a fault's line.
+FUZZ_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" -DTUMBLELEG_FUZZ=ON)
 
 install_deps() {
   local missing=()
