@@ -182,6 +182,44 @@ TEST_F(OffscreenTest, LitCubeOnGradientWithCanvasQuads) {
     EXPECT_GT(changed.g, 200);
 }
 
+TEST_F(OffscreenTest, AScaledSceneFillsTheScreenInWholePixelSquaresUnderFullCanvases) {
+    Stage();
+    Material red;
+    red.SetColor(Color::red);
+    GameObject* cube = GameObject::Create("Cube");
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&red);
+    cube->transform()->SetEulerAngles({0, 35, 0});
+    QuadSource quads;
+    m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+    m_Window->renderer().SetRenderScale(0.5f);
+
+    Texture2D picture = Frame();
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    EXPECT_GT(Pixel(picture, 270, 5).b, Pixel(picture, 270, 5).r) << "the sky over the whole screen";
+    EXPECT_GT(Pixel(picture, 270, 480).r, Pixel(picture, 270, 480).g + 60) << "the cube where it stood";
+    // Across the cube's edges each scene pixel covers a square of two by two screen pixels.
+    int squares = 0, edges = 0;
+    for (int y = 400; y < 600; y += 2)
+        for (int x = 150; x < 390; x += 2) {
+            const Color32 corner = Pixel(picture, x, y);
+            if (Difference(corner, Pixel(picture, x - 2, y)) > 60) ++edges;
+            squares += Difference(corner, Pixel(picture, x + 1, y)) == 0 &&
+                       Difference(corner, Pixel(picture, x, y + 1)) == 0 &&
+                       Difference(corner, Pixel(picture, x + 1, y + 1)) == 0;
+        }
+    EXPECT_GT(edges, 20);
+    EXPECT_EQ(squares, 100 * 120);
+    EXPECT_GT(Pixel(picture, 100, 100).g, 200) << "canvases still drawn over the scene";
+
+    m_Window->renderer().SetRenderScale(0.f);
+    EXPECT_EQ(m_Window->renderer().RenderScaleFor({540, 960}), 1.f) << "a phone-sized screen keeps every pixel";
+    EXPECT_EQ(m_Window->renderer().RenderScaleFor({1920, 1080}),
+              m_Window->renderer().softwareRasteriser() ? 0.5f : 1.f);
+    EXPECT_EQ(m_Window->renderer().RenderScaleFor({7680, 4320}),
+              m_Window->renderer().softwareRasteriser() ? 0.25f : 1.f);
+}
+
 TEST_F(OffscreenTest, StaticBoxesShareAFewDrawCalls) {
     Stage();
     Material floor, walls;
