@@ -295,6 +295,7 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
+    bool mipmaps = false;
     std::int64_t lastUsed = 0;
 };
 
@@ -384,7 +385,10 @@ struct GlRenderer::State {
     EffectQuads quads;
 
     GpuMesh& Upload(const Mesh& source);
-    GLuint Texture(const Texture2D* texture);
+    /// The picture's texture, uploaded when new or changed; `mipmapped` for samplers that read its smaller levels,
+    /// which are made only then: canvases and effects never shrink their pictures much, and the software
+    /// rasteriser pays for every level in memory and in time at each upload (the font atlas changes often).
+    GLuint Texture(const Texture2D* texture, bool mipmapped);
     void DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera, bool labelsOverScene);
     void Collect(RenderWorld& world, Camera& camera);
     void Clear(Camera& camera);
@@ -561,20 +565,29 @@ GpuMesh& GlRenderer::State::Upload(const Mesh& source) {
     return gpu;
 }
 
-GLuint GlRenderer::State::Texture(const Texture2D* texture) {
+GLuint GlRenderer::State::Texture(const Texture2D* texture, bool mipmapped) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
         texture->pixels.size() < size_t(texture->width) * size_t(texture->height) * 4)
         return white;
     GpuTexture& gpu = textures[texture];
     gpu.lastUsed = frame;
-    if (gpu.id && gpu.version == texture->version) return gpu.id;
+    if (gpu.id && gpu.version == texture->version && (gpu.mipmaps || !mipmapped)) return gpu.id;
     if (!gpu.id) glGenTextures(1, &gpu.id);
-    gpu.version = texture->version;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (gpu.version != texture->version) {
+        gpu.version = texture->version;
+        gpu.mipmaps = false;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->pixels.data());
+        // Until its levels are made the texture is complete only for samplers that read level 0.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    if (mipmapped && !gpu.mipmaps) {
+        gpu.mipmaps = true;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     return gpu.id;
 }
 
@@ -876,7 +889,7 @@ Program& GlRenderer::State::MeshProgram(ShadeMode mode, bool textured, bool flat
 }
 
 void GlRenderer::State::BindMaterial(Material* material, const Mesh& shape, const Matrix4x4& projection) {
-    GLuint picture = Texture(material->GetTexture("_MainTex"));
+    GLuint picture = Texture(material->GetTexture("_MainTex"), true);
     Program& mesh = MeshProgram(ShadeModeOf(material->shader()), picture != white, shape.flatFaces());
     glUseProgram(mesh.id);
     mesh.Set("u_ViewProjection", projection);
@@ -993,7 +1006,7 @@ void GlRenderer::State::DrawEffects() {
         UseBlend(material ? material->m_Blend : BlendMode::Additive);
         const Texture2D* picture = material ? material->GetTexture("_MainTex") : nullptr;
         if (picture) mode = ShadeMode::EffectTextured;
-        glBindTexture(GL_TEXTURE_2D, Texture(picture));
+        glBindTexture(GL_TEXTURE_2D, Texture(picture, false));
         effect.Set("u_Mode", int(mode));
         effect.Set("u_Color", material ? material->GetColor("_Color") : Color::white);
         float soft = material ? material->GetFloat("_SoftDistance", 0.f) : 0.f;
@@ -1039,7 +1052,7 @@ void GlRenderer::State::DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, Texture(command.texture));
+        glBindTexture(GL_TEXTURE_2D, Texture(command.texture, false));
         glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
                        (void*)(size_t(command.firstIndex) * sizeof(std::uint32_t)));
         ++drawCalls;

@@ -66,6 +66,7 @@ public:
         }
         ++m_Picture.version;
     }
+    Texture2D& picture() { return m_Picture; }
     const UiDrawData& BuildDrawData() override {
         m_Data.canvases.assign(1, {});
         UiCanvasDrawData& canvas = m_Data.canvases[0];
@@ -218,6 +219,25 @@ TEST_F(OffscreenTest, AScaledSceneFillsTheScreenInWholePixelSquaresUnderFullCanv
               m_Window->renderer().softwareRasteriser() ? 0.5f : 1.f);
     EXPECT_EQ(m_Window->renderer().RenderScaleFor({7680, 4320}),
               m_Window->renderer().softwareRasteriser() ? 0.25f : 1.f);
+}
+
+TEST_F(OffscreenTest, APictureShownOnACanvasFirstStillShowsOnAFarMesh) {
+    Stage();
+    QuadSource quads;
+    m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+    quads.Fill({255, 0, 255, 255});
+    Frame();
+    // The canvas's picture has no smaller levels yet; a far mesh reads them.
+    Material pictured;
+    pictured.SetColor(Color::white);
+    pictured.SetTexture("_MainTex", &quads.picture());
+    GameObject* cube = GameObject::Create("Cube");
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&pictured);
+    cube->transform()->SetPosition({0, -10, 60});
+    Vector3 screen = Camera::main()->WorldToScreenPoint(cube->transform()->position());
+    Color32 seen = Pixel(Frame(), int(screen.x), 959 - int(screen.y));
+    EXPECT_GT(seen.r, seen.g + 60) << "the picture's magenta";
+    EXPECT_GT(seen.b, seen.g + 60);
 }
 
 TEST_F(OffscreenTest, StaticBoxesShareAFewDrawCalls) {
