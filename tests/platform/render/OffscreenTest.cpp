@@ -123,6 +123,15 @@ protected:
         sun->transform()->SetRotation(Quat::Euler(50, -30, 0));
         sun->AddComponent<Light>();
     }
+    /// The stage with a red cube at the origin turned towards the light, and the quads over it.
+    void StageRedCubeUnderQuads(QuadSource& quads) {
+        Stage();
+        m_Red.SetColor(Color::red);
+        GameObject* cube = GameObject::Create("Cube");
+        cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&m_Red);
+        cube->transform()->SetEulerAngles({0, 35, 0});
+        m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+    }
     Texture2D Frame() {
         m_Engine.RunFrames(1);
         m_Window->DrawOverlay();
@@ -133,17 +142,12 @@ protected:
 
     Engine m_Engine;
     std::unique_ptr<Window> m_Window;
+    Material m_Red;
 };
 
 TEST_F(OffscreenTest, LitCubeOnGradientWithCanvasQuads) {
-    Stage();
-    Material red;
-    red.SetColor(Color::red);
-    GameObject* cube = GameObject::Create("Cube");
-    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&red);
-    cube->transform()->SetEulerAngles({0, 35, 0});
     QuadSource quads;
-    m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+    StageRedCubeUnderQuads(quads);
 
     Texture2D picture = Frame();
     fs::path file = fs::temp_directory_path() / ("offscreen-" + std::to_string(::getpid()) + ".png");
@@ -184,14 +188,8 @@ TEST_F(OffscreenTest, LitCubeOnGradientWithCanvasQuads) {
 }
 
 TEST_F(OffscreenTest, AScaledSceneFillsTheScreenInWholePixelSquaresUnderFullCanvases) {
-    Stage();
-    Material red;
-    red.SetColor(Color::red);
-    GameObject* cube = GameObject::Create("Cube");
-    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&red);
-    cube->transform()->SetEulerAngles({0, 35, 0});
     QuadSource quads;
-    m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+    StageRedCubeUnderQuads(quads);
     m_Window->renderer().SetRenderScale(0.5f);
 
     Texture2D picture = Frame();
