@@ -41,12 +41,14 @@
 #include "game/world/WorldChunk.h"
 #include "game/world/WorldChunkData.h"
 #include "game/world/WorldGenerator.h"
+#include "game/world/WorldThemeData.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
 #include "platform/debugui/DebugPanel.h"
 #include "platform/debugui/DebugUi.h"
 #include "platform/prefs/PrefsAutosave.h"
@@ -273,10 +275,16 @@ int Validate(const SessionOptions& session) {
     const size_t assetCount = Resources::AssetPaths("").size();
     std::vector<std::string> errors = Resources::LoadEverything();
     for (const std::string& missing : MissingGameAssets()) errors.push_back("missing: " + missing);
-    // Chunk templates load only when a course lays them, so a wrong path would not show until then.
+    // Chunk templates and theme decor load only when a course lays them, so a wrong path would not show until then.
     for (const WorldChunkData* chunk : Resources::LoadAll<WorldChunkData>(""))
-        if (!Resources::Load<WorldChunk>(chunk->m_PrefabPath))
-            errors.push_back(chunk->name() + "/m_Prefab: missing chunk template '" + chunk->m_PrefabPath + "'");
+        if (!Resources::Load<WorldChunk>(chunk->m_Prefab.path))
+            errors.push_back(chunk->name() + "/m_Prefab: missing chunk template '" + chunk->m_Prefab.path + "'");
+    for (const WorldThemeData* theme : Resources::LoadAll<WorldThemeData>(""))
+        for (const auto& [field, decor] : {std::pair{"m_PylonPrefab", &theme->m_PylonPrefab},
+                                           {"m_FloorPrefab", &theme->m_FloorPrefab},
+                                           {"m_BackgroundElementPrefab", &theme->m_BackgroundElementPrefab}})
+            if (!decor->path.empty() && !Resources::Load<Transform>(decor->path))
+                errors.push_back(theme->name() + "/" + field + ": missing decor template '" + decor->path + "'");
     if (auto* prefab = Resources::Load<GameObject>(c_WorldGeneratorPrefab))
         if (auto* generator = prefab->GetComponent<WorldGenerator>())
             for (std::string& shortfall : CheckComposerNeeds(*generator, 1, c_ValidatedLevels))

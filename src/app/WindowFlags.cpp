@@ -33,6 +33,11 @@ void AddWindowOptions(CLI::App& command, WindowOptions& options) {
     command.add_option("--frames", options.frames, "quit after this many frames")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     command.add_option("--screenshot", options.screenshot, "write the last frame to this PNG file");
+    command
+        .add_option("--render-scale", options.renderScale,
+                    "draw the scene at this share of the window's width and height, 0.25 to 1 (default: all of "
+                    "it, less on a software rasteriser)")
+        ->check(CLI::Range(0.25f, 1.f));
     command.add_flag("--frame-stats", options.frameStats,
                      "at exit print one JSON line: fps, p50/p99/max frame ms, mean draw calls and triangles");
 }

@@ -69,6 +69,7 @@ TEST_F(CliTest, ValidateNamesEveryMissingPrefabTheGameLoadsByPathAndEveryValueOu
     const fs::path assets = ShippedAssetsWith("World/ThemeManager.prefab.json", nullptr);
     fs::remove(assets / "Scene/Sun.prefab.json");
     fs::remove(assets / "Chunks/ClimbAssist.prefab.json");
+    fs::remove(assets / "Themes/Decor/TorchPylon.prefab.json");
     std::ofstream(assets / "FinishZonePlacements/CoinsFirst.asset.json")
         << R"({"type": "FinishZonePlacementData", "m_StartDistance": 1e30, "m_Effectors": []})";
     const Result result = Run({"--assets", assets.string(), "validate"});
@@ -76,6 +77,9 @@ TEST_F(CliTest, ValidateNamesEveryMissingPrefabTheGameLoadsByPathAndEveryValueOu
     EXPECT_NE(result.err.find("missing: World/ThemeManager"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("missing: Scene/Sun"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("ClimbAssist/m_Prefab: missing chunk template 'Chunks/ClimbAssist'"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("05_Lava/m_PylonPrefab: missing decor template 'Themes/Decor/TorchPylon'"),
+              std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find("/m_StartDistance: 1e+30 is outside the range 0 to 1000"), std::string::npos)
         << result.err;

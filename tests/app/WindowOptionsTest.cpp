@@ -15,6 +15,7 @@ struct OptionsCase {
     bool offscreen;
     int frames;
     std::string screenshot;
+    float renderScale = 0.f;
 };
 
 std::string Arguments(const OptionsCase& c) {
@@ -45,6 +46,7 @@ TEST_P(WindowOptionsTest, ParsesTheWindowFlags) {
     EXPECT_EQ(options.offscreen, c.offscreen);
     EXPECT_EQ(options.frames, c.frames);
     EXPECT_EQ(options.screenshot, c.screenshot);
+    EXPECT_EQ(options.renderScale, c.renderScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--size", "0x960"}, false, {}, true, false, -1, ""},
         OptionsCase{{"--size", "540x960px"}, false, {}, true, false, -1, ""},
         OptionsCase{{"--frames", "0"}, false, {}, true, false, -1, ""},
-        OptionsCase{{"--frames", "many"}, false, {}, true, false, -1, ""}),
+        OptionsCase{{"--frames", "many"}, false, {}, true, false, -1, ""},
+        // The render scale, within a quarter and all the pixels.
+        OptionsCase{{"--render-scale", "0.5"}, true, {540, 960}, true, false, -1, "", 0.5f},
+        OptionsCase{{"--render-scale", "0.1"}, false, {}, true, false, -1, ""},
+        OptionsCase{{"--render-scale", "2"}, false, {}, true, false, -1, ""}),
     [](const auto& info) { return CaseName(Arguments(info.param)); });
 
 }  // namespace

@@ -7,8 +7,16 @@
 namespace QuilloPackages::Tool {
 
 namespace {
-const std::regex c_Tags("<[^>]*>");
-const std::regex c_Holes(R"(\\\{[0-9]+(:[^}]*)?\\\})");
+// Compiled when first used, not at every start of the program: only the screen audit checks texts.
+const std::regex& Tags() {
+    static const std::regex tags("<[^>]*>");
+    return tags;
+}
+
+const std::regex& Holes() {
+    static const std::regex holes(R"(\\\{[0-9]+(:[^}]*)?\\\})");
+    return holes;
+}
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -16,7 +24,10 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-const std::regex c_StandaloneNumber(R"((^|\s)[+\-x]?[0-9][0-9.,]*[kKmMbB]?(?=\s|$))");
+const std::regex& StandaloneNumber() {
+    static const std::regex number(R"((^|\s)[+\-x]?[0-9][0-9.,]*[kKmMbB]?(?=\s|$))");
+    return number;
+}
 
 /// Letters of the scripts the game is written in: Latin (accented too), Greek, Cyrillic, kana, CJK and Hangul;
 /// punctuation, arrows and signs such as "✕" or "×" are not.
@@ -42,7 +53,7 @@ bool HasLetter(const std::string& text) {
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
-    const std::string plain = std::regex_replace(text, c_Tags, "");
+    const std::string plain = std::regex_replace(text, Tags(), "");
     size_t start = 0;
     for (size_t end; (end = plain.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(Trim(plain.substr(start, end - start)));
@@ -62,14 +73,14 @@ TableTexts::TableTexts(const LocalizationTable& table, std::vector<std::string> 
             const std::string literal = std::regex_replace(line, std::regex(R"(\{[0-9]+(:[^}]*)?\})"), "");
             // A text that is only holes would pass anything off as translated.
             if (!HasLetter(literal)) continue;
-            m_Patterns.emplace_back(std::regex_replace(Escaped(line), c_Holes, ".+?"));
+            m_Patterns.emplace_back(std::regex_replace(Escaped(line), Holes(), ".+?"));
         }
 }
 
 bool TableTexts::Covers(const std::string& shown) const {
     for (const std::string& line : Lines(shown)) {
         // A count beside a word ("Level 3", "Wins 10") is the word's text and a number.
-        const std::string words = Trim(std::regex_replace(line, c_StandaloneNumber, "$1"));
+        const std::string words = Trim(std::regex_replace(line, StandaloneNumber(), "$1"));
         if (!HasLetter(words)) continue;
         if (std::find(m_Names.begin(), m_Names.end(), line) != m_Names.end()) continue;
         if (std::none_of(m_Patterns.begin(), m_Patterns.end(), [&](const std::regex& pattern) {

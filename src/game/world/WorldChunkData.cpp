@@ -6,12 +6,10 @@
 #include "platform/core/Resources.h"
 
 WorldChunk* WorldChunkData::Prefab() const {
-    if (!m_Prefab && !m_PrefabPath.empty()) {
-        m_Prefab = Resources::Load<WorldChunk>(m_PrefabPath);
-        if (!m_Prefab)
-            Debug::LogError("The chunk " + name() + " names a template that cannot be loaded: " + m_PrefabPath, this);
-    }
-    return m_Prefab;
+    WorldChunk* prefab = m_Prefab.get();
+    if (!prefab && !m_Prefab.path.empty())
+        Debug::LogError("The chunk " + name() + " names a template that cannot be loaded: " + m_Prefab.path, this);
+    return prefab;
 }
 
 bool WorldChunkData::IsUsable() const {
@@ -24,7 +22,7 @@ bool WorldChunkData::IsSpawnableInSky() const { return (int(m_SkyCompatibility) 
 bool WorldChunkData::CanReceiveSkyChunksAtEnd() const { return (int(m_SkyCompatibility) & 2) != 0; }
 
 void WorldChunkData::Visit(Archive& archive) {
-    archive.Field("m_Prefab", m_PrefabPath);
+    archive.Field("m_Prefab", m_Prefab.path);
     archive.Field("m_MinMaxLevel", m_MinMaxLevel);
     archive.Field("m_RythmType", m_RythmType);
     archive.Field("m_Assistance", m_Assistance);

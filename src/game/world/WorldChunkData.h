@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Archive.h"
+#include "platform/core/Resources.h"
 #include "platform/core/ScriptableObject.h"
 
 class WorldChunk;
@@ -23,12 +24,9 @@ enum class ESkyCompatibility : std::int32_t { NONE = 0, SPAWNABLE = 1, RECEIVABL
 /// One kind of course piece: its template and when and where the composer may use it.
 class WorldChunkData : public ScriptableObject {
 public:
-    /// The template; loaded from m_PrefabPath when first asked for, so that a course costs only the chunks it
-    /// lays, not every chunk of the game.
+    /// The template, loaded when a course first lays the chunk; a template that cannot be loaded is logged.
     WorldChunk* Prefab() const;
-    mutable Ref<WorldChunk> m_Prefab;
-    /// The template's resource path, as the asset names it in "m_Prefab".
-    std::string m_PrefabPath;
+    LazyRef<WorldChunk> m_Prefab;
     /// Inclusive level window (first, last); −1 leaves that side open.
     Vector2Int m_MinMaxLevel{-1, -1};
     ERythmType m_RythmType = ERythmType::ROLL;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Archive.h"
+#include "platform/core/Resources.h"
 #include "platform/core/ScriptableObject.h"
 
 class Material;
@@ -32,17 +33,17 @@ public:
     /// Lay pylons beside the course, m_PylonDistance metres apart along z.
     bool m_UsePylons = false;
     float m_PylonDistance = 0;
-    Ref<Transform> m_PylonPrefab;
+    LazyRef<Transform> m_PylonPrefab;
     /// Lay the repeating floor decor.
     bool m_UseFloor = false;
     float m_FloorParralaxMovement = 0;
-    Ref<Transform> m_FloorPrefab;
+    LazyRef<Transform> m_FloorPrefab;
     float m_FloorStepSize = 250;
     int m_FloorPrefabNumber = 4;
     /// Lay the repeating background element.
     bool m_UseBackgroundElement = false;
     float m_BackgroundElementParallaxMovement = 0;
-    Ref<Transform> m_BackgroundElementPrefab;
+    LazyRef<Transform> m_BackgroundElementPrefab;
     float m_BackgroundElementStepSize = 400;
     int m_BackgroundElementNumber = 4;
 

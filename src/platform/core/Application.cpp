@@ -7,12 +7,15 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessReset.h"
 #include "platform/io/DataFolder.h"
 
 namespace {
 int s_TargetFrameRate = -1;
 bool s_HasWindow = false;
+// Read from the locale when first asked; a language set by a run's --lang must not outlive that run.
 std::string s_Language;
+[[maybe_unused]] const bool c_LanguageReset = ProcessReset::RegisterValue(ProcessReset::Layer::Platform, s_Language);
 
 /// The language part of a locale or language tag, lower case: "fr" for "fr_FR.UTF-8" or "FR-ca".
 std::string LanguageCode(std::string_view tag) {

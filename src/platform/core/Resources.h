@@ -38,3 +38,25 @@ public:
     /// Forgets every loaded object (prefab templates and assets are freed).
     static void UnloadAll();
 };
+
+/// A prefab or asset named by its resource path and loaded when first asked for, so that data naming many
+/// templates (every chunk of the game, every theme's decor) costs only those a run uses. Archives read and write
+/// `path`; an object given directly is used as it is.
+template <class T> class LazyRef {
+public:
+    LazyRef() = default;
+    LazyRef(T* object) : m_Loaded(object) {}
+
+    /// Null when nothing is given, or the path names nothing of that type (tried again at the next ask).
+    T* get() const {
+        if (!m_Loaded && !path.empty()) m_Loaded = Resources::Load<T>(path);
+        return m_Loaded;
+    }
+    operator T*() const { return get(); }
+
+    /// The resource path, as the data names it.
+    std::string path;
+
+private:
+    mutable Ref<T> m_Loaded;
+};

@@ -64,8 +64,20 @@ protected:
 
 // Set-up
 
+namespace {
+/// Bullet writes through every slot of its manifold and collision pools when it makes them: 4096 of each by
+/// default, over 3 MB touched at every start (800 of a headless run's 2800 page faults). The busiest courses hold under
+/// 900 manifolds at once; past the pools Bullet allocates from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld()
-    : m_Configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_Configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       m_Dispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
       m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_PairFilter(std::make_unique<PairFilter>()),

@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <limits>
 #include <map>
@@ -217,6 +218,21 @@ out vec4 o_Color;
 void main() { o_Color = v_Color * texture(u_Texture, v_Uv); }
 )";
 
+// The scene's picture stretched over the screen, two triangles from the vertex number alone.
+constexpr const char* c_StretchVertex = R"(out vec2 v_Uv;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+    v_Uv = corners[gl_VertexID];
+    gl_Position = vec4(v_Uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* c_StretchFragment = R"(in vec2 v_Uv;
+uniform sampler2D u_Scene;
+out vec4 o_Color;
+void main() { o_Color = texture(u_Scene, v_Uv); }
+)";
+
 GLuint Compile(GLenum stage, const char* body, const std::string& header, const char* name) {
     GLuint shader = glCreateShader(stage);
     const std::string prelude = ShaderPrelude(header);
@@ -279,8 +295,13 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
+    bool mipmaps = false;
     std::int64_t lastUsed = 0;
 };
+
+/// The scene's pixels a software rasteriser draws at the automatic render scale, up to twice this as the
+/// screen grows between whole-number ratios: at 1920x1080 on two cores a frame then takes a third less time.
+constexpr float c_SoftwareScenePixels = 540.f * 960.f;
 
 /// Location of the mesh shader's a_Model.
 constexpr GLuint c_ModelAttribute = 3;
@@ -297,7 +318,7 @@ struct GlRenderer::State {
     // The mesh shader's variants by ShadeMode, whether a picture is sampled and whether the mesh's faces are
     // flat, each built when first used.
     Program meshVariants[3][2][2];
-    Program effect, ui;
+    Program effect, ui, stretch;
     // Every instance matrix of a camera goes up in one upload into this buffer, which only grows; each
     // draw reads its own range of it.
     GLuint instanceBuffer = 0;
@@ -309,9 +330,18 @@ struct GlRenderer::State {
     std::deque<GLsync> framesIssued;
     GLuint effectVao = 0, effectVertices = 0, effectIndices = 0;
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
-    GLuint white = 0, repeatSampler = 0, clampSampler = 0;
+    // For draws whose vertices come from their number alone.
+    GLuint emptyVao = 0;
+    GLuint white = 0, repeatSampler = 0, clampSampler = 0, nearestSampler = 0;
     GLuint depthFramebuffer = 0, depthTexture = 0;
     Vector2Int depthSize{0, 0};
+    // The scene is drawn here when it is drawn at fewer pixels than the screen's, then stretched onto it.
+    float renderScale = 0.f;
+    bool softwareRasteriser = false;
+    GLuint sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0;
+    Vector2Int sceneSize{0, 0};
+    // Where the cameras draw: the default framebuffer or the scene's.
+    GLuint cameraFramebuffer = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::int64_t frame = 0;
@@ -319,7 +349,7 @@ struct GlRenderer::State {
     std::int64_t triangles = 0;
 
     // Per camera.
-    Matrix4x4 viewProjection{1.f};
+    Matrix4x4 viewProjection{1.f}, mainViewProjection{1.f};
     Vector3 cameraPosition{0, 0, 0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
     // Pixels on the screen per metre at a metre in front of the camera.
     float focalPixels = 1.f;
@@ -355,8 +385,11 @@ struct GlRenderer::State {
     EffectQuads quads;
 
     GpuMesh& Upload(const Mesh& source);
-    GLuint Texture(const Texture2D* texture);
-    void DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera);
+    /// The picture's texture, uploaded when new or changed; `mipmapped` for samplers that read its smaller levels,
+    /// which are made only then: canvases and effects never shrink their pictures much, and the software
+    /// rasteriser pays for every level in memory and in time at each upload (the font atlas changes often).
+    GLuint Texture(const Texture2D* texture, bool mipmapped);
+    void DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera, bool labelsOverScene);
     void Collect(RenderWorld& world, Camera& camera);
     void Clear(Camera& camera);
     void Sky(Camera& camera);
@@ -368,6 +401,9 @@ struct GlRenderer::State {
     void DrawInstances(const Mesh& mesh, std::uint32_t subMesh, size_t first, size_t count);
     void WaitForEarlierFrames();
     void DepthPass();
+    void BindSceneTarget(Vector2Int size);
+    void Stretch();
+    void DrawWorldCanvases(const UiDrawData& ui, bool overScene);
     void DrawEffects();
     void DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4x4& transform);
     void Sweep();
@@ -375,8 +411,14 @@ struct GlRenderer::State {
 
 GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
     State& s = *m_State;
+    if (const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        const std::string renderer = name;
+        for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+            if (renderer.find(software) != std::string::npos) s.softwareRasteriser = true;
+    }
     s.effect.Build(c_EffectVertex, c_EffectFragment, "effect");
     s.ui.Build(c_UiVertex, c_UiFragment, "canvas");
+    s.stretch.Build(c_StretchVertex, c_StretchFragment, "stretch");
     glGenBuffers(1, &s.instanceBuffer);
 
     glGenVertexArrays(1, &s.effectVao);
@@ -389,6 +431,7 @@ GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
     VertexAttribute(1, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
     VertexAttribute(2, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
 
+    glGenVertexArrays(1, &s.emptyVao);
     glGenVertexArrays(1, &s.uiVao);
     glGenBuffers(1, &s.uiVertices);
     glGenBuffers(1, &s.uiIndices);
@@ -416,6 +459,11 @@ GlRenderer::GlRenderer() : m_State(std::make_unique<State>()) {
     glSamplerParameteri(s.clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(s.clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(s.clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(1, &s.nearestSampler);
+    glSamplerParameteri(s.nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s.nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s.nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(s.nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 GlRenderer::~GlRenderer() {
@@ -428,22 +476,43 @@ GlRenderer::~GlRenderer() {
     for (auto& [texture, gpu] : s.textures) glDeleteTextures(1, &gpu.id);
     GLuint buffers[] = {s.instanceBuffer, s.effectVertices, s.effectIndices, s.uiVertices, s.uiIndices};
     glDeleteBuffers(5, buffers);
-    GLuint arrays[] = {s.effectVao, s.uiVao};
-    glDeleteVertexArrays(2, arrays);
-    GLuint samplers[] = {s.repeatSampler, s.clampSampler};
-    glDeleteSamplers(2, samplers);
+    GLuint arrays[] = {s.effectVao, s.uiVao, s.emptyVao};
+    glDeleteVertexArrays(3, arrays);
+    GLuint samplers[] = {s.repeatSampler, s.clampSampler, s.nearestSampler};
+    glDeleteSamplers(3, samplers);
     glDeleteTextures(1, &s.white);
     for (GLsync issued : s.framesIssued) glDeleteSync(issued);
     if (s.depthFramebuffer) {
         glDeleteFramebuffers(1, &s.depthFramebuffer);
         glDeleteTextures(1, &s.depthTexture);
     }
+    if (s.sceneFramebuffer) {
+        glDeleteFramebuffers(1, &s.sceneFramebuffer);
+        glDeleteTextures(1, &s.sceneColor);
+        glDeleteRenderbuffers(1, &s.sceneDepth);
+    }
     for (auto& byPicture : s.meshVariants)
         for (auto& byFaces : byPicture)
             for (Program& variant : byFaces)
                 if (variant.id) glDeleteProgram(variant.id);
-    for (GLuint program : {s.effect.id, s.ui.id}) glDeleteProgram(program);
+    for (GLuint program : {s.effect.id, s.ui.id, s.stretch.id}) glDeleteProgram(program);
 }
+
+void GlRenderer::SetRenderScale(float scale) {
+    m_State->renderScale = scale > 0.f ? std::clamp(scale, c_MinRenderScale, 1.f) : 0.f;
+}
+
+float GlRenderer::RenderScaleFor(Vector2Int screen) const {
+    const State& s = *m_State;
+    if (s.renderScale > 0.f) return s.renderScale;
+    if (!s.softwareRasteriser) return 1.f;
+    // A whole number of screen pixels to each scene pixel along each side keeps its edges even.
+    const float pixels = float(screen.x) * float(screen.y);
+    const float share = std::floor(std::sqrt(pixels / c_SoftwareScenePixels));
+    return std::clamp(1.f / std::max(share, 1.f), c_MinRenderScale, 1.f);
+}
+
+bool GlRenderer::softwareRasteriser() const { return m_State->softwareRasteriser; }
 
 int GlRenderer::drawCalls() const { return m_State->drawCalls; }
 std::int64_t GlRenderer::triangles() const { return m_State->triangles; }
@@ -496,20 +565,29 @@ GpuMesh& GlRenderer::State::Upload(const Mesh& source) {
     return gpu;
 }
 
-GLuint GlRenderer::State::Texture(const Texture2D* texture) {
+GLuint GlRenderer::State::Texture(const Texture2D* texture, bool mipmapped) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
         texture->pixels.size() < size_t(texture->width) * size_t(texture->height) * 4)
         return white;
     GpuTexture& gpu = textures[texture];
     gpu.lastUsed = frame;
-    if (gpu.id && gpu.version == texture->version) return gpu.id;
+    if (gpu.id && gpu.version == texture->version && (gpu.mipmaps || !mipmapped)) return gpu.id;
     if (!gpu.id) glGenTextures(1, &gpu.id);
-    gpu.version = texture->version;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (gpu.version != texture->version) {
+        gpu.version = texture->version;
+        gpu.mipmaps = false;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->pixels.data());
+        // Until its levels are made the texture is complete only for samplers that read level 0.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    if (mipmapped && !gpu.mipmaps) {
+        gpu.mipmaps = true;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     return gpu.id;
 }
 
@@ -542,18 +620,34 @@ void GlRenderer::Draw(RenderWorld& world) {
     ++s.frame;
     s.drawCalls = 0;
     s.triangles = 0;
-    Vector2Int size = Screen::size();
-    glViewport(0, 0, size.x, size.y);
+    const Vector2Int size = Screen::size();
+    const Vector2Int scene = glm::max(Vector2Int(glm::round(Vector2(size) * RenderScaleFor(size))), Vector2Int(1, 1));
+    const bool scaled = scene != size;
     glDisable(GL_SCISSOR_TEST);
 
     const UiDrawData* ui = world.uiDrawSource() ? &world.uiDrawSource()->BuildDrawData() : nullptr;
     std::vector<Camera*> cameras = world.camerasInDrawOrder();
+    if (scaled) {
+        s.BindSceneTarget(scene);
+        // The cameras' aspect and the renderer's pixel sizes follow the scene's pixels while it is drawn.
+        Screen::SetSize(scene);
+    }
+    glViewport(0, 0, scene.x, scene.y);
     if (cameras.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     Camera* main = Camera::main();
-    for (Camera* camera : cameras) s.DrawCamera(world, *camera, ui, camera == main);
+    for (Camera* camera : cameras) s.DrawCamera(world, *camera, ui, camera == main, !scaled);
+    if (scaled) {
+        Screen::SetSize(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        s.cameraFramebuffer = 0;
+        glViewport(0, 0, size.x, size.y);
+        s.Stretch();
+        // Labels over the scene stay sharp: drawn at the screen's pixels, through the main camera's last view.
+        if (ui && main) s.DrawWorldCanvases(*ui, true);
+    }
 
     if (ui) {
         // Window pixels, origin at the top left, y down.
@@ -578,7 +672,7 @@ Texture2D GlRenderer::DrawPicture(RenderWorld& world, Camera& camera, int side) 
     Screen::SetSize({side, side});
     glViewport(0, 0, side, side);
     glDisable(GL_SCISSOR_TEST);
-    s.DrawCamera(world, camera, nullptr, false);
+    s.DrawCamera(world, camera, nullptr, false, false);
     Texture2D picture = ReadPixels();
     Screen::SetSize(screen);
     glViewport(0, 0, screen.x, screen.y);
@@ -588,7 +682,8 @@ Texture2D GlRenderer::DrawPicture(RenderWorld& world, Camera& camera, int side) 
     return picture;
 }
 
-void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera) {
+void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiDrawData* ui, bool mainCamera,
+                                   bool labelsOverScene) {
     viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     cameraPosition = camera.transform()->position();
     cameraRight = camera.transform()->right();
@@ -632,22 +727,75 @@ void GlRenderer::State::DrawCamera(RenderWorld& world, Camera& camera, const UiD
     DrawEffects();
 
     if (ui && mainCamera) {
-        glDisable(GL_CULL_FACE);
-        for (const UiCanvasDrawData& canvas : ui->canvases) {
-            if (!canvas.worldSpace) continue;
-            if (canvas.overScene) glDisable(GL_DEPTH_TEST);
-            DrawCanvas(canvas, viewProjection * canvas.canvasToWorld);
-            if (canvas.overScene) glEnable(GL_DEPTH_TEST);
-        }
+        mainViewProjection = viewProjection;
+        DrawWorldCanvases(*ui, false);
+        if (labelsOverScene) DrawWorldCanvases(*ui, true);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::State::DrawWorldCanvases(const UiDrawData& ui, bool overScene) {
+    glDisable(GL_CULL_FACE);
+    if (overScene) glDisable(GL_DEPTH_TEST);
+    for (const UiCanvasDrawData& canvas : ui.canvases)
+        if (canvas.worldSpace && canvas.overScene == overScene)
+            DrawCanvas(canvas, mainViewProjection * canvas.canvasToWorld);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::State::Stretch() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(stretch.id);
+    stretch.Set("u_Scene", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    // Each scene pixel covers a whole square of screen pixels at a whole-number ratio: copied as it is, which
+    // the software rasteriser does at half the cost of blending four.
+    const Vector2Int screen = Screen::size();
+    const bool whole = screen.x % sceneSize.x == 0 && screen.y % sceneSize.y == 0;
+    glBindSampler(0, whole ? nearestSampler : clampSampler);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCalls;
+    triangles += 2;
+}
+
+void GlRenderer::State::BindSceneTarget(Vector2Int size) {
+    if (!sceneFramebuffer || sceneSize != size) {
+        if (!sceneFramebuffer) {
+            glGenFramebuffers(1, &sceneFramebuffer);
+            glGenTextures(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        sceneSize = size;
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    cameraFramebuffer = sceneFramebuffer;
 }
 
 void GlRenderer::State::Clear(Camera& camera) {
     Color back = camera.m_BackgroundColor;
     switch (camera.m_ClearFlags) {
         case CameraClearFlags::Skybox:
+            // The sky covers every pixel the scene leaves; the colour is cleared only for a camera without one.
+            if (RenderSettings::skybox()) {
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            [[fallthrough]];
         case CameraClearFlags::SolidColor:
             glClearColor(back.r, back.g, back.b, 1.f);
             glDepthMask(GL_TRUE);
@@ -741,7 +889,7 @@ Program& GlRenderer::State::MeshProgram(ShadeMode mode, bool textured, bool flat
 }
 
 void GlRenderer::State::BindMaterial(Material* material, const Mesh& shape, const Matrix4x4& projection) {
-    GLuint picture = Texture(material->GetTexture("_MainTex"));
+    GLuint picture = Texture(material->GetTexture("_MainTex"), true);
     Program& mesh = MeshProgram(ShadeModeOf(material->shader()), picture != white, shape.flatFaces());
     glUseProgram(mesh.id);
     mesh.Set("u_ViewProjection", projection);
@@ -823,7 +971,7 @@ void GlRenderer::State::DepthPass() {
         BindMaterial(batch.material, *batch.mesh, viewProjection);
         DrawInstances(*batch.mesh, batch.subMesh, batch.firstInstance, batch.instances.size());
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, cameraFramebuffer);
     depthTextureReady = true;
 }
 
@@ -858,7 +1006,7 @@ void GlRenderer::State::DrawEffects() {
         UseBlend(material ? material->m_Blend : BlendMode::Additive);
         const Texture2D* picture = material ? material->GetTexture("_MainTex") : nullptr;
         if (picture) mode = ShadeMode::EffectTextured;
-        glBindTexture(GL_TEXTURE_2D, Texture(picture));
+        glBindTexture(GL_TEXTURE_2D, Texture(picture, false));
         effect.Set("u_Mode", int(mode));
         effect.Set("u_Color", material ? material->GetColor("_Color") : Color::white);
         float soft = material ? material->GetFloat("_SoftDistance", 0.f) : 0.f;
@@ -904,7 +1052,7 @@ void GlRenderer::State::DrawCanvas(const UiCanvasDrawData& canvas, const Matrix4
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, Texture(command.texture));
+        glBindTexture(GL_TEXTURE_2D, Texture(command.texture, false));
         glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
                        (void*)(size_t(command.firstIndex) * sizeof(std::uint32_t)));
         ++drawCalls;

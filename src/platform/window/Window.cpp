@@ -186,6 +186,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         Debug::Log(fmt::format("No game controller support: {}", SDL_GetError()));
     RefreshScreenSize(state->window);
     state->renderer = std::make_unique<GlRenderer>();
+    state->renderer->SetRenderScale(options.renderScale);
     state->debugUi = std::make_unique<DebugUiHost>(state->window, state->context);
     Engine::Get().System<RenderWorld>().SetBackend(state->renderer.get());
     Application::SetHasWindow(true);

@@ -28,6 +28,8 @@ struct WindowOptions {
     std::string screenshot;
     /// When set, one JSON line of frame statistics is printed at exit (see RunWindow).
     bool frameStats = false;
+    /// The scene's render scale (see GlRenderer::SetRenderScale); 0 chooses.
+    float renderScale = 0.f;
     /// A PNG shown as the window's icon; none when empty (or unreadable, after one error line).
     std::string icon;
 };

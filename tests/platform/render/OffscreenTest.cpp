@@ -66,6 +66,7 @@ public:
         }
         ++m_Picture.version;
     }
+    Texture2D& picture() { return m_Picture; }
     const UiDrawData& BuildDrawData() override {
         m_Data.canvases.assign(1, {});
         UiCanvasDrawData& canvas = m_Data.canvases[0];
@@ -122,6 +123,15 @@ protected:
         sun->transform()->SetRotation(Quat::Euler(50, -30, 0));
         sun->AddComponent<Light>();
     }
+    /// The stage with a red cube at the origin turned towards the light, and the quads over it.
+    void StageRedCubeUnderQuads(QuadSource& quads) {
+        Stage();
+        m_Red.SetColor(Color::red);
+        GameObject* cube = GameObject::Create("Cube");
+        cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&m_Red);
+        cube->transform()->SetEulerAngles({0, 35, 0});
+        m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+    }
     Texture2D Frame() {
         m_Engine.RunFrames(1);
         m_Window->DrawOverlay();
@@ -132,17 +142,12 @@ protected:
 
     Engine m_Engine;
     std::unique_ptr<Window> m_Window;
+    Material m_Red;
 };
 
 TEST_F(OffscreenTest, LitCubeOnGradientWithCanvasQuads) {
-    Stage();
-    Material red;
-    red.SetColor(Color::red);
-    GameObject* cube = GameObject::Create("Cube");
-    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&red);
-    cube->transform()->SetEulerAngles({0, 35, 0});
     QuadSource quads;
-    m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+    StageRedCubeUnderQuads(quads);
 
     Texture2D picture = Frame();
     fs::path file = fs::temp_directory_path() / ("offscreen-" + std::to_string(::getpid()) + ".png");
@@ -180,6 +185,57 @@ TEST_F(OffscreenTest, LitCubeOnGradientWithCanvasQuads) {
     Color32 changed = Pixel(Frame(), 360, 100);
     EXPECT_LT(changed.r, 50) << "a picture whose version changed is uploaded again";
     EXPECT_GT(changed.g, 200);
+}
+
+TEST_F(OffscreenTest, AScaledSceneFillsTheScreenInWholePixelSquaresUnderFullCanvases) {
+    QuadSource quads;
+    StageRedCubeUnderQuads(quads);
+    m_Window->renderer().SetRenderScale(0.5f);
+
+    Texture2D picture = Frame();
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    EXPECT_GT(Pixel(picture, 270, 5).b, Pixel(picture, 270, 5).r) << "the sky over the whole screen";
+    EXPECT_GT(Pixel(picture, 270, 480).r, Pixel(picture, 270, 480).g + 60) << "the cube where it stood";
+    // Across the cube's edges each scene pixel covers a square of two by two screen pixels.
+    int squares = 0, edges = 0;
+    for (int y = 400; y < 600; y += 2)
+        for (int x = 150; x < 390; x += 2) {
+            const Color32 corner = Pixel(picture, x, y);
+            if (Difference(corner, Pixel(picture, x - 2, y)) > 60) ++edges;
+            squares += Difference(corner, Pixel(picture, x + 1, y)) == 0 &&
+                       Difference(corner, Pixel(picture, x, y + 1)) == 0 &&
+                       Difference(corner, Pixel(picture, x + 1, y + 1)) == 0;
+        }
+    EXPECT_GT(edges, 20);
+    EXPECT_EQ(squares, 100 * 120);
+    EXPECT_GT(Pixel(picture, 100, 100).g, 200) << "canvases still drawn over the scene";
+
+    m_Window->renderer().SetRenderScale(0.f);
+    EXPECT_EQ(m_Window->renderer().RenderScaleFor({540, 960}), 1.f) << "a phone-sized screen keeps every pixel";
+    EXPECT_EQ(m_Window->renderer().RenderScaleFor({1920, 1080}),
+              m_Window->renderer().softwareRasteriser() ? 0.5f : 1.f);
+    EXPECT_EQ(m_Window->renderer().RenderScaleFor({7680, 4320}),
+              m_Window->renderer().softwareRasteriser() ? 0.25f : 1.f);
+}
+
+TEST_F(OffscreenTest, APictureShownOnACanvasFirstStillShowsOnAFarMesh) {
+    Stage();
+    QuadSource quads;
+    m_Engine.System<RenderWorld>().SetUiDrawSource(&quads);
+    quads.Fill({255, 0, 255, 255});
+    Frame();
+    // The canvas's picture has no smaller levels yet; a far mesh reads them.
+    Material pictured;
+    pictured.SetColor(Color::white);
+    pictured.SetTexture("_MainTex", &quads.picture());
+    GameObject* cube = GameObject::Create("Cube");
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(&pictured);
+    cube->transform()->SetPosition({0, -10, 60});
+    Vector3 screen = Camera::main()->WorldToScreenPoint(cube->transform()->position());
+    Color32 seen = Pixel(Frame(), int(screen.x), 959 - int(screen.y));
+    EXPECT_GT(seen.r, seen.g + 60) << "the picture's magenta";
+    EXPECT_GT(seen.b, seen.g + 60);
 }
 
 TEST_F(OffscreenTest, StaticBoxesShareAFewDrawCalls) {
