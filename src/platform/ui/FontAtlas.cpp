@@ -12,7 +12,8 @@
 
 namespace {
 constexpr int c_AtlasWidth = 1024;
-constexpr int c_AtlasStartHeight = 1024;
+// A whole race's text, in any of the game's languages, fits in 256 rows; the atlas doubles when it needs more.
+constexpr int c_AtlasStartHeight = 256;
 constexpr int c_AtlasMaxHeight = 4096;
 constexpr int c_Padding = 1;
 
@@ -85,7 +86,7 @@ FontMetrics FontAtlas::metrics(FontStyle style) const {
 void FontAtlas::Clear() {
     m_Glyphs.clear();
     m_Texture.height = c_AtlasStartHeight;
-    // Painted when the first glyph is: a run that lays out no text (every headless one) never fills 4 MB.
+    // Painted when the first glyph is: a run that lays out no text (every headless one) never fills it.
     m_Texture.pixels.clear();
     m_ShelfX = m_ShelfY = m_ShelfHeight = 0;
     ++m_Texture.version;
