@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/render/GlRenderer.h"
+
 void AddSizeOption(CLI::App& command, Vector2Int& size, bool* chosen) {
     command
         .add_option_function<std::string>(
@@ -37,7 +39,7 @@ void AddWindowOptions(CLI::App& command, WindowOptions& options) {
         .add_option("--render-scale", options.renderScale,
                     "draw the scene at this share of the window's width and height, 0.25 to 1 (default: all of "
                     "it, less on a software rasteriser)")
-        ->check(CLI::Range(0.25f, 1.f));
+        ->check(CLI::Range(c_MinRenderScale, 1.f));
     command.add_flag("--frame-stats", options.frameStats,
                      "at exit print one JSON line: fps, p50/p99/max frame ms, mean draw calls and triangles");
 }

@@ -106,18 +106,11 @@ bool BallPoolGenerator::RacerWithinReach() const {
 
 void BallPoolGenerator::Sleep() {
     m_Phase = Phase::Dormant;
+    // Every ball is parked, and its collider leaves the world too.
     for (size_t i = 0; i < m_Balls.size(); ++i) {
         if (!m_Balls[i]) continue;
-        GameObject& object = *m_Balls[i]->gameObject();
-        if (Collider* collider = object.GetComponent<Collider>()) collider->SetEnabled(false);
-        if (Rigidbody* body = object.GetComponent<Rigidbody>()) {
-            body->SetVelocity(Vec3::zero);
-            body->SetAngularVelocity(Vec3::zero);
-            body->SetEnabled(false);
-        }
-        const bool wasFree = m_States[i].free;
-        m_States[i] = {false, 0, m_Balls[i]->position()};
-        if (wasFree) NoteParked(m_States[i].parkedAt);
+        if (Collider* collider = m_Balls[i]->gameObject()->GetComponent<Collider>()) collider->SetEnabled(false);
+        if (m_States[i].free) Park(i);
     }
     m_BackmostZ = BackmostBallZ();
 }
