@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/audio/WavWriter.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessReset.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace {
 /// Within this distance (m) of the listener a sound plays at its full gain, and beyond it fades as
@@ -127,6 +129,11 @@ private:
 /// Opens the default device for float stereo at the mixer's rate (SDL converts for the hardware), or says in
 /// one line why the game runs silent.
 SDL_AudioDeviceID OpenDevice(State& state) {
+    std::string error;
+    if (!SdlLibrary::Load(error)) {
+        Debug::Log(fmt::format("Audio: no sound device ({}); the game runs silent", error));
+        return 0;
+    }
     int started = 0;
     {
         const QuietStderr quiet;

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <array>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace {
 /// A pattern as one pulse of the two motors: the low-frequency (heavy) one, the high-frequency
@@ -41,9 +43,11 @@ ControllerRumble::~ControllerRumble() {
 SDL_GameController* ControllerRumble::Controller() {
     if (m_Unavailable) return nullptr;
     if (!m_Started) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::string error;
+        if (!SdlLibrary::Load(error) || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             m_Unavailable = true;
-            Debug::Log(fmt::format("Haptics: no game controller support, haptics stay off ({})", SDL_GetError()));
+            Debug::Log(fmt::format("Haptics: no game controller support, haptics stay off ({})",
+                                   error.empty() ? SDL_GetError() : error));
             return nullptr;
         }
         m_Started = true;

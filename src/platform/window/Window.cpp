@@ -29,6 +29,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextureFiles.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ struct Window::State {
 Window::Window(std::unique_ptr<State> state) : m_State(std::move(state)) {}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (!SdlLibrary::Load(error)) return nullptr;
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     constexpr const char* c_Offscreen = "use --offscreen to draw without one";
     if (!options.offscreen && !HasDisplay()) {
